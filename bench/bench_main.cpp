@@ -1,0 +1,61 @@
+// Hot paths on real data: loading histories and running a filter over 1000 numbers.
+
+#include "core/loaders.h"
+#include "filters/candidates.h"
+#include "filters/digit_filters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+using namespace Qt::StringLiterals;
+
+static void LoadFull3D(benchmark::State& st) {
+    const DataFolder sample(QStringLiteral(SANMA_SAMPLE_DATA_DIR));
+    DrawState s;
+    for (auto _ : st) {
+        loadDraws(s, sample, {LotteryKind::D3, true, 200, {}});
+        benchmark::DoNotOptimize(s.DrawCount);
+    }
+    st.counters["draws"] = s.DrawCount;
+}
+BENCHMARK(LoadFull3D)->Unit(benchmark::kMillisecond);
+
+static void LoadCqssc20000(benchmark::State& st) {
+    QTemporaryDir tmp;
+    QDir(tmp.path()).mkpath(u"DATA"_s);
+    const DataFolder folder(tmp.filePath(u"DATA"_s));
+    QFile f(folder.filePath(u"data.txt"_s));
+    f.open(QIODevice::WriteOnly);
+    for (int i = 0; i < MaxHistoryLines; ++i)
+        f.write(QByteArray::number(20100101001LL + i) + ' ' +
+                QByteArray::number(10000 + i * 7 % 90000) + "\r\n");
+    f.close();
+    DrawState s;
+    for (auto _ : st) {
+        loadDraws(s, folder, {LotteryKind::CQSSC, true, MaxHistoryLines, {}});
+        benchmark::DoNotOptimize(s.DrawCount);
+    }
+    st.counters["draws"] = s.DrawCount;
+}
+BENCHMARK(LoadCqssc20000)->Unit(benchmark::kMillisecond);
+
+// One box-reading filter pass over the full list, including the box rewrite.
+static void FilterPass1000(benchmark::State& st) {
+    DrawState s;
+    CandidatePanel p(s);
+    const QString all = p.generateAll().box;
+    const DigitFilterDef* d = findDigitFilter(u"胆  码"_s);
+    DigitRow row{};
+    row[3] = row[5] = true;
+    for (auto _ : st) {
+        const PanelView v = p.filterPass(all, d->fromBox, [&](const DigitTriple& x) {
+            return digitFilterMatches(d->property, x, row) == d->keep;
+        });
+        benchmark::DoNotOptimize(v.box.size());
+    }
+}
+BENCHMARK(FilterPass1000)->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

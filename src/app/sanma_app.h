@@ -1,0 +1,52 @@
+#pragma once
+// The application object: owns the shared draw state, the configuration, the platform
+// services and every window, each created on first use.
+
+#include "core/config.h"
+#include "core/data_files.h"
+#include "core/draw_state.h"
+#include "platform/platform_services.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class Form29;
+class Form19;
+
+inline const QString AppTitle = QStringLiteral("青岚数阵三码通析");
+inline const QString AppVersion = QStringLiteral(SANMA_VERSION_TEXT);
+
+class SanmaApp : public QObject {
+    Q_OBJECT
+public:
+    SanmaApp(AppConfig config, PlatformServices& platform);
+    ~SanmaApp() override;
+
+    DrawState& state() { return state_; }
+    const AppConfig& config() const { return config_; }
+    const DataFolder& folder() const { return folder_; }
+    PlatformServices& platform() { return platform_; }
+    static QString titleAndVersion() { return AppTitle + AppVersion; }
+
+    // The windows; each is created hidden the first time it is asked for.
+    Form29& form29();
+    Form19& form19();
+
+    // Shows the main window and runs its start-up.
+    void start();
+    // Closes every window and ends the program.
+    void closeAll();
+
+    // Starts the online update of a lottery in the background.
+    void startOnlineUpdate(LotteryKind kind);
+
+private:
+    AppConfig config_;
+    PlatformServices& platform_;
+    DataFolder folder_;
+    DrawState state_;
+    QPointer<Form29> form29_;
+    QPointer<Form19> form19_;
+    bool closing_ = false;
+};

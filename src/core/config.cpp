@@ -1,0 +1,147 @@
+#include "core/config.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSettings>
+
+using namespace Qt::StringLiterals;
+
+QString HostPort::text() const {
+    return port == 80 ? host : host + u':' + QString::number(port);
+}
+
+HostPort parseHostPort(const QString& text) {
+    HostPort hp;
+    const QString t = text.trimmed();
+    const qsizetype colon = t.lastIndexOf(u':');
+    if (colon > 0 && !t.startsWith(u'[')) {
+        bool ok = false;
+        const uint port = t.mid(colon + 1).toUInt(&ok);
+        hp.host = t.left(colon);
+        hp.port = (ok && port > 0 && port <= 65535) ? quint16(port) : 80;
+    } else {
+        hp.host = t;
+    }
+    return hp;
+}
+
+namespace {
+
+QString optionValue(const QStringList& args, const QString& name) {
+    QString value;
+    const QString eq = name + u'=';
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == name && i + 1 < args.size())
+            value = args[++i];
+        else if (args[i].startsWith(eq))
+            value = args[i].mid(eq.size());
+    }
+    return value;
+}
+
+// Copies the sample files into a new DATA folder; files already there are kept.
+void seedDataFolder(const QString& dataDir, const QStringList& sampleDirs) {
+    QDir().mkpath(dataDir);
+    for (const QString& sample : sampleDirs) {
+        const QDir src(sample);
+        if (!src.exists())
+            continue;
+        const QStringList files = src.entryList(QDir::Files);
+        for (const QString& f : files) {
+            const QString target = QDir(dataDir).filePath(f);
+            if (!QFileInfo::exists(target))
+                QFile::copy(src.filePath(f), target);
+            QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner |
+                                         QFile::ReadGroup | QFile::ReadOther);
+        }
+        return;
+    }
+}
+
+} // namespace
+
+AppConfig resolveConfig(const ConfigSources& src) {
+    AppConfig c;
+    c.serviceHost = parseHostPort(u"127.0.0.1:8321"_s);
+    c.historyHost = c.serviceHost;
+    c.updateHost = c.serviceHost;
+    c.webSite = u"http://127.0.0.1:8321"_s;
+    c.accountName = u"sanma"_s;
+    c.machineId = u"000000000000"_s;
+
+    QString ini = optionValue(src.arguments, u"--config"_s);
+    if (ini.isEmpty() && QFileInfo::exists(src.defaultConfigFile))
+        ini = src.defaultConfigFile;
+    QString dataDir;
+    if (!ini.isEmpty() && QFileInfo::exists(ini)) {
+        c.configFile = ini;
+        QSettings s(ini, QSettings::IniFormat);
+        const auto host = [&](const QString& key, HostPort& out) {
+            const QString v = s.value(key).toString();
+            if (!v.trimmed().isEmpty())
+                out = parseHostPort(v);
+        };
+        host(u"hosts/service"_s, c.serviceHost);
+        host(u"hosts/history"_s, c.historyHost);
+        host(u"hosts/update"_s, c.updateHost);
+        c.webSite = s.value(u"hosts/web"_s, c.webSite).toString();
+        c.accountName = s.value(u"account/AccountName"_s, c.accountName).toString();
+        c.machineId = s.value(u"account/MachineId"_s, c.machineId).toString();
+        c.exchangeTimeoutMs = s.value(u"network/timeoutMs"_s, c.exchangeTimeoutMs).toInt();
+        c.responseLimit = s.value(u"network/responseLimit"_s, c.responseLimit).toLongLong();
+        dataDir = s.value(u"paths/dataDir"_s).toString();
+    }
+
+    const auto opt = [&](const QString& name) { return optionValue(src.arguments, name); };
+    if (const QString v = opt(u"--service-host"_s); !v.isEmpty())
+        c.serviceHost = parseHostPort(v);
+    if (const QString v = opt(u"--history-host"_s); !v.isEmpty())
+        c.historyHost = parseHostPort(v);
+    if (const QString v = opt(u"--update-host"_s); !v.isEmpty())
+        c.updateHost = parseHostPort(v);
+    if (const QString v = opt(u"--web-site"_s); !v.isEmpty())
+        c.webSite = v;
+    if (const QString v = opt(u"--account"_s); !v.isEmpty())
+        c.accountName = v;
+    if (const QString v = opt(u"--machine-id"_s); !v.isEmpty())
+        c.machineId = v;
+    if (const QString v = opt(u"--data-dir"_s); !v.isEmpty())
+        dataDir = v;
+    if (c.exchangeTimeoutMs <= 0)
+        c.exchangeTimeoutMs = 30000;
+    if (c.responseLimit <= 0)
+        c.responseLimit = 16 * 1024 * 1024;
+
+    if (!dataDir.isEmpty()) {
+        c.dataDir = QDir(dataDir).absolutePath();
+    } else {
+        const QDir app(src.applicationDir);
+        QString portable;
+        const QStringList entries = app.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+        for (const QString& e : entries) {
+            if (e.compare(u"DATA"_s, Qt::CaseInsensitive) == 0)
+                portable = app.filePath(e);
+        }
+        if (!portable.isEmpty()) {
+            c.dataDir = portable;
+        } else {
+            c.dataDir = QDir(src.userDataDir).filePath(u"DATA"_s);
+            if (!QFileInfo::exists(c.dataDir))
+                seedDataFolder(c.dataDir, src.sampleDataDirs);
+        }
+    }
+    return c;
+}
+
+QString configHelp() {
+    return u"用法: sanma [选项]\n"
+           "  --data-dir DIR        DATA 数据文件夹\n"
+           "  --config FILE         INI 配置文件\n"
+           "  --service-host H[:P]  数据服务主机\n"
+           "  --history-host H[:P]  上海时时乐历史主机\n"
+           "  --update-host H[:P]   升级站点主机\n"
+           "  --web-site URL        青岚数阵网地址\n"
+           "  --account NAME        AccountName\n"
+           "  --machine-id ID       MachineId\n"_s;
+}

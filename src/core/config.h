@@ -1,0 +1,44 @@
+#pragma once
+// Where the data lives and which hosts the program talks to. Defaults, then an optional INI
+// file, then the command line: the later source wins.
+
+#include <QString>
+#include <QStringList>
+
+struct HostPort {
+    QString host;
+    quint16 port = 80;
+    bool isValid() const { return !host.isEmpty(); }
+    QString text() const; // "host" or "host:port"
+};
+// "example.org", "127.0.0.1:8080"; a missing or bad port gives 80.
+HostPort parseHostPort(const QString& text);
+
+struct AppConfig {
+    QString dataDir;          // the DATA folder
+    HostPort serviceHost;     // the draw-data service (history, latest-issue files)
+    HostPort historyHost;     // the outside host of the Shanghai XML history
+    HostPort updateHost;      // the update site (version files, installer)
+    QString webSite;          // the vendor's web site opened by the two web menus
+    QString accountName;      // AccountName sent with every data request
+    QString machineId;        // MachineId sent with every data request
+    int exchangeTimeoutMs = 30000;
+    qint64 responseLimit = 16 * 1024 * 1024;
+    QString configFile;       // the INI file that was read, if any
+};
+
+struct ConfigSources {
+    QStringList arguments;       // the program's command line (arguments[0] is the program)
+    QString applicationDir;      // folder of the executable
+    QString userDataDir;         // per-user data folder (its DATA folder is dataDir)
+    QString defaultConfigFile;   // per-user INI file
+    QStringList sampleDataDirs;  // installed sample DATA folders, first existing one seeds
+};
+
+// Resolves the configuration and makes sure the DATA folder exists: `--data-dir` wins;
+// otherwise DATA beside the executable (a portable install); otherwise the per-user folder,
+// seeded from the sample data on first start. Unknown options are ignored.
+AppConfig resolveConfig(const ConfigSources& sources);
+
+// The command-line help text.
+QString configHelp();

@@ -1,0 +1,166 @@
+#include "core/loaders.h"
+
+#include "core/text_number.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <array>
+
+namespace {
+
+struct DigitLayout {
+    std::array<int, 3> analysed; // character positions (1-based) of the analysed digits in F
+    std::array<int, 5> history;  // positions of the digits written to DrawHistory rows 1..5
+    int historyCount;
+};
+
+DigitLayout layoutFor(LotteryKind kind, bool back) {
+    switch (kind) {
+    case LotteryKind::XJSSC:
+        return {back ? std::array{5, 7, 9} : std::array{1, 3, 5}, {1, 3, 5, 7, 9}, 5};
+    case LotteryKind::SSL:
+        return {{1, 2, 3}, {1, 2, 3, 0, 0}, 3};
+    default: // CQSSC, JXSSC
+        return {back ? std::array{3, 4, 5} : std::array{1, 2, 3}, {1, 2, 3, 4, 5}, 5};
+    }
+}
+
+// The digit at a 1-based character position of a field: missing stays empty (nullopt),
+// a character that is not a digit reads as 0.
+std::optional<int> charDigit(QByteArrayView field, int pos) {
+    if (pos < 1 || pos > field.size())
+        return std::nullopt;
+    const char c = field[pos - 1];
+    return (c >= '0' && c <= '9') ? c - '0' : 0;
+}
+
+double issueKey(QByteArrayView issue, const LotteryInfo& info) {
+    if (info.keyFirst == 0)
+        return leadingNumber(issue);
+    if (issue.size() < info.keyFirst)
+        return 0;
+    const qsizetype len = std::min<qsizetype>(info.keyLast - info.keyFirst + 1,
+                                              issue.size() - (info.keyFirst - 1));
+    return leadingNumber(issue.sliced(info.keyFirst - 1, len));
+}
+
+bool inRange(QByteArrayView issue, const IssueRange& r) {
+    const QString text = QString::fromLatin1(issue);
+    return r.start.compare(text) <= 0 && text.compare(r.end) <= 0;
+}
+
+QString backupName(const QString& filePath, const QDateTime& now) {
+    const QString stem = filePath + u'.' + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString candidate = stem + QStringLiteral(".bak");
+    for (int i = 2; QFileInfo::exists(candidate); ++i)
+        candidate = stem + u'-' + QString::number(i) + QStringLiteral(".bak");
+    return candidate;
+}
+
+// Moves the over-long file aside and leaves a file holding one empty line in its place.
+std::optional<QString> resetOverlongFile(const QString& filePath, const QDateTime& now) {
+    const QString backup = backupName(filePath, now);
+    if (!QFile::rename(filePath, backup))
+        return std::nullopt;
+    if (!writeFileAtomically(filePath, "\r\n")) {
+        QFile::rename(backup, filePath); // put the history back where it was
+        return std::nullopt;
+    }
+    return backup;
+}
+
+} // namespace
+
+std::vector<QByteArrayView> splitFields(QByteArrayView line) {
+    std::vector<QByteArrayView> fields;
+    if (line.isEmpty())
+        return fields;
+    qsizetype start = 0;
+    for (;;) {
+        const qsizetype sp = line.indexOf(' ', start);
+        if (sp < 0) {
+            fields.push_back(line.sliced(start));
+            break;
+        }
+        fields.push_back(line.sliced(start, sp - start));
+        start = sp + 1;
+    }
+    return fields;
+}
+
+LoadResult loadDrawLines(DrawState& s, const TextLines& lines, const QString& filePath,
+                         const LoadRequest& req, const QDateTime& now) {
+    const LotteryInfo& info = lotteryInfo(req.kind);
+    const bool wholeFile = req.kind == LotteryKind::D3 || req.kind == LotteryKind::P3;
+    const int L = int(lines.size());
+
+    if (!wholeFile && !req.range && L > MaxHistoryLines) {
+        const auto backup = resetOverlongFile(filePath, now);
+        if (!backup)
+            return {LoadOutcome::TooLongKept, {}};
+        return {LoadOutcome::ResetForUpdate, *backup};
+    }
+
+    s.Lottery = req.kind;
+    s.BackThree = req.backThree;
+    s.DigitValues = info.digitValues;
+    if (req.kind != LotteryKind::SSL)
+        s.DrawDigits = info.digits;
+    s.DigitMin = 0;
+    s.DigitMax = 9;
+    s.LotteryName = info.name;
+
+    const int N = std::max(0, req.analysisSpan);
+    if (wholeFile) {
+        s.DrawHistory.resize(L);
+        s.DrawWindow.resize(L);
+    } else {
+        s.DrawHistory.resize(L + 1);
+        s.DrawWindow.resize(N + 1);
+    }
+    const int firstTaken = wholeFile ? 0 : std::max(0, L - N); // 0-based index of first line
+    const DigitLayout layout = layoutFor(req.kind, req.backThree);
+
+    int k = 0;
+    for (int i = firstTaken; i < L; ++i) {
+        const QByteArrayView line = lines.line(i).trimmed();
+        const auto fields = splitFields(line);
+        if (req.range && (fields.empty() || !inRange(fields[0], *req.range)))
+            continue;
+        ++k;
+        if (fields.empty())
+            continue; // an empty line: its column stays, all cells empty
+        const QByteArrayView issue = fields[0];
+        s.DrawWindow.set(0, k, issueKey(issue, info));
+        s.DrawHistory.set(0, k, leadingNumber(issue));
+        if (wholeFile) {
+            for (int f = 1; f <= 3 && f < int(fields.size()); ++f) {
+                const double v = leadingNumber(fields[std::size_t(f)]);
+                s.DrawWindow.set(f, k, v);
+                s.DrawHistory.set(f + 2, k, v);
+            }
+            continue;
+        }
+        if (fields.size() < 2)
+            continue;
+        const QByteArrayView digits = fields[1];
+        for (int r = 0; r < 3; ++r) {
+            if (auto d = charDigit(digits, layout.analysed[std::size_t(r)]))
+                s.DrawWindow.set(r + 1, k, *d);
+        }
+        for (int r = 0; r < layout.historyCount; ++r) {
+            if (auto d = charDigit(digits, layout.history[std::size_t(r)]))
+                s.DrawHistory.set(r + 1, k, *d);
+        }
+    }
+    s.DrawFirst = 1;
+    s.DrawCount = k;
+    s.FileLineCount = L;
+    return {LoadOutcome::Loaded, {}};
+}
+
+LoadResult loadDraws(DrawState& state, const DataFolder& folder, const LoadRequest& request,
+                     const QDateTime& now) {
+    const QString path = folder.dataFile(request.kind);
+    return loadDrawLines(state, TextLines::read(path), path, request, now);
+}

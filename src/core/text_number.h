@@ -1,0 +1,25 @@
+#pragma once
+// Reading numbers from text the way every table, box and file of the program does,
+// and printing issue numbers.
+
+#include <QString>
+#include <QByteArrayView>
+#include <QStringView>
+
+// The leading numeric part of the text: optional blanks, digits, an optional fraction.
+// An empty text or one that does not start with a digit gives 0 ("07" is 7).
+double leadingNumber(QStringView text);
+double leadingNumber(QByteArrayView text);
+inline int leadingInt(QStringView text) {
+    const double v = leadingNumber(text);
+    return v > 2147483647.0 ? 2147483647 : static_cast<int>(v);
+}
+
+// A whole number as plain text without blanks or separators (issue numbers exceed 32 bits).
+QString wholeText(double value);
+
+// Value of one character as a digit: '0'..'9' give 0..9, anything else -1.
+inline int digitOf(QChar c) {
+    const char16_t u = c.unicode();
+    return (u >= u'0' && u <= u'9') ? int(u - u'0') : -1;
+}

@@ -1,0 +1,628 @@
+#include "mainwin/form29.h"
+
+#include "app/sanma_app.h"
+#include "core/loaders.h"
+#include "core/text_number.h"
+#include "filters/digit_filters.h"
+#include "mainwin/check_row.h"
+#include "mainwin/indicators.h"
+#include "surfaces/qt_grid.h"
+#include "update/form19.h"
+
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDialog>
+#include <QDialogButtonBox>
+#include <QFile>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLCDNumber>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString UsageText =
+    u"使用方法：先单击'单选全排列'生成单选号码共1000注，然后选择下面的过滤,如果想返回上次的过滤结果可以单击'返回'按钮"_s;
+
+QPushButton* namedButton(const QString& caption, const QString& name) {
+    auto* b = new QPushButton(caption);
+    b->setObjectName(name);
+    return b;
+}
+} // namespace
+
+Form29::Form29(SanmaApp& app) : QMainWindow(nullptr), app_(app), panel_(app.state()) {
+    setObjectName(u"Form29"_s);
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setCaption();
+    buildMenus();
+
+    auto* central = new QWidget;
+    auto* grid = new QGridLayout(central);
+    grid->setContentsMargins(6, 6, 6, 6);
+    grid->setSpacing(6);
+
+    auto* topRow = new QHBoxLayout;
+    topRow->addWidget(buildLotteryFrame());
+    topRow->addWidget(buildUpdateFrame());
+    topRow->addWidget(buildLatestPanel(), 1);
+    grid->addLayout(topRow, 0, 0, 1, 3);
+
+    grid->addWidget(buildButtonColumn(), 1, 0, 2, 1);
+    grid->addWidget(buildFilterTabs(), 1, 1);
+    grid->addWidget(buildNumberPanel(), 2, 1);
+    grid->addWidget(buildIndicatorPanel(), 1, 2, 2, 1);
+    grid->setRowStretch(1, 0);
+    grid->setRowStretch(2, 1);
+    grid->setColumnStretch(1, 1);
+    setCentralWidget(central);
+    resize(1100, 780);
+}
+
+Form29::~Form29() = default;
+
+void Form29::setCaption() { setWindowTitle(SanmaApp::titleAndVersion()); }
+
+bool Form29::backThree() const { return back_->isChecked(); }
+
+// ---- building the window -------------------------------------------------------------
+
+void Form29::buildMenus() {
+    QMenuBar* bar = menuBar();
+    const auto action = [&](const QString& caption, const QString& name, auto&& slot) {
+        QAction* a = bar->addAction(caption);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    action(u"青岚数阵网"_s, u"MenuWebHome"_s, [this] { openWeb(u"/"_s); });
+    action(u"数据管理"_s, u"MenuData"_s, [this] {
+        Form19& w = app_.form19();
+        w.show();
+        w.raise();
+        w.activateWindow();
+    });
+    action(u"软件升级"_s, u"MenuUpgrade"_s, [] {});
+    action(u"投资工具"_s, u"MenuInvest"_s, [] {});
+    QMenu* tools = bar->addMenu(u"常用工具"_s);
+    tools->setObjectName(u"MenuTools"_s);
+    QAction* broken = tools->addAction(u"断组工具"_s);
+    broken->setObjectName(u"MenuBrokenGroup"_s);
+    action(u"使用说明"_s, u"MenuUsage"_s,
+           [this] { app_.platform().message(UsageText, SanmaApp::titleAndVersion()); });
+    action(u"青岚数阵软件"_s, u"MenuWebSoft"_s, [this] { openWeb(u"/soft1/index_soft.asp"_s); });
+    action(u"关于..."_s, u"MenuAbout"_s, [this] { showAbout(); });
+}
+
+QWidget* Form29::buildLotteryFrame() {
+    auto* frame = new QGroupBox(u"彩票种类"_s);
+    frame->setObjectName(u"LotteryFrame"_s);
+    auto* l = new QGridLayout(frame);
+    auto* group = new QButtonGroup(frame);
+    int i = 0;
+    for (LotteryKind k : AllLotteries) {
+        const LotteryInfo& info = lotteryInfo(k);
+        auto* b = new QRadioButton(info.caption);
+        b->setObjectName(u"Lottery_"_s + info.code);
+        group->addButton(b);
+        l->addWidget(b, i / 3, i % 3);
+        lotteryButtons_[std::size_t(i)] = b;
+        // A click on the selected button runs the whole sequence again.
+        connect(b, &QRadioButton::clicked, this, [this, k] { chooseLottery(k); });
+        ++i;
+    }
+    auto* hanoi = new QRadioButton(u"河内五分彩"_s);
+    hanoi->setObjectName(u"Lottery_Hanoi"_s);
+    hanoi->setVisible(false);
+    l->addWidget(hanoi, 2, 0);
+    lotteryButtons_[0]->setChecked(true);
+    return frame;
+}
+
+QWidget* Form29::buildUpdateFrame() {
+    auto* frame = new QGroupBox(u"数据更新"_s);
+    frame->setObjectName(u"UpdateFrame"_s);
+    auto* l = new QGridLayout(frame);
+    autoUpdate_ = new QCheckBox(u"自动更新数据"_s);
+    autoUpdate_->setObjectName(u"AutoUpdateCheck"_s);
+    autoUpdate_->setChecked(true);
+    auto* manual = namedButton(u"手动更新"_s, u"ManualUpdateButton"_s);
+    lineList_ = new QComboBox;
+    lineList_->setObjectName(u"LineList"_s);
+    front_ = new QRadioButton(u"前三"_s);
+    front_->setObjectName(u"FrontThree"_s);
+    back_ = new QRadioButton(u"后三"_s);
+    back_->setObjectName(u"BackThree"_s);
+    back_->setChecked(true);
+    auto* fb = new QButtonGroup(frame);
+    fb->addButton(front_);
+    fb->addButton(back_);
+    connect(front_, &QRadioButton::clicked, this, &Form29::runLoader);
+    connect(back_, &QRadioButton::clicked, this, &Form29::runLoader);
+    progress_ = new QProgressBar;
+    progress_->setObjectName(u"ProgressBar"_s);
+    progress_->setRange(0, 100);
+    progress_->setValue(0);
+    progress_->setTextVisible(false);
+    progress_->setMaximumHeight(12);
+    l->addWidget(autoUpdate_, 0, 0);
+    l->addWidget(manual, 0, 1);
+    l->addWidget(lineList_, 1, 0);
+    auto* fbl = new QHBoxLayout;
+    fbl->addWidget(front_);
+    fbl->addWidget(back_);
+    l->addLayout(fbl, 1, 1);
+    l->addWidget(progress_, 2, 0, 1, 2);
+    return frame;
+}
+
+QWidget* Form29::buildLatestPanel() {
+    auto* frame = new QGroupBox;
+    frame->setObjectName(u"LatestPanel"_s);
+    auto* l = new QVBoxLayout(frame);
+    latestCaption_ = new QLabel;
+    latestCaption_->setObjectName(u"LatestCaption"_s);
+    latestCaption_->setAlignment(Qt::AlignCenter);
+    QFont f = latestCaption_->font();
+    f.setPointSize(12);
+    f.setBold(true);
+    latestCaption_->setFont(f);
+    l->addWidget(latestCaption_);
+    auto* digits = new QHBoxLayout;
+    digits->addStretch();
+    for (int i = 0; i < 5; ++i) {
+        auto* d = new QLCDNumber(1);
+        d->setObjectName(u"Digital_"_s + QString::number(i + 1));
+        d->setSegmentStyle(QLCDNumber::Flat);
+        d->setFixedSize(40, 56);
+        QPalette p = d->palette();
+        p.setColor(QPalette::WindowText, QColor(220, 0, 0));
+        p.setColor(QPalette::Window, Qt::black);
+        d->setAutoFillBackground(true);
+        d->setPalette(p);
+        digital_[std::size_t(i)] = d;
+        digits->addWidget(d);
+    }
+    digits->addStretch();
+    l->addLayout(digits);
+    return frame;
+}
+
+QWidget* Form29::buildButtonColumn() {
+    auto* w = new QWidget;
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    const std::array<std::pair<QString, QString>, 6> buttons = {{
+        {u"单选全排列"_s, u"AllNumbersButton"_s},
+        {u"技术走势"_s, u"TrendButton"_s},
+        {u"技术分布"_s, u"DistributionButton"_s},
+        {u"合尾分布"_s, u"SumTailButton"_s},
+        {u"一键出号"_s, u"OneClickButton"_s},
+        {u"合尾报警"_s, u"SumTailAlarmButton"_s},
+    }};
+    for (const auto& [caption, name] : buttons) {
+        auto* b = namedButton(caption, name);
+        b->setMinimumHeight(44);
+        l->addWidget(b);
+        if (name == u"AllNumbersButton"_s)
+            connect(b, &QPushButton::clicked, this, &Form29::单选全排列_Click);
+        if (name == u"OneClickButton"_s) {
+            connect(b, &QPushButton::clicked, this, [this] {
+                单选全排列_Click();
+                for (const QString& c : {u"胆  码"_s, u"跨   度"_s, u"二码合尾"_s})
+                    runDigitFilter(*findDigitFilter(c));
+            });
+        }
+    }
+    l->addStretch();
+    return w;
+}
+
+QPushButton* Form29::filterButton(const DigitFilterDef& def) {
+    auto* b = namedButton(def.caption, u"Button_"_s + def.row);
+    b->setMinimumWidth(96);
+    connect(b, &QPushButton::clicked, this, [this, &def] { runDigitFilter(def); });
+    return b;
+}
+
+QWidget* Form29::buildFilterTabs() {
+    filterTabs_ = new QTabWidget;
+    filterTabs_->setObjectName(u"FilterTabs"_s);
+    QMap<QString, QGridLayout*> pages;
+    for (const QString& tab : {u"定位"_s, u"条件1"_s, u"条件2"_s, u"合尾"_s, u"统计"_s,
+                               u"条件3"_s, u"条件4"_s, u"条件5"_s}) {
+        auto* page = new QWidget;
+        page->setObjectName(u"Tab_"_s + tab);
+        auto* l = new QGridLayout(page);
+        l->setVerticalSpacing(4);
+        l->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+        pages.insert(tab, l);
+        filterTabs_->addTab(page, tab);
+    }
+    // The sum range row leads tab "条件2".
+    {
+        QGridLayout* l = pages.value(u"条件2"_s);
+        auto* b = namedButton(u"和值"_s, u"Button_Sum"_s);
+        connect(b, &QPushButton::clicked, this, &Form29::runSumFilter);
+        combo1_ = new QComboBox;
+        combo1_->setObjectName(u"Combo1"_s);
+        combo1_->setEditable(true);
+        combo2_ = new QComboBox;
+        combo2_->setObjectName(u"Combo2"_s);
+        combo2_->setEditable(true);
+        auto* range = new QHBoxLayout;
+        range->addWidget(combo1_);
+        range->addWidget(new QLabel(u"至"_s));
+        range->addWidget(combo2_);
+        range->addStretch();
+        l->addWidget(b, 0, 0);
+        l->addLayout(range, 0, 1);
+    }
+    for (const DigitFilterDef& def : digitFilters()) {
+        QGridLayout* l = pages.value(def.tab);
+        const int r = l->rowCount();
+        auto* row = new CheckRow(def.row);
+        rows_.insert(def.row, row);
+        QPushButton* b = filterButton(def);
+        if (def.row == u"Check3"_s)
+            b->setToolTip(u"上期和尾落号"_s);
+        l->addWidget(b, r, 0);
+        l->addWidget(row, r, 1);
+        if (def.row == u"Check1"_s) {
+            auto* clear = namedButton(u"清空"_s, u"ClearCheck1"_s);
+            connect(clear, &QPushButton::clicked, row, [row] { row->setAll(false); });
+            l->addWidget(clear, r, 2);
+        }
+        if (def.row == u"Check30"_s) {
+            auto* all = namedButton(u"全"_s, u"AllCheck30"_s);
+            auto* none = namedButton(u"清"_s, u"ClearCheck30"_s);
+            connect(all, &QPushButton::clicked, row, [row] { row->setAll(true); });
+            connect(none, &QPushButton::clicked, row, [row] { row->setAll(false); });
+            all->setMaximumWidth(32);
+            none->setMaximumWidth(32);
+            l->addWidget(all, r, 2);
+            l->addWidget(none, r, 3);
+        }
+    }
+    {
+        QGridLayout* l = pages.value(u"定位"_s);
+        auto* all = namedButton(u"全选"_s, u"SelectAllPositions"_s);
+        auto* none = namedButton(u"全清"_s, u"ClearAllPositions"_s);
+        const auto setPositions = [this](bool on) {
+            for (const QString& n : {u"Check6"_s, u"Check7"_s, u"Check8"_s})
+                rows_.value(n)->setAll(on);
+        };
+        connect(all, &QPushButton::clicked, this, [setPositions] { setPositions(true); });
+        connect(none, &QPushButton::clicked, this, [setPositions] { setPositions(false); });
+        auto* bl = new QHBoxLayout;
+        bl->addWidget(all);
+        bl->addWidget(none);
+        bl->addStretch();
+        l->addLayout(bl, l->rowCount(), 1);
+    }
+    {
+        QGridLayout* l = pages.value(u"条件4"_s);
+        auto* clear = namedButton(u"清空"_s, u"ClearCheck21to27"_s);
+        clear->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        connect(clear, &QPushButton::clicked, this, [this] {
+            for (int i = 21; i <= 27; ++i)
+                rows_.value(u"Check"_s + QString::number(i))->setAll(false);
+        });
+        l->addWidget(clear, 0, 2, l->rowCount(), 1);
+    }
+    return filterTabs_;
+}
+
+QWidget* Form29::buildNumberPanel() {
+    numberFrame_ = new QGroupBox(u"单选号码"_s);
+    numberFrame_->setObjectName(u"NumberFrame"_s);
+    auto* l = new QHBoxLayout(numberFrame_);
+    numberBox_ = new QPlainTextEdit;
+    numberBox_->setObjectName(u"NumberBox"_s);
+    QFont f(u"SimSun"_s, 12);
+    f.setStyleHint(QFont::Serif);
+    f.setFamilies({u"SimSun"_s, u"Noto Serif CJK SC"_s, u"Noto Sans Mono CJK SC"_s});
+    numberBox_->setFont(f);
+    numberBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    l->addWidget(numberBox_, 1);
+    auto* buttons = new QVBoxLayout;
+    const std::array<std::pair<QString, QString>, 6> defs = {{
+        {u"返回"_s, u"UndoButton"_s},
+        {u"保存"_s, u"SaveButton"_s},
+        {u"直转组"_s, u"ToGroupButton"_s},
+        {u"组六"_s, u"GroupSixButton"_s},
+        {u"组三"_s, u"GroupThreeButton"_s},
+        {u"复制"_s, u"CopyButton"_s},
+    }};
+    for (const auto& [caption, name] : defs) {
+        auto* b = namedButton(caption, name);
+        buttons->addWidget(b);
+        if (name == u"UndoButton"_s)
+            connect(b, &QPushButton::clicked, this, [this] { showPanel(panel_.undo()); });
+        else if (name == u"SaveButton"_s)
+            connect(b, &QPushButton::clicked, this, &Form29::saveNumbers);
+        else if (name == u"ToGroupButton"_s)
+            connect(b, &QPushButton::clicked, this,
+                    [this] { showPanel(panel_.straightToGroup(numberBox_->toPlainText())); });
+        else if (name == u"GroupSixButton"_s)
+            connect(b, &QPushButton::clicked, this,
+                    [this] { showPanel(panel_.keepGroupSix(numberBox_->toPlainText())); });
+        else if (name == u"GroupThreeButton"_s)
+            connect(b, &QPushButton::clicked, this,
+                    [this] { showPanel(panel_.keepGroupThree(numberBox_->toPlainText())); });
+        else if (name == u"CopyButton"_s)
+            connect(b, &QPushButton::clicked, this,
+                    [this] { app_.platform().setClipboardText(numberBox_->toPlainText()); });
+    }
+    buttons->addStretch();
+    l->addLayout(buttons);
+    return numberFrame_;
+}
+
+QWidget* Form29::buildIndicatorPanel() {
+    auto* w = new QWidget;
+    auto* l = new QVBoxLayout(w);
+    l->setContentsMargins(0, 0, 0, 0);
+    recentGrid_ = new GridView;
+    recentGrid_->setObjectName(u"RecentGrid"_s);
+    recentGrid_->setMinimumWidth(210);
+    l->addWidget(recentGrid_, 1);
+
+    auto* ratios = new QHBoxLayout;
+    for (int which = 0; which < 2; ++which) {
+        auto* frame = new QGroupBox(which == 0 ? u"近三期"_s : u"近二期"_s);
+        frame->setObjectName(which == 0 ? u"RatioFrame3"_s : u"RatioFrame2"_s);
+        auto* fl = new QVBoxLayout(frame);
+        fl->setSpacing(2);
+        auto& labels = which == 0 ? ratio3_ : ratio2_;
+        for (int i = 0; i < 5; ++i) {
+            auto* lab = new QLabel;
+            lab->setObjectName((which == 0 ? u"Ratio3_"_s : u"Ratio2_"_s) + QString::number(i));
+            labels[std::size_t(i)] = lab;
+            fl->addWidget(lab);
+        }
+        ratios->addWidget(frame);
+    }
+    l->addLayout(ratios);
+
+    auto* calc = new QGroupBox(u"定位计算"_s);
+    calc->setObjectName(u"CalculatorFrame"_s);
+    auto* cl = new QGridLayout(calc);
+    calcInput_ = new QLineEdit;
+    calcInput_->setObjectName(u"CalculatorInput"_s);
+    calcInput_->setMaxLength(3);
+    auto* go = namedButton(u"计算"_s, u"CalculateButton"_s);
+    connect(go, &QPushButton::clicked, this, &Form29::calculate);
+    cl->addWidget(calcInput_, 0, 0, 1, 2);
+    cl->addWidget(go, 0, 2);
+    const std::array<std::pair<QString, QLineEdit**>, 3> outs = {{
+        {u"百位："_s, &calcH_}, {u"十位："_s, &calcT_}, {u"个位："_s, &calcU_}}};
+    int r = 1;
+    for (const auto& [caption, field] : outs) {
+        *field = new QLineEdit;
+        (*field)->setReadOnly(true);
+        (*field)->setObjectName(u"Calculator_"_s + QString::number(r));
+        cl->addWidget(new QLabel(caption), r, 0);
+        cl->addWidget(*field, r, 1, 1, 2);
+        ++r;
+    }
+    l->addWidget(calc);
+    return w;
+}
+
+// ---- behaviour -------------------------------------------------------------------------
+
+void Form29::startUp() {
+    setCaption();
+    selected_ = LotteryKind::CQSSC;
+    app_.state().LotteryName = lotteryInfo(selected_).name;
+    app_.state().DrawDigits = 5;
+    runLoader();
+    app_.state().TrendSpan = 50;
+    app_.state().DrawDigits = 5;
+    lineList_->clear();
+    lineList_->addItems({u"线路一"_s, u"线路二"_s});
+    lineList_->setCurrentIndex(0);
+    // The version file is fetched anew at every start.
+    QFile::remove(app_.folder().filePath(u"ver_3.txt"_s));
+    csh();
+    setCaption();
+}
+
+void Form29::chooseLottery(LotteryKind kind) {
+    selected_ = kind;
+    lotteryButtons_[std::size_t(kind)]->setChecked(true);
+    DrawState& s = app_.state();
+    s.LotteryName = lotteryInfo(kind).name;
+    s.DrawDigits = lotteryInfo(kind).digits;
+    runLoader();
+    app_.form19().refillIssueLists();
+    app_.startOnlineUpdate(kind);
+    csh();
+}
+
+void Form29::runLoader() {
+    LoadRequest req;
+    req.kind = selected_;
+    req.backThree = backThree();
+    req.analysisSpan = app_.form19().analysisSpan();
+    const LoadResult r = loadDraws(app_.state(), app_.folder(), req);
+    if (r.outcome == LoadOutcome::ResetForUpdate) {
+        app_.startOnlineUpdate(selected_);
+        return;
+    }
+    if (r.outcome != LoadOutcome::Loaded)
+        return;
+    switch (selected_) {
+    case LotteryKind::CQSSC:
+    case LotteryKind::JXSSC:
+        setCaption();
+        Display();
+        break;
+    case LotteryKind::XJSSC:
+        setCaption();
+        app_.form19().refillDataGrid();
+        break;
+    default: break;
+    }
+    csh();
+}
+
+void Form29::csh() {
+    const DrawState& s = app_.state();
+    const LatestIndicators ind = computeIndicators(s);
+    calcInput_->setText(ind.calculatorInput);
+    latestCaption_->setText(ind.latestCaption);
+    for (std::size_t i = 0; i < 5; ++i) {
+        digital_[i]->setVisible(ind.displayVisible[i]);
+        digital_[i]->display(ind.displays[i]);
+    }
+    Display();
+    rows_.value(u"Check1"_s)->setValue(ind.pairTailRow);
+    rows_.value(u"Check2"_s)->setValue(ind.spanRow);
+    rows_.value(u"Check3"_s)->setValue(ind.intersectRow);
+    rows_.value(u"Check4"_s)->setValue(ind.danRow);
+    rows_.value(u"Check5"_s)->setValue(ind.sumTailRow);
+    rows_.value(u"Check9"_s)->setValue(ind.htRow);
+    rows_.value(u"Check10"_s)->setValue(ind.tuRow);
+    rows_.value(u"Check11"_s)->setValue(ind.huRow);
+    QStringList sums;
+    for (int v = 0; v <= 27; ++v)
+        sums.append(QString::number(v));
+    for (QComboBox* c : {combo1_, combo2_}) {
+        c->clear();
+        c->addItems(sums);
+    }
+    combo1_->setCurrentIndex(ind.sumLow);
+    combo2_->setCurrentIndex(ind.sumHigh);
+    const auto setRatios = [](std::array<QLabel*, 5>& labels, const RatioTexts& t) {
+        labels[0]->setText(t.oddEven);
+        labels[1]->setText(t.bigSmall);
+        labels[2]->setText(t.primeComposite);
+        labels[3]->setText(t.residue);
+        labels[4]->setText(t.band);
+    };
+    setRatios(ratio3_, ind.lastThree);
+    setRatios(ratio2_, ind.lastTwo);
+    calculate();
+}
+
+void Form29::Display() {
+    fillRecentGrid(recentGrid_->grid(), app_.state());
+    recentGrid_->scrollToLastRow();
+}
+
+void Form29::calculate() {
+    const PositionForecast p = positionForecast(calcInput_->text());
+    calcH_->clear();
+    calcT_->clear();
+    calcU_->clear();
+    calcH_->setText(p.hundreds);
+    calcT_->setText(p.tens);
+    calcU_->setText(p.units);
+}
+
+void Form29::showPanel(const PanelView& v) {
+    numberBox_->setPlainText(v.box);
+    numberFrame_->setTitle(v.caption);
+}
+
+void Form29::单选全排列_Click() {
+    numberBox_->clear();
+    showPanel(panel_.generateAll());
+}
+
+void Form29::更新_Click() { showPanel(panel_.takeOver(numberBox_->toPlainText())); }
+
+void Form29::runDigitFilter(const DigitFilterDef& def) {
+    const DigitRow row = rows_.value(def.row)->value();
+    const DigitProperty p = def.property;
+    const bool keep = def.keep;
+    showPanel(panel_.filterPass(numberBox_->toPlainText(), def.fromBox,
+                                [&](const DigitTriple& x) {
+                                    return digitFilterMatches(p, x, row) == keep;
+                                }));
+}
+
+void Form29::runSumFilter() {
+    const int low = leadingInt(combo1_->currentText());
+    const int high = leadingInt(combo2_->currentText());
+    showPanel(panel_.filterPass(numberBox_->toPlainText(), false, [&](const DigitTriple& x) {
+        const int sum = triple::sum(x);
+        return low <= sum && sum <= high;
+    }));
+}
+
+void Form29::saveNumbers() {
+    const QString box = numberBox_->toPlainText();
+    const QString path = saveNumberFile(app_.state(), app_.folder().programFolder(), box);
+    if (path.isEmpty()) {
+        // The list would be lost without a word: say so instead of opening nothing.
+        app_.platform().message(u"无法保存号码文件。"_s, SanmaApp::titleAndVersion(),
+                                MsgButtons::Ok, MsgIcon::Warning);
+        return;
+    }
+    app_.platform().openInTextEditor(path);
+}
+
+void Form29::openWeb(const QString& path) {
+    QString base = app_.config().webSite;
+    while (base.endsWith(u'/'))
+        base.chop(1);
+    const QString address = base + path;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    QString error;
+    const bool ok = app_.platform().openUrl(address, &error);
+    QApplication::restoreOverrideCursor();
+    if (!ok) {
+        app_.platform().message(u"Unable to load '"_s + address + u"' : "_s + error +
+                                    u" (Error "_s + QString::number(2) + u")"_s,
+                                SanmaApp::titleAndVersion());
+    }
+}
+
+void Form29::showAbout() {
+    QDialog dlg(this);
+    dlg.setObjectName(u"AboutBox"_s);
+    dlg.setWindowTitle(u"关于 "_s + AppTitle);
+    auto* l = new QVBoxLayout(&dlg);
+    auto* title = new QLabel(AppTitle);
+    QFont f = title->font();
+    f.setPointSize(14);
+    f.setBold(true);
+    title->setFont(f);
+    l->addWidget(title);
+    l->addWidget(new QLabel(u"版本 "_s + AppVersion));
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
+    auto* info = buttons->addButton(u"系统信息..."_s, QDialogButtonBox::ActionRole);
+    info->setObjectName(u"SystemInfoButton"_s);
+    const QString tool = app_.platform().findProgram(
+        {u"hardinfo"_s, u"kinfocenter"_s, u"gnome-system-monitor"_s, u"lshw-gtk"_s});
+    info->setEnabled(!tool.isEmpty());
+    if (tool.isEmpty())
+        info->setToolTip(u"未找到系统信息工具"_s);
+    connect(info, &QPushButton::clicked, &dlg,
+            [this, tool] { app_.platform().startProgram(tool, {}); });
+    connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    l->addWidget(buttons);
+    dlg.exec();
+}
+
+void Form29::closeEvent(QCloseEvent* e) {
+    app_.closeAll();
+    e->accept();
+    QApplication::quit();
+}

@@ -1,0 +1,101 @@
+#pragma once
+// Form29: the main window: lottery choice, latest-draw indicators, the number filters and
+// the candidate panel, and the menus that open every other window.
+
+#include "core/lottery.h"
+#include "filters/candidates.h"
+
+#include <QMainWindow>
+#include <QMap>
+#include <array>
+
+class SanmaApp;
+class CheckRow;
+class GridView;
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLCDNumber;
+class QLineEdit;
+class QPlainTextEdit;
+class QProgressBar;
+class QPushButton;
+class QRadioButton;
+class QTabWidget;
+struct DigitFilterDef;
+
+class Form29 : public QMainWindow {
+    Q_OBJECT
+public:
+    explicit Form29(SanmaApp& app);
+    ~Form29() override;
+
+    // The start-up sequence: load the default lottery, fill the lists, refresh.
+    void startUp();
+    // Choosing a lottery: load it, refill the data window's lists, start its update, refresh.
+    void chooseLottery(LotteryKind kind);
+    // Runs the selected lottery's loader and what follows a load of that kind.
+    void runLoader();
+    // csh: the indicator refresh of the latest draws (also presets filter rows).
+    void csh();
+    // Display: fills RecentGrid alone.
+    void Display();
+    void setCaption();
+
+    LotteryKind selectedLottery() const { return selected_; }
+    bool backThree() const;
+    CheckRow* checkRow(const QString& name) const { return rows_.value(name); }
+    QPlainTextEdit* numberBox() const { return numberBox_; }
+    GridView* recentGrid() const { return recentGrid_; }
+
+    // Public entry points other windows call.
+    void 单选全排列_Click();
+    void 更新_Click();
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildMenus();
+    QWidget* buildLotteryFrame();
+    QWidget* buildUpdateFrame();
+    QWidget* buildLatestPanel();
+    QWidget* buildButtonColumn();
+    QWidget* buildFilterTabs();
+    QWidget* buildNumberPanel();
+    QWidget* buildIndicatorPanel();
+    QPushButton* filterButton(const DigitFilterDef& def);
+    void showPanel(const PanelView& v);
+    void runDigitFilter(const DigitFilterDef& def);
+    void runSumFilter();
+    void calculate();
+    void openWeb(const QString& path);
+    void showAbout();
+    void saveNumbers();
+
+    SanmaApp& app_;
+    CandidatePanel panel_;
+    LotteryKind selected_ = LotteryKind::CQSSC;
+    std::array<QRadioButton*, 6> lotteryButtons_{};
+    QRadioButton* front_ = nullptr;
+    QRadioButton* back_ = nullptr;
+    QCheckBox* autoUpdate_ = nullptr;
+    QComboBox* lineList_ = nullptr;
+    QProgressBar* progress_ = nullptr;
+    QLabel* latestCaption_ = nullptr;
+    std::array<QLCDNumber*, 5> digital_{};
+    GridView* recentGrid_ = nullptr;
+    std::array<QLabel*, 5> ratio3_{};
+    std::array<QLabel*, 5> ratio2_{};
+    QLineEdit* calcInput_ = nullptr;
+    QLineEdit* calcH_ = nullptr;
+    QLineEdit* calcT_ = nullptr;
+    QLineEdit* calcU_ = nullptr;
+    QTabWidget* filterTabs_ = nullptr;
+    QMap<QString, CheckRow*> rows_;
+    QComboBox* combo1_ = nullptr;
+    QComboBox* combo2_ = nullptr;
+    QGroupBox* numberFrame_ = nullptr;
+    QPlainTextEdit* numberBox_ = nullptr;
+};

@@ -1,0 +1,67 @@
+#include "surfaces/grid.h"
+
+void Grid::setCellBackColor(Color c) {
+    if (auto* x = cell(row_, col_)) {
+        if (c == Color::black())
+            x->format.back.reset();
+        else
+            x->format.back = c;
+        changed(false);
+    }
+}
+
+void Grid::setTextMatrix(int r, int c, const QString& t) {
+    if (auto* x = cell(r, c)) {
+        x->text = t;
+        changed(false);
+    }
+}
+
+QString Grid::textMatrix(int r, int c) const {
+    const Cell* x = cell(r, c);
+    return x ? x->text : QString();
+}
+
+const CellFormat& Grid::format(int r, int c) const {
+    static const CellFormat none;
+    const Cell* x = cell(r, c);
+    return x ? x->format : none;
+}
+
+void Grid::setColWidth(int c, int twips) {
+    if (c < 0)
+        return;
+    if (std::size_t(c) >= widths_.size())
+        widths_.resize(std::size_t(c) + 1, 0);
+    widths_[std::size_t(c)] = twips;
+    changed(true);
+}
+
+int Grid::colWidth(int c) const {
+    return (c >= 0 && std::size_t(c) < widths_.size()) ? widths_[std::size_t(c)] : 0;
+}
+
+void Grid::clear() {
+    for (Cell& c : cells_)
+        c = Cell{};
+    changed(false);
+}
+
+void Grid::resize(int rows, int cols) {
+    rows = std::max(0, rows);
+    cols = std::max(0, cols);
+    if (rows == rows_ && cols == cols_)
+        return;
+    if (cols == cols_) {
+        cells_.resize(std::size_t(rows) * std::size_t(cols));
+    } else {
+        std::vector<Cell> next(std::size_t(rows) * std::size_t(cols));
+        for (int r = 0; r < std::min(rows, rows_); ++r)
+            for (int c = 0; c < std::min(cols, cols_); ++c)
+                next[std::size_t(r * cols + c)] = std::move(cells_[std::size_t(r * cols_ + c)]);
+        cells_ = std::move(next);
+    }
+    rows_ = rows;
+    cols_ = cols;
+    changed(true);
+}

@@ -1,0 +1,124 @@
+#include "surfaces/qt_grid.h"
+
+#include <QFont>
+#include <QHeaderView>
+#include <QTimer>
+
+namespace {
+QColor toQColor(Color c) { return QColor(c.r, c.g, c.b); }
+constexpr int TwipsPerPixel = 15;
+} // namespace
+
+GridModel::GridModel(Grid& grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid) {
+    grid_.onChange = [this](bool) {
+        if (pending_)
+            return;
+        pending_ = true;
+        QTimer::singleShot(0, this, &GridModel::refresh);
+    };
+    refresh();
+}
+
+void GridModel::refresh() {
+    pending_ = false;
+    beginResetModel();
+    headRows_ = std::min(1, std::min(grid_.fixedRows(), grid_.rows()));
+    headCols_ = std::min(1, std::min(grid_.fixedCols(), grid_.cols()));
+    shownRows_ = grid_.rows() - headRows_;
+    shownCols_ = grid_.cols() - headCols_;
+    endResetModel();
+    emit refreshed();
+}
+
+int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shownRows_; }
+int GridModel::columnCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : shownCols_;
+}
+
+QVariant GridModel::cellData(int r, int c, int role) const {
+    if (r >= grid_.rows() || c >= grid_.cols())
+        return {};
+    const CellFormat& f = grid_.format(r, c);
+    switch (role) {
+    case Qt::DisplayRole: return grid_.textMatrix(r, c);
+    case Qt::TextAlignmentRole:
+        return QVariant::fromValue(f.alignment == 3 ? Qt::AlignHCenter | Qt::AlignVCenter
+                                                    : Qt::AlignLeft | Qt::AlignVCenter);
+    case Qt::BackgroundRole: return f.back ? QVariant(toQColor(*f.back)) : QVariant();
+    case Qt::ForegroundRole:
+        return QVariant(toQColor(f.fore ? *f.fore : grid_.foreColor()));
+    case Qt::FontRole:
+        if (f.bold) {
+            QFont font;
+            font.setBold(true);
+            return font;
+        }
+        return {};
+    default: return {};
+    }
+}
+
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid())
+        return {};
+    return cellData(gridRow(index.row()), gridCol(index.column()), role);
+}
+
+QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const {
+    if (o == Qt::Horizontal) {
+        if (headRows_ == 0)
+            return role == Qt::DisplayRole ? QVariant() : QVariant();
+        return cellData(0, gridCol(section), role);
+    }
+    if (headCols_ == 0)
+        return {};
+    return cellData(gridRow(section), 0, role);
+}
+
+GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(grid_, this)) {
+    setModel(model_);
+    setSelectionMode(QAbstractItemView::NoSelection);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
+    verticalHeader()->setDefaultSectionSize(20);
+    verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    horizontalHeader()->setHighlightSections(false);
+    verticalHeader()->setHighlightSections(false);
+    setWordWrap(false);
+    connect(model_, &GridModel::refreshed, this, [this] {
+        horizontalHeader()->setVisible(model_->gridRow(0) > 0);
+        verticalHeader()->setVisible(model_->gridCol(0) > 0);
+        setVisible(grid_.isVisible() || !isWindow());
+        applyWidths();
+    });
+    connect(this, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        grid_.setRow(model_->gridRow(i.row()));
+        grid_.setCol(model_->gridCol(i.column()));
+        emit cellClicked(grid_.row(), grid_.col());
+    });
+    horizontalHeader()->setVisible(true);
+    verticalHeader()->setVisible(false);
+}
+
+void GridView::applyWidths() {
+    for (int c = 0; c < model_->columnCount(); ++c) {
+        const int tw = grid_.colWidth(model_->gridCol(c));
+        if (tw > 0)
+            setColumnWidth(c, tw / TwipsPerPixel);
+    }
+    if (model_->gridCol(0) > 0) {
+        const int tw = grid_.colWidth(0);
+        if (tw > 0)
+            verticalHeader()->setFixedWidth(tw / TwipsPerPixel);
+    }
+}
+
+void GridView::resizeEvent(QResizeEvent* e) {
+    QTableView::resizeEvent(e);
+    grid_.setWidthTwips(viewport()->width() * TwipsPerPixel);
+}
+
+void GridView::scrollToLastRow() {
+    model_->refresh();
+    if (model_->rowCount() > 0)
+        scrollTo(model_->index(model_->rowCount() - 1, 0), QAbstractItemView::PositionAtBottom);
+}

@@ -1,0 +1,54 @@
+#pragma once
+// A Grid shown in a QTableView. The first fixed row becomes the column header and the first
+// fixed column the row header, so both stay in view while the cells scroll. Changes to the
+// Grid are gathered and shown once the event loop runs again.
+
+#include "surfaces/grid.h"
+
+#include <QAbstractTableModel>
+#include <QTableView>
+
+class GridModel : public QAbstractTableModel {
+    Q_OBJECT
+public:
+    explicit GridModel(Grid& grid, QObject* parent = nullptr);
+    int rowCount(const QModelIndex& parent = {}) const override;
+    int columnCount(const QModelIndex& parent = {}) const override;
+    QVariant data(const QModelIndex& index, int role) const override;
+    QVariant headerData(int section, Qt::Orientation o, int role) const override;
+    // Grid coordinates of a model index.
+    int gridRow(int modelRow) const { return modelRow + headRows_; }
+    int gridCol(int modelCol) const { return modelCol + headCols_; }
+    // Shows the grid's current contents now.
+    void refresh();
+
+signals:
+    void refreshed();
+
+private:
+    QVariant cellData(int r, int c, int role) const;
+    Grid& grid_;
+    int shownRows_ = 0, shownCols_ = 0, headRows_ = 0, headCols_ = 0;
+    bool pending_ = false;
+};
+
+class GridView : public QTableView {
+    Q_OBJECT
+public:
+    explicit GridView(QWidget* parent = nullptr);
+    Grid& grid() { return grid_; }
+    GridModel* gridModel() { return model_; }
+    void scrollToLastRow();
+
+signals:
+    // The user clicked a cell: grid row and column (header cells included).
+    void cellClicked(int row, int col);
+
+protected:
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void applyWidths();
+    Grid grid_;
+    GridModel* model_;
+};

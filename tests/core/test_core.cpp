@@ -1,0 +1,170 @@
+// Digit properties, number reading, colours and configuration.
+
+#include "core/config.h"
+#include "core/digits.h"
+#include "core/text_number.h"
+#include "surfaces/color.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestCore : public QObject {
+    Q_OBJECT
+private slots:
+    void leadingNumbers_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<double>("value");
+        QTest::newRow("leading zero") << u"07"_s << 7.0;
+        QTest::newRow("empty") << QString() << 0.0;
+        QTest::newRow("letters") << u"abc"_s << 0.0;
+        QTest::newRow("digits then text") << u"12ab3"_s << 12.0;
+        QTest::newRow("eleven-digit issue") << u"20100101023"_s << 20100101023.0;
+        QTest::newRow("leading blanks") << u"  42"_s << 42.0;
+        QTest::newRow("fraction") << u"2.5x"_s << 2.5;
+        QTest::newRow("point first") << u".5"_s << 0.0;
+        QTest::newRow("sign is not a digit") << u"-3"_s << 0.0;
+    }
+    void leadingNumbers() {
+        QFETCH(QString, text);
+        QFETCH(double, value);
+        QCOMPARE(leadingNumber(QStringView(text)), value);
+        QCOMPARE(leadingNumber(QByteArrayView(text.toLatin1())), value);
+    }
+
+    void wholeTextOfIssues() {
+        QCOMPARE(wholeText(20151224120.0), u"20151224120"_s);
+        QCOMPARE(wholeText(0), u"0"_s);
+    }
+
+    void tripleProperties_data() {
+        QTest::addColumn<int>("h");
+        QTest::addColumn<int>("t");
+        QTest::addColumn<int>("u");
+        QTest::addColumn<int>("sum");
+        QTest::addColumn<int>("sumTail");
+        QTest::addColumn<int>("span");
+        QTest::addColumn<QString>("pairTails");
+        QTest::addColumn<bool>("groupSix");
+        QTest::addColumn<int>("mean");
+        QTest::newRow("000") << 0 << 0 << 0 << 0 << 0 << 0 << u"000"_s << false << 0;
+        QTest::newRow("999") << 9 << 9 << 9 << 27 << 7 << 0 << u"888"_s << false << 9;
+        QTest::newRow("589") << 5 << 8 << 9 << 22 << 2 << 4 << u"347"_s << true << 7;
+        QTest::newRow("012 mean 1") << 0 << 1 << 2 << 3 << 3 << 2 << u"123"_s << true << 1;
+        QTest::newRow("112 mean 1.33") << 1 << 1 << 2 << 4 << 4 << 1 << u"233"_s << false << 1;
+        QTest::newRow("122 mean 1.67") << 1 << 2 << 2 << 5 << 5 << 1 << u"334"_s << false << 2;
+        QTest::newRow("307") << 3 << 0 << 7 << 10 << 0 << 7 << u"307"_s << true << 3;
+    }
+    void tripleProperties() {
+        QFETCH(int, h);
+        QFETCH(int, t);
+        QFETCH(int, u);
+        const DigitTriple x{h, t, u};
+        QTEST(triple::sum(x), "sum");
+        QTEST(triple::sumTail(x), "sumTail");
+        QTEST(triple::span(x), "span");
+        QTEST(triple::pairTailsText(x), "pairTails");
+        QTEST(triple::isGroupSix(x), "groupSix");
+        QCOMPARE(triple::isGroupThree(x), !triple::isGroupSix(x));
+        QTEST(triple::roundedMean(x), "mean");
+    }
+
+    void digitClasses() {
+        // 1 is prime, odd, small; 5 prime, odd, big; 0 composite, even, small, 0路.
+        QVERIFY(digit::isPrime(1) && digit::isOdd(1) && !digit::isBig(1));
+        QVERIFY(digit::isPrime(5) && digit::isOdd(5) && digit::isBig(5));
+        QVERIFY(!digit::isPrime(0) && !digit::isOdd(0) && !digit::isBig(0));
+        QCOMPARE(digit::residue(0), 0);
+        QVERIFY(!digit::isBig(4));
+        QCOMPARE(digit::band(3), digit::Band::Middle);
+        QCOMPARE(digit::band(6), digit::Band::Middle);
+        QCOMPARE(digit::band(2), digit::Band::Small);
+        QCOMPARE(digit::band(7), digit::Band::Big);
+        int primes = 0;
+        for (int d = 0; d < 10; ++d)
+            primes += digit::isPrime(d);
+        QCOMPARE(primes, 5);
+    }
+
+    void ratios() {
+        const std::array<DigitTriple, 3> draws = {{{1, 2, 3}, {4, 5, 6}, {7, 8, 9}}};
+        const RatioTexts r = ratioTexts(draws);
+        QCOMPARE(r.oddEven, u"单双比：5:4"_s);
+        QCOMPARE(r.bigSmall, u"大小比：5:4"_s);
+        QCOMPARE(r.primeComposite, u"质合比：5:4"_s);
+        QCOMPARE(r.residue, u"012路比：3:3:3"_s);
+        QCOMPARE(r.band, u"大中小比：3:4:2"_s);
+        const RatioTexts none = ratioTexts({});
+        QCOMPARE(none.residue, u"012路比：0:0:0"_s);
+        QCOMPARE(none.oddEven, u"单双比：0:0"_s);
+    }
+
+    void colours() {
+        QCOMPARE(Color::fromBgr(0x00FF8000), Color::rgb(0, 0x80, 0xFF));
+        QCOMPARE(Color::rgb(1, 2, 3).toBgr(), 0x00030201u);
+        QCOMPARE(Color::qb(4), Color::rgb(128, 0, 0));
+        QCOMPARE(Color::qb(12), Color::rgb(255, 0, 0));
+        QCOMPARE(Color::qb(9), Color::rgb(0, 0, 255));
+        QCOMPARE(Color::qb(15), Color::rgb(255, 255, 255));
+    }
+
+    void hostPorts_data() {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::newRow("plain") << u"data.example"_s << u"data.example"_s << 80;
+        QTest::newRow("with port") << u"127.0.0.1:8080"_s << u"127.0.0.1"_s << 8080;
+        QTest::newRow("bad port") << u"h:abc"_s << u"h"_s << 80;
+        QTest::newRow("port too big") << u"h:70000"_s << u"h"_s << 80;
+    }
+    void hostPorts() {
+        QFETCH(QString, text);
+        const HostPort hp = parseHostPort(text);
+        QTEST(hp.host, "host");
+        QTEST(int(hp.port), "port");
+    }
+
+    void configSources() {
+        QTemporaryDir tmp;
+        const QString ini = tmp.filePath(u"sanma.ini"_s);
+        {
+            QFile f(ini);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("[hosts]\nservice=data.example:81\nupdate=up.example\n[account]\n"
+                    "AccountName=alice\nMachineId=M1\n");
+        }
+        QDir(tmp.path()).mkpath(u"sample"_s);
+        QFile sample(tmp.filePath(u"sample/data.txt"_s));
+        QVERIFY(sample.open(QIODevice::WriteOnly));
+        sample.write("20100101001 12345\r\n");
+        sample.close();
+
+        ConfigSources src;
+        src.arguments = {u"sanma"_s, u"--config"_s, ini, u"--update-host=127.0.0.1:9000"_s};
+        src.applicationDir = tmp.filePath(u"bin"_s);
+        src.userDataDir = tmp.filePath(u"user"_s);
+        src.sampleDataDirs = {tmp.filePath(u"missing"_s), tmp.filePath(u"sample"_s)};
+        const AppConfig c = resolveConfig(src);
+        QCOMPARE(c.serviceHost.host, u"data.example"_s);
+        QCOMPARE(c.serviceHost.port, 81);
+        QCOMPARE(c.updateHost.text(), u"127.0.0.1:9000"_s); // the command line wins
+        QCOMPARE(c.accountName, u"alice"_s);
+        QCOMPARE(c.machineId, u"M1"_s);
+        // No DATA beside the program: the per-user folder, seeded from the sample.
+        QCOMPARE(c.dataDir, tmp.filePath(u"user/DATA"_s));
+        QVERIFY(QFile::exists(tmp.filePath(u"user/DATA/data.txt"_s)));
+
+        // A DATA folder beside the executable (any case) makes a portable install.
+        QDir(tmp.path()).mkpath(u"bin/data"_s);
+        QCOMPARE(resolveConfig(src).dataDir, tmp.filePath(u"bin/data"_s));
+        // --data-dir wins over both.
+        src.arguments << u"--data-dir"_s << tmp.filePath(u"elsewhere"_s);
+        QCOMPARE(resolveConfig(src).dataDir, tmp.filePath(u"elsewhere"_s));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCore)
+#include "test_core.moc"

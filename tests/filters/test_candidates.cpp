@@ -1,0 +1,216 @@
+// The candidate list: generate all, the filter pass and undo, conversions, take-over, save,
+// and the digit-condition filters.
+
+#include "filters/candidates.h"
+#include "filters/digit_filters.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+DigitRow rowOf(const QString& digits) {
+    DigitRow r{};
+    for (QChar c : digits)
+        r[std::size_t(c.unicode() - u'0')] = true;
+    return r;
+}
+// Runs a digit filter the way the window does.
+PanelView runFilter(CandidatePanel& p, const QString& caption, const DigitRow& row,
+                    const QString& box = {}) {
+    const DigitFilterDef* d = findDigitFilter(caption);
+    Q_ASSERT(d);
+    return p.filterPass(box, d->fromBox, [&](const DigitTriple& x) {
+        return digitFilterMatches(d->property, x, row) == d->keep;
+    });
+}
+} // namespace
+
+class TestCandidates : public QObject {
+    Q_OBJECT
+private slots:
+    void generateAll() {
+        DrawState s;
+        CandidatePanel p(s);
+        const PanelView v = p.generateAll();
+        QCOMPARE(s.Candidates.count(), 1000);
+        QCOMPARE(v.caption, u"单选号码, 1000注"_s);
+        QVERIFY(v.box.startsWith(u"000 001 002 "_s));
+        QVERIFY(v.box.endsWith(u"998 999 "_s));
+        QCOMPARE(v.box.size(), 4000);
+    }
+
+    void undoKeepsLastSavedCopy() {
+        DrawState s;
+        CandidatePanel p(s);
+        QCOMPARE(p.undo().caption, u"单选号码, 0注"_s); // before any pass: empty
+        p.generateAll();
+        runFilter(p, u"百位"_s, rowOf(u"1"_s));
+        QCOMPARE(s.Candidates.count(), 100);
+        p.generateAll(); // does not touch the undo copy
+        const PanelView v = p.undo();
+        QCOMPARE(s.Candidates.count(), 1000);
+        QCOMPARE(v.caption, u"单选号码, 1000注"_s);
+        // A pass that removes everything; undo brings the list back, twice alike.
+        const PanelView none = runFilter(p, u"百位"_s, rowOf(QString()));
+        QCOMPARE(none.box, QString());
+        QCOMPARE(none.caption, u"单选号码,  共0注"_s);
+        QCOMPARE(p.undo().box.size(), 4000);
+        QCOMPARE(p.undo().box.size(), 4000);
+    }
+
+    void conversions_data() {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<QString>("caption");
+        QTest::newRow("直转组") << u"group"_s << 220 << u"组选号码,  共220注"_s;
+        QTest::newRow("组六") << u"six"_s << 720 << u"第2025218期  共720注"_s;
+        QTest::newRow("组三") << u"three"_s << 280 << u"第2025218期  共280注"_s;
+    }
+    void conversions() {
+        QFETCH(QString, op);
+        DrawState s;
+        s.DrawHistory.resize(1);
+        s.DrawHistory.set(0, 1, 2025217);
+        s.DrawCount = 1;
+        CandidatePanel p(s);
+        const QString all = p.generateAll().box;
+        const PanelView v = op == u"group"_s ? p.straightToGroup(all)
+                            : op == u"six"_s ? p.keepGroupSix(all)
+                                             : p.keepGroupThree(all);
+        QTEST(s.Candidates.count(), "count");
+        QTEST(v.caption, "caption");
+        QCOMPARE(s.PreviousCandidates.count(), 1000);
+        if (op == u"group"_s) {
+            QVERIFY(v.box.startsWith(u"000 001 "_s));
+            QVERIFY(v.box.endsWith(u"999 "_s));
+        }
+    }
+
+    void straightToGroupSortsAndDedups() {
+        DrawState s;
+        CandidatePanel p(s);
+        const PanelView v = p.straightToGroup(u"321 908 123 908"_s);
+        QCOMPARE(v.box, u"089 123 "_s);
+    }
+
+    void takeOver_data() {
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("two-star") << u"5 12 34"_s << u"12 34 "_s;
+        QTest::newRow("duplicates") << u"123 123 456"_s << u"123 456 "_s;
+        QTest::newRow("windows of a run") << u"1234"_s << u"123 234 "_s;
+        QTest::newRow("nothing") << u"abc"_s << QString();
+    }
+    void takeOver() {
+        QFETCH(QString, box);
+        DrawState s;
+        s.LotteryName = u"福彩3D"_s;
+        CandidatePanel p(s);
+        const PanelView v = p.takeOver(box);
+        QTEST(v.box, "result");
+        QVERIFY(v.caption.startsWith(u"第1期 福彩3D 共"_s));
+    }
+
+    void editedBoxIsReadWhole() {
+        // Entries typed beyond the list: the reload takes exactly the box's entries, and
+        // the undo copy holds those same entries.
+        DrawState s;
+        CandidatePanel p(s);
+        p.generateAll();
+        runFilter(p, u"百位"_s, rowOf(u"1"_s));
+        const PanelView v = runFilter(p, u"胆  码"_s, rowOf(u"9"_s), u"129 999 888 9"_s);
+        QCOMPARE(v.box, u"129 999 900 "_s);
+        QCOMPARE(s.PreviousCandidates.count(), 4);
+        QCOMPARE(p.undo().box, u"129 999 888 900 "_s);
+        // Two blanks give an empty element, which reads as 000.
+        QCOMPARE(reloadFromBox(u"12  34"_s).count(), 3);
+        QCOMPARE(reloadFromBox(u"   "_s).count(), 0);
+    }
+
+    void digitFilters_data() {
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QString>("row");
+        QTest::addColumn<int>("kept");
+        QTest::addColumn<QString>("in");
+        QTest::addColumn<QString>("out");
+        QTest::newRow("胆码 after 123") << u"胆  码"_s << u"345"_s << 657 << u"300"_s << u"000"_s;
+        QTest::newRow("百十差 0") << u"百十差不等于"_s << u"0"_s << 900 << u"123"_s << u"115"_s;
+        QTest::newRow("百个积 0") << u"百个积不等于"_s << u"0"_s << 730 << u"111"_s << u"542"_s;
+        QTest::newRow("平均值 1") << u"平均值过滤"_s << u"1"_s << -1 << u"112"_s << u"122"_s;
+        QTest::newRow("keep, empty row") << u"和值尾"_s << QString() << 0 << QString()
+                                         << u"000"_s;
+        QTest::newRow("remove, empty row") << u"杀胆码"_s << QString() << 1000 << u"000"_s
+                                           << QString();
+        QTest::newRow("二码合尾 024") << u"二码合尾"_s << u"024"_s << -1 << u"112"_s << u"018"_s;
+        QTest::newRow("跨度") << u"跨   度"_s << u"345678"_s << -1 << u"036"_s << u"000"_s;
+        QTest::newRow("两码差 9") << u"两码差"_s << u"9"_s << -1 << u"905"_s << u"123"_s;
+        QTest::newRow("十位 5") << u"十位"_s << u"5"_s << 100 << u"050"_s << u"505"_s;
+        QTest::newRow("百加十 3") << u"百加十不等于"_s << u"3"_s << 900 << u"130"_s << u"210"_s;
+    }
+    void digitFilters() {
+        QFETCH(QString, caption);
+        QFETCH(QString, row);
+        QFETCH(int, kept);
+        QFETCH(QString, in);
+        QFETCH(QString, out);
+        DrawState s;
+        CandidatePanel p(s);
+        const QString all = p.generateAll().box;
+        const PanelView v = runFilter(p, caption, rowOf(row), all);
+        if (kept >= 0)
+            QCOMPARE(s.Candidates.count(), kept);
+        QCOMPARE(v.caption, u"单选号码,  共"_s + QString::number(s.Candidates.count()) + u"注"_s);
+        const QStringList list = v.box.split(u' ', Qt::SkipEmptyParts);
+        if (!in.isEmpty())
+            QVERIFY2(list.contains(in), qPrintable(in));
+        if (!out.isEmpty())
+            QVERIFY2(!list.contains(out), qPrintable(out));
+    }
+
+    void meanFilter() {
+        DrawState s;
+        CandidatePanel p(s);
+        p.generateAll();
+        const PanelView v = runFilter(p, u"平均值过滤"_s, rowOf(u"1"_s));
+        const QStringList list = v.box.split(u' ', Qt::SkipEmptyParts);
+        QVERIFY(list.contains(u"111"_s) && list.contains(u"012"_s) && list.contains(u"112"_s));
+        QVERIFY(!list.contains(u"122"_s));
+    }
+
+    void sumRange() {
+        DrawState s;
+        CandidatePanel p(s);
+        p.generateAll();
+        p.filterPass({}, false, [](const DigitTriple& x) {
+            return 10 <= triple::sum(x) && triple::sum(x) <= 17;
+        });
+        QCOMPARE(s.Candidates.count(), 560);
+    }
+
+    void save() {
+        QTemporaryDir tmp;
+        DrawState s;
+        s.LotteryName = u"重庆时时彩"_s;
+        s.DrawHistory.resize(1);
+        s.DrawHistory.set(0, 1, 20151224120.0);
+        s.DrawCount = 1;
+        const QString path = saveNumberFile(s, tmp.path(), u"012 345 "_s);
+        QCOMPARE(path, QDir(tmp.path()).filePath(u"20151224121 重庆时时彩"_s));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("012\r\n345\r\n"));
+        f.close();
+        // An empty box writes an empty file.
+        QVERIFY(!saveNumberFile(s, tmp.path(), QString()).isEmpty());
+        QCOMPARE(QFileInfo(path).size(), 0);
+        // A folder that cannot be written gives no path.
+        QVERIFY(saveNumberFile(s, tmp.filePath(u"no/such"_s), u"1 "_s).isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestCandidates)
+#include "test_candidates.moc"

@@ -1,0 +1,220 @@
+// The main window on a copy of the sample data, driven through its real controls.
+
+#include "app/sanma_app.h"
+#include "mainwin/check_row.h"
+#include "mainwin/form29.h"
+#include "platform/fake_platform.h"
+#include "surfaces/qt_grid.h"
+#include "update/form19.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QGroupBox>
+#include <QLCDNumber>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QString checkedDigits(Form29& w, const QString& row) {
+    QString s;
+    for (int d = 0; d < 10; ++d)
+        if (w.findChild<QCheckBox*>(row + u'_' + QString::number(d))->isChecked())
+            s += QChar(u'0' + d);
+    return s;
+}
+QPushButton* button(QWidget& w, const QString& caption) {
+    const auto all = w.findChildren<QPushButton*>();
+    for (QPushButton* b : all)
+        if (b->text() == caption)
+            return b;
+    return nullptr;
+}
+} // namespace
+
+class TestForm29 : public QObject {
+    Q_OBJECT
+    QTemporaryDir tmp_;
+    FakePlatform platform_;
+    std::unique_ptr<SanmaApp> app_;
+
+    Form29& w() { return app_->form29(); }
+    QString caption() { return w().findChild<QLabel*>(u"LatestCaption"_s)->text(); }
+    QString box() { return w().findChild<QPlainTextEdit*>(u"NumberBox"_s)->toPlainText(); }
+    QString count() { return w().findChild<QGroupBox*>(u"NumberFrame"_s)->title(); }
+    void click(const QString& objectName) {
+        auto* b = w().findChild<QAbstractButton*>(objectName);
+        QVERIFY2(b, qPrintable(objectName));
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+
+private slots:
+    void init() {
+        const QString data = tmp_.filePath(u"DATA"_s);
+        QDir(data).removeRecursively();
+        QDir().mkpath(data);
+        const QDir sample(QStringLiteral(SANMA_SAMPLE_DATA_DIR));
+        for (const QString& f : sample.entryList(QDir::Files))
+            QVERIFY(QFile::copy(sample.filePath(f), QDir(data).filePath(f)));
+        AppConfig c;
+        c.dataDir = data;
+        app_ = std::make_unique<SanmaApp>(c, platform_);
+        app_->start();
+        QVERIFY(QTest::qWaitForWindowExposed(&w()));
+    }
+    void cleanup() { app_.reset(); }
+
+    void startUpState() {
+        QCOMPARE(w().windowTitle(), u"青岚数阵三码通析1.1.4"_s);
+        QCOMPARE(caption(), u"第20151224120期"_s);
+        QVERIFY(w().findChild<QRadioButton*>(u"Lottery_CQSSC"_s)->isChecked());
+        QVERIFY(w().findChild<QRadioButton*>(u"BackThree"_s)->isChecked());
+        QVERIFY(w().findChild<QCheckBox*>(u"AutoUpdateCheck"_s)->isChecked());
+        QVERIFY(!w().findChild<QRadioButton*>(u"Lottery_Hanoi"_s)->isVisibleTo(&w()));
+        // Latest draw 38718: back three 718.
+        QCOMPARE(w().findChild<QLineEdit*>(u"CalculatorInput"_s)->text(), u"718"_s);
+        QCOMPARE(w().findChild<QLCDNumber*>(u"Digital_1"_s)->intValue(), 3);
+        QCOMPARE(checkedDigits(w(), u"Check4"_s), u"589"_s); // 7+1, 1+8, 7+8
+        QCOMPARE(checkedDigits(w(), u"Check5"_s), u"012345679"_s); // second digit 8 cleared
+        const DrawState& s = app_->state();
+        QCOMPARE(s.DrawCount, 200);
+        QCOMPARE(s.DigitValues, 9);
+        QCOMPARE(s.TrendSpan, 50);
+        GridView* grid = w().findChild<GridView*>(u"RecentGrid"_s);
+        QCOMPARE(grid->grid().rows(), 201);
+        QCOMPARE(grid->grid().textMatrix(200, 1), u"38718"_s);
+        QVERIFY(w().findChild<QWidget*>(u"Calculator_1"_s));
+        // The menus in their order.
+        QStringList menus;
+        for (QAction* a : w().menuBar()->actions())
+            menus << a->text();
+        QCOMPARE(menus, (QStringList{u"青岚数阵网"_s, u"数据管理"_s, u"软件升级"_s,
+                                     u"投资工具"_s, u"常用工具"_s, u"使用说明"_s,
+                                     u"青岚数阵软件"_s, u"关于..."_s}));
+    }
+
+    void switchingLotteries_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("latest");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<bool>("fiveShown");
+        QTest::newRow("福彩3D") << u"Lottery_3D"_s << u"第2025217期"_s << u"福彩3D"_s << 8374
+                              << false;
+        QTest::newRow("体彩排3") << u"Lottery_P3"_s << u"第2025194期"_s << u"体彩排列3"_s
+                               << 7298 << false;
+        QTest::newRow("新疆") << u"Lottery_XJSSC"_s << u"第20160101096期"_s << u"新疆时时彩"_s
+                            << 200 << true;
+        QTest::newRow("江西") << u"Lottery_JXSSC"_s << u"第20151224084期"_s << u"江西时时彩"_s
+                            << 200 << true;
+        QTest::newRow("上海时时乐 empty") << u"Lottery_SSL"_s << u"第期"_s << u"上海时时乐"_s << 0
+                                     << false;
+    }
+    void switchingLotteries() {
+        QFETCH(QString, button);
+        QFETCH(bool, fiveShown);
+        click(button);
+        QTEST(caption(), "latest");
+        QTEST(app_->state().LotteryName, "name");
+        QTEST(app_->state().DrawCount, "count");
+        QCOMPARE(w().findChild<QLCDNumber*>(u"Digital_1"_s)->isVisible(), fiveShown);
+        QVERIFY(w().findChild<QLCDNumber*>(u"Digital_5"_s)->isVisible());
+        QCOMPARE(app_->state().DrawDigits, fiveShown ? 5 : 3);
+        // Back to a five-digit kind shows the first two displays again.
+        click(u"Lottery_CQSSC"_s);
+        QVERIFY(w().findChild<QLCDNumber*>(u"Digital_1"_s)->isVisible());
+    }
+
+    void frontAndBackThree() {
+        click(u"FrontThree"_s);
+        QCOMPARE(w().findChild<QLineEdit*>(u"CalculatorInput"_s)->text(), u"387"_s);
+        click(u"BackThree"_s);
+        QCOMPARE(w().findChild<QLineEdit*>(u"CalculatorInput"_s)->text(), u"718"_s);
+        // A three-digit kind reloads unchanged.
+        click(u"Lottery_3D"_s);
+        click(u"FrontThree"_s);
+        QCOMPARE(w().findChild<QLineEdit*>(u"CalculatorInput"_s)->text(), u"894"_s);
+        QCOMPARE(app_->state().DrawCount, 8374);
+    }
+
+    void analysisSpanFromDataWindow() {
+        // The loaders read the data window's span box; the change applies at the next load.
+        auto* span = app_->form19().findChild<QLineEdit*>(u"AnalysisSpanBox"_s);
+        QCOMPARE(span->text(), u"200"_s);
+        span->setText(u"50"_s);
+        QCOMPARE(app_->state().DrawCount, 200);
+        click(u"Lottery_CQSSC"_s);
+        QCOMPARE(app_->state().DrawCount, 50);
+        QCOMPARE(w().findChild<GridView*>(u"RecentGrid"_s)->grid().rows(), 51);
+        span->setText(u"abc"_s);
+        click(u"Lottery_JXSSC"_s);
+        QCOMPARE(app_->state().DrawCount, 0);
+    }
+
+    void filtersThroughTheWindow() {
+        click(u"AllNumbersButton"_s);
+        QCOMPARE(count(), u"单选号码, 1000注"_s);
+        QCOMPARE(box().size(), 4000);
+        // 百位 with boxes 1 and 2.
+        click(u"Check6_1"_s);
+        click(u"Check6_2"_s);
+        QTest::mouseClick(button(w(), u"百位"_s), Qt::LeftButton);
+        QCOMPARE(count(), u"单选号码,  共200注"_s);
+        QVERIFY(box().startsWith(u"100 101 "_s));
+        // 组六, then 返回 brings the 200 back.
+        click(u"GroupSixButton"_s);
+        QCOMPARE(count(), u"第20151224121期  共144注"_s);
+        click(u"UndoButton"_s);
+        QCOMPARE(count(), u"单选号码, 200注"_s);
+        // The box is edited by hand; 胆码 reads the box.
+        w().numberBox()->setPlainText(u"123 456 789 "_s);
+        QTest::mouseClick(button(w(), u"胆  码"_s), Qt::LeftButton); // preset 5 8 9
+        QCOMPARE(box(), u"456 789 "_s);
+        click(u"CopyButton"_s);
+        QCOMPARE(platform_.clipboard, u"456 789 "_s);
+    }
+
+    void oneClickEqualsFourSteps() {
+        click(u"OneClickButton"_s);
+        const QString oneClick = box();
+        const QString oneCaption = count();
+        click(u"AllNumbersButton"_s);
+        for (const QString& c : {u"胆  码"_s, u"跨   度"_s, u"二码合尾"_s})
+            QTest::mouseClick(button(w(), c), Qt::LeftButton);
+        QCOMPARE(box(), oneClick);
+        QCOMPARE(count(), oneCaption);
+        QVERIFY(!oneClick.isEmpty());
+    }
+
+    void saveWritesBesideData() {
+        click(u"AllNumbersButton"_s);
+        click(u"SaveButton"_s);
+        const QString path = tmp_.filePath(u"20151224121 重庆时时彩"_s);
+        QCOMPARE(platform_.editedFiles, QStringList{path});
+        QCOMPARE(QFileInfo(path).size(), 5000);
+    }
+
+    void usageAndWebMenus() {
+        w().findChild<QAction*>(u"MenuUsage"_s)->trigger();
+        QCOMPARE(platform_.messages.size(), 1);
+        QVERIFY(platform_.messages[0].text.startsWith(u"使用方法：先单击'单选全排列'"_s));
+        platform_.urlOpenFails = true;
+        w().findChild<QAction*>(u"MenuWebSoft"_s)->trigger();
+        QCOMPARE(platform_.openedUrls.size(), 1);
+        QVERIFY(platform_.openedUrls[0].endsWith(u"/soft1/index_soft.asp"_s));
+        QVERIFY(platform_.messages.last().text.startsWith(u"Unable to load '"_s +
+                                                          platform_.openedUrls[0] + u"' : "_s));
+    }
+};
+
+QTEST_MAIN(TestForm29)
+#include "test_form29.moc"
