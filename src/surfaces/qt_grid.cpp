@@ -84,10 +84,10 @@ GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(g
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->setHighlightSections(false);
     setWordWrap(false);
+    horizontalHeader()->setResizeContentsPrecision(200); // sample rows when fitting widths
     connect(model_, &GridModel::refreshed, this, [this] {
         horizontalHeader()->setVisible(model_->gridRow(0) > 0);
         verticalHeader()->setVisible(model_->gridCol(0) > 0);
-        setVisible(grid_.isVisible() || !isWindow());
         applyWidths();
     });
     connect(this, &QTableView::clicked, this, [this](const QModelIndex& i) {
@@ -100,10 +100,12 @@ GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(g
 }
 
 void GridView::applyWidths() {
+    // Widths come in twips; a column whose texts would be clipped on this screen's font
+    // is widened to fit them (the sizes were chosen for a smaller system font).
     for (int c = 0; c < model_->columnCount(); ++c) {
         const int tw = grid_.colWidth(model_->gridCol(c));
         if (tw > 0)
-            setColumnWidth(c, tw / TwipsPerPixel);
+            setColumnWidth(c, std::max(tw / TwipsPerPixel, sizeHintForColumn(c)));
     }
     if (model_->gridCol(0) > 0) {
         const int tw = grid_.colWidth(0);

@@ -8,6 +8,7 @@
 #include "update/form19.h"
 
 #include <QAction>
+#include <QComboBox>
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -92,7 +93,29 @@ private slots:
         GridView* grid = w().findChild<GridView*>(u"RecentGrid"_s);
         QCOMPARE(grid->grid().rows(), 201);
         QCOMPARE(grid->grid().textMatrix(200, 1), u"38718"_s);
-        QVERIFY(w().findChild<QWidget*>(u"Calculator_1"_s));
+        QCOMPARE(w().findChild<QLineEdit*>(u"Calculator_1"_s)->text(),
+                 positionForecast(u"718"_s).hundreds);
+        // The sum range lists: 0..27 once each, however often the refresh runs.
+        w().csh();
+        w().csh();
+        auto* low = w().findChild<QComboBox*>(u"Combo1"_s);
+        auto* high = w().findChild<QComboBox*>(u"Combo2"_s);
+        QCOMPARE(low->count(), 28);
+        QCOMPARE(high->count(), 28);
+        int lo = 27, hi = 0;
+        for (int k = s.DrawCount - 9; k <= s.DrawCount; ++k) {
+            lo = std::min(lo, triple::sum(s.windowTriple(k)));
+            hi = std::max(hi, triple::sum(s.windowTriple(k)));
+        }
+        QCOMPARE(low->currentText(), QString::number(lo));
+        QCOMPARE(high->currentText(), QString::number(hi));
+        QVERIFY(lo < hi);
+        // The ratio frames over the last three and two draws.
+        const std::array<DigitTriple, 3> last3 = {s.windowTriple(198), s.windowTriple(199),
+                                                  s.windowTriple(200)};
+        QCOMPARE(w().findChild<QLabel*>(u"Ratio3_3"_s)->text(), ratioTexts(last3).residue);
+        QCOMPARE(w().findChild<QLabel*>(u"Ratio2_0"_s)->text(),
+                 ratioTexts(std::span(last3).subspan(1)).oddEven);
         // The menus in their order.
         QStringList menus;
         for (QAction* a : w().menuBar()->actions())

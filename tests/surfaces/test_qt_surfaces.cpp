@@ -1,0 +1,112 @@
+// The Qt canvas paints what the recording canvas records; the grid view shows a Grid.
+
+#include "surfaces/qt_canvas.h"
+#include "surfaces/qt_grid.h"
+
+#include <QHeaderView>
+#include <QSignalSpy>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// The same drawing for both canvases.
+void draw(Canvas& c) {
+    c.setBackColor(Color::white());
+    c.setSize(1500, 1500); // 100 x 100 pixels
+    c.scale(0, 10, 20, 0); // y upward: (0,0) is the lower-left corner
+    c.cls();
+    c.setFillStyle(0);
+    c.setFillColor(Color::blue());
+    c.circle(10, 5, 2, Color::blue()); // centre pixel (50,50), radius 10 pixels
+    c.setDrawStyle(2);
+    c.line(0, 1, 20, 1, Color::red()); // y=1 is pixel row 90
+    c.box(0, 10, 2, 8, Color::rgb(0, 128, 0), true); // upper-left 10x20 pixels
+    c.setCurrentX(12);
+    c.setCurrentY(9);
+    c.setFontSize(20);
+    c.print(u"88"_s);
+}
+} // namespace
+
+class TestQtSurfaces : public QObject {
+    Q_OBJECT
+private slots:
+    void canvasPixels() {
+        CanvasWidget widget;
+        QtCanvas& w = widget.canvas();
+        draw(w);
+        QCOMPARE(w.pixel(50, 50), Color::blue());
+        QCOMPARE(w.pixel(50, 38), Color::white()); // just outside the radius
+        QCOMPARE(w.pixel(5, 5), Color::rgb(0, 128, 0));
+        QCOMPARE(w.pixel(5, 25), Color::white());
+        // A dotted line: some pixels of row 90 are red, some are not.
+        int red = 0;
+        for (int x = 20; x < 40; ++x)
+            red += w.pixel(x, 90) == Color::red();
+        QVERIFY(red > 3 && red < 17);
+        // The text is below and right of the cursor at pixel (60, 10).
+        bool ink = false;
+        for (int y = 10; y < 40 && !ink; ++y)
+            for (int x = 60; x < 100 && !ink; ++x)
+                ink = w.pixel(x, y) != Color::white();
+        QVERIFY(ink);
+        for (int x = 55; x < 100; ++x)
+            QCOMPARE(w.pixel(x, 8), Color::white());
+
+        RecordingCanvas r;
+        draw(r);
+        QCOMPARE(r.calls.size(), std::size_t(5));
+        QCOMPARE(r.calls[1].px1, 50.0);
+        QCOMPARE(r.calls[1].py1, 50.0);
+        QCOMPARE(r.calls[2].py1, 90.0);
+    }
+
+    void canvasPlacement() {
+        QWidget viewport;
+        viewport.resize(50, 50);
+        auto* c = new CanvasWidget(&viewport);
+        c->canvas().setSize(3000, 1500);
+        QCOMPARE(c->size(), QSize(200, 100));
+        c->canvas().setLeft(-1500);
+        QCOMPARE(c->pos(), QPoint(-100, 0));
+        c->canvas().setVisible(false);
+        QVERIFY(c->isHidden());
+    }
+
+    void gridView() {
+        GridView v;
+        Grid& g = v.grid();
+        g.setCols(3);
+        g.setRows(4);
+        g.setFixedRows(1);
+        g.setColWidth(1, 1500);
+        g.setTextMatrix(0, 1, u"号码"_s);
+        g.setTextMatrix(3, 2, u"x"_s);
+        g.setRow(3);
+        g.setCol(2);
+        g.setCellBackColor(Color::rgb(220, 220, 220));
+        v.resize(300, 200);
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        QTRY_COMPARE(v.model()->rowCount(), 3);
+        QCOMPARE(v.model()->headerData(1, Qt::Horizontal).toString(), u"号码"_s);
+        QCOMPARE(v.model()->index(2, 2).data().toString(), u"x"_s);
+        QCOMPARE(v.model()->index(2, 2).data(Qt::BackgroundRole).value<QColor>(),
+                 QColor(220, 220, 220));
+        QVERIFY(v.columnWidth(1) >= 100);
+        QSignalSpy clicked(&v, &GridView::cellClicked);
+        const QRect r = v.visualRect(v.model()->index(2, 2));
+        QTest::mouseClick(v.viewport(), Qt::LeftButton, {}, r.center());
+        QCOMPARE(clicked.size(), 1);
+        QCOMPARE(clicked[0][0].toInt(), 3);
+        QCOMPARE(clicked[0][1].toInt(), 2);
+        QCOMPARE(g.row(), 3);
+        // Rows shrink and grow without stale rows.
+        g.setRows(2);
+        QTRY_COMPARE(v.model()->rowCount(), 1);
+    }
+};
+
+QTEST_MAIN(TestQtSurfaces)
+#include "test_qt_surfaces.moc"
