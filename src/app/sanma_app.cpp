@@ -43,7 +43,7 @@ void SanmaApp::closeAll() {
 }
 
 void SanmaApp::startOnlineUpdate(LotteryKind kind) {
-    // The HTTP exchange of the update subsystem plugs in here; until it is configured and
-    // reachable nothing is fetched and the stored history stays as it is.
+    // The update always concerns the selected lottery, which the data window reads.
     Q_UNUSED(kind);
+    form19().startUpdate();
 }

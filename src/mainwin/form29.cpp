@@ -78,6 +78,14 @@ void Form29::setCaption() { setWindowTitle(SanmaApp::titleAndVersion()); }
 
 bool Form29::backThree() const { return back_->isChecked(); }
 
+SourceLine Form29::sourceLine() const {
+    return lineList_->currentText() == u"线路二"_s ? SourceLine::Two : SourceLine::One;
+}
+
+void Form29::setProgress(double percent) {
+    progress_->setValue(int(std::lround(std::clamp(percent, 0.0, 100.0))));
+}
+
 // ---- building the window -------------------------------------------------------------
 
 void Form29::buildMenus() {

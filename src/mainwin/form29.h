@@ -4,6 +4,7 @@
 
 #include "core/lottery.h"
 #include "filters/candidates.h"
+#include "update/history_sources.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -45,6 +46,9 @@ public:
 
     LotteryKind selectedLottery() const { return selected_; }
     bool backThree() const;
+    SourceLine sourceLine() const;
+    // The progress bar under the update frame, in percent.
+    void setProgress(double percent);
     CheckRow* checkRow(const QString& name) const { return rows_.value(name); }
     QPlainTextEdit* numberBox() const { return numberBox_; }
     GridView* recentGrid() const { return recentGrid_; }

@@ -2,8 +2,10 @@
 
 #include "app/sanma_app.h"
 #include "core/text_number.h"
-#include "mainwin/indicators.h"
+#include "mainwin/form29.h"
 #include "surfaces/qt_grid.h"
+#include "update/data_edit.h"
+#include "update/socket_exchange.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -14,6 +16,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -21,7 +24,7 @@ using namespace Qt::StringLiterals;
 Form19::Form19(SanmaApp& app) : QWidget(nullptr), app_(app) {
     setObjectName(u"Form19"_s);
     setWindowTitle(SanmaApp::titleAndVersion() + u" - 数据管理"_s);
-    resize(640, 480);
+    resize(720, 520);
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(u"分析期数："_s));
@@ -51,14 +54,21 @@ Form19::Form19(SanmaApp& app) : QWidget(nullptr), app_(app) {
 
     auto* right = new QGroupBox;
     auto* rl = new QVBoxLayout(right);
-    for (const QString& caption :
-         {u"开始在线更新数据"_s, u"取消更新"_s, u"增加"_s, u"删除"_s}) {
+    const auto button = [&](const QString& caption, const QString& name) {
         auto* b = new QPushButton(caption);
+        b->setObjectName(name);
         rl->addWidget(b);
-    }
+        return b;
+    };
+    auto* start = button(u"开始在线更新数据"_s, u"StartUpdateButton"_s);
+    button(u"取消更新"_s, u"CancelUpdateButton"_s); // has no action
+    auto* add = button(u"增加"_s, u"AddButton"_s);
+    auto* del = button(u"删除"_s, u"DeleteButton"_s);
+    Q_UNUSED(add);
     document_ = new QPlainTextEdit;
     document_->setObjectName(u"DocumentBox"_s);
     document_->setReadOnly(true);
+    document_->setMaximumBlockCount(2000);
     rl->addWidget(document_, 1);
 
     auto* middle = new QHBoxLayout;
@@ -67,26 +77,66 @@ Form19::Form19(SanmaApp& app) : QWidget(nullptr), app_(app) {
 
     auto* status = new QStatusBar;
     status->setObjectName(u"StatusBar"_s);
+    status->setSizeGripEnabled(false);
+    for (int i = 0; i < 3; ++i) {
+        auto* p = new QLabel;
+        p->setObjectName(u"StatusPanel"_s + QString::number(i + 1));
+        p->setFrameShape(QFrame::StyledPanel);
+        panels_[std::size_t(i)] = p;
+        status->addWidget(p, i == 2 ? 2 : 1);
+    }
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(top);
     layout->addLayout(middle, 1);
     layout->addWidget(status);
 
+    const AppConfig& cfg = app_.config();
+    exchange_ = std::make_unique<SocketExchange>(cfg.exchangeTimeoutMs, cfg.responseLimit);
+    connect(exchange_.get(), &SocketExchange::statusChanged, this, &Form19::showExchangeStatus);
+    connect(exchange_.get(), &SocketExchange::bodyReady, this, &Form19::onBody);
+    connect(exchange_.get(), &SocketExchange::failed, this, &Form19::showSocketState);
+    stateTimer_ = new QTimer(this);
+    stateTimer_->setInterval(1000);
+    connect(stateTimer_, &QTimer::timeout, this, &Form19::showSocketState);
+    stateTimer_->start();
+
     connect(view, &QPushButton::clicked, this, [this] {
-        app_.platform().openInTextEditor(app_.folder().dataFile(app_.state().Lottery));
+        app_.platform().openInTextEditor(app_.folder().dataFile(app_.form29().selectedLottery()));
     });
+    connect(refresh, &QPushButton::clicked, this, &Form19::refreshData);
+    connect(start, &QPushButton::clicked, this, &Form19::startUpdate);
+    connect(del, &QPushButton::clicked, this, &Form19::deleteSelected);
+    connect(fromList_, &QComboBox::activated, this, [this](int i) { chooseRange(true, i); });
+    connect(toList_, &QComboBox::activated, this, [this](int i) { chooseRange(false, i); });
+    connect(dataGrid_, &GridView::cellClicked, this, [this](int row, int) { selectRow(row); });
 
     refillIssueLists();
     refillDataGrid();
+    showSocketState();
 }
 
+Form19::~Form19() = default;
+
 int Form19::analysisSpan() const { return leadingInt(spanBox_->text()); }
+
+QString Form19::statusText(int panel) const {
+    return panel >= 1 && panel <= 3 ? panels_[std::size_t(panel - 1)]->text() : QString();
+}
+
+LoadRequest Form19::currentRequest() const {
+    const Form29& w = app_.form29();
+    LoadRequest r;
+    r.kind = w.selectedLottery();
+    r.backThree = w.backThree();
+    r.analysisSpan = analysisSpan();
+    return r;
+}
 
 void Form19::refillIssueLists() {
     const DrawState& s = app_.state();
     QStringList issues;
-    issues.reserve(s.DrawCount);
+    issues.reserve(std::max(0, s.DrawCount - s.DrawFirst + 1));
     for (int k = s.DrawFirst; k <= s.DrawCount; ++k)
         issues.append(s.DrawHistory.text(0, k));
     for (QComboBox* list : {fromList_, toList_}) {
@@ -124,10 +174,127 @@ void Form19::refillDataGrid() {
             g.setCellAlignment(3);
         }
     g.setVisible(true);
+    selRow_ = 0;
+    selIssue_.clear();
+    selNumber_.clear();
+}
+
+void Form19::chooseRange(bool from, int index) {
+    DrawState& s = app_.state();
+    QComboBox* list = from ? fromList_ : toList_;
+    const QString chosen = list->itemText(index);
+    for (int k = s.DrawFirst; k <= s.DrawCount; ++k) {
+        if (s.DrawHistory.text(0, k) == chosen) {
+            (from ? s.DrawFirst : s.DrawCount) = k;
+            break;
+        }
+    }
+    const QString start = s.DrawHistory.text(0, s.DrawFirst);
+    const QString end = s.DrawHistory.text(0, s.DrawCount);
+    LoadRequest r = currentRequest();
+    r.range = IssueRange{start, end};
+    loadDraws(s, app_.folder(), r);
+    refillIssueLists();
+    refillDataGrid();
+}
+
+void Form19::refreshData() {
+    app_.form29().runLoader();
+    refillIssueLists();
+    refillDataGrid();
+}
+
+void Form19::selectRow(int row) {
+    Grid& g = dataGrid_->grid();
+    if (row < 1 || row >= g.rows())
+        return;
+    for (int c = 0; c < 2; ++c) {
+        if (selRow_ >= 1 && selRow_ < g.rows()) {
+            g.setRow(selRow_);
+            g.setCol(c);
+            g.setCellBackColor(Color::black()); // back to the default background
+        }
+        g.setRow(row);
+        g.setCol(c);
+        g.setCellBackColor(Color::rgb(220, 220, 220));
+    }
+    selRow_ = row;
+    selIssue_ = g.textMatrix(row, 0);
+    selNumber_ = g.textMatrix(row, 1);
+}
+
+void Form19::deleteSelected() {
+    PlatformServices& p = app_.platform();
+    if (selIssue_.isEmpty()) {
+        p.message(u"您还没有选择数据请点击左侧的表格!"_s, windowTitle());
+        return;
+    }
+    if (p.message(u"是否删除该数据"_s, windowTitle(), MsgButtons::YesNo, MsgIcon::Question) !=
+        MsgResult::Yes)
+        return;
+    QString number = selNumber_;
+    number.remove(u' ');
+    const QString file = app_.folder().dataFile(app_.form29().selectedLottery());
+    deleteDraw(file, selIssue_, number);
+    refreshData();
+}
+
+void Form19::startUpdate() {
+    const Form29& w = app_.form29();
+    updating_ = w.selectedLottery();
+    updatingLine_ = w.sourceLine();
+    const QString file = app_.folder().dataFile(updating_);
+    updatingNewest_ = newestStoredIssue(file);
+    const AppConfig& cfg = app_.config();
+    const SourceRequest req = buildRequest(updating_, updatingLine_, updatingNewest_,
+                                           cfg.accountName, cfg.machineId,
+                                           QDate::currentDate());
+    if (!req.startingIssue.isEmpty()) {
+        updatingNewest_ = req.startingIssue;
+        DrawState& s = app_.state();
+        s.DrawHistory.set(0, s.DrawCount, leadingNumber(QStringView(req.startingIssue)));
+    }
+    document_->clear();
+    panels_[2]->clear();
+    app_.form29().setProgress(0.01);
+    exchange_->start(req.outsideHost ? cfg.historyHost : cfg.serviceHost, req.path);
+    showSocketState();
+}
+
+void Form19::onBody(const QByteArray& body) {
+    document_->setPlainText(QString::fromLocal8Bit(body.left(256 * 1024)));
+    const QString file = app_.folder().dataFile(updating_);
+    const ParseResult r = parseHistory(updating_, updatingLine_, body, file, updatingNewest_,
+                                       QDate::currentDate());
+    app_.state().UpdateAppended = r.updateAppended;
+    showSocketState();
+    if (!r.updateAppended)
+        return;
+    // Reload only when the lottery that was updated is still the one selected.
+    if (app_.form29().selectedLottery() == updating_)
+        app_.form29().runLoader();
+    refillIssueLists();
+    refillDataGrid();
+}
+
+void Form19::showExchangeStatus() {
+    const HttpExchange& x = exchange_->exchange();
+    panels_[1]->setText(x.phaseText());
+    panels_[2]->setText(x.bytesText());
+    app_.form29().setProgress(x.progress());
+}
+
+void Form19::showSocketState() { panels_[0]->setText(socketStateText(exchange_->state())); }
+
+bool Form19::updateRunning() const {
+    const QString t = socketStateText(exchange_->state());
+    return t != u"连接关闭"_s && t != u"关闭连接"_s;
 }
 
 void Form19::closeEvent(QCloseEvent* e) {
-    // Closing destroys the window with its state; it is created again, hidden, when needed.
+    // Closing destroys the window with its state (a running exchange is dropped); it is
+    // created again, hidden, the next time anything needs it.
     e->accept();
+    exchange_->abort();
     deleteLater();
 }

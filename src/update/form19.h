@@ -1,20 +1,27 @@
 #pragma once
 // Form19: the data management window: the analysis span the loaders read, the issue range,
-// the draw list, and the online update.
+// the draw list with delete, and the online update with its status bar.
+
+#include "core/loaders.h"
+#include "update/history_sources.h"
 
 #include <QWidget>
+#include <memory>
 
 class SanmaApp;
+class SocketExchange;
 class QComboBox;
+class QLabel;
 class QLineEdit;
-class QPushButton;
 class QPlainTextEdit;
+class QTimer;
 class GridView;
 
 class Form19 : public QWidget {
     Q_OBJECT
 public:
     explicit Form19(SanmaApp& app);
+    ~Form19() override;
 
     // AnalysisSpan: the number in the "200" box (a text that is not a number counts as 0).
     int analysisSpan() const;
@@ -22,16 +29,42 @@ public:
     void refillIssueLists();
     // DataGrid: one row per loaded draw.
     void refillDataGrid();
+    // Starts the online update of the selected lottery (a running one is replaced).
+    void startUpdate();
+    // True while the update exchange runs (panel 1 reads neither "连接关闭" nor "关闭连接").
+    bool updateRunning() const;
+    // Refreshes panel 1 from the socket state (the 1-second timer does this too).
+    void showSocketState();
+
     GridView& dataGrid() { return *dataGrid_; }
+    QString selectedIssue() const { return selIssue_; }
+    QString selectedNumber() const { return selNumber_; }
+    QString statusText(int panel) const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void chooseRange(bool from, int index);
+    void refreshData();
+    void selectRow(int row);
+    void deleteSelected();
+    void onBody(const QByteArray& body);
+    void showExchangeStatus();
+    LoadRequest currentRequest() const;
+
     SanmaApp& app_;
     QComboBox* fromList_;
     QComboBox* toList_;
     QLineEdit* spanBox_;
     GridView* dataGrid_;
     QPlainTextEdit* document_;
+    std::array<QLabel*, 3> panels_{};
+    QTimer* stateTimer_;
+    std::unique_ptr<SocketExchange> exchange_;
+    LotteryKind updating_ = LotteryKind::CQSSC;
+    SourceLine updatingLine_ = SourceLine::One;
+    QString updatingNewest_;
+    int selRow_ = 0;
+    QString selIssue_, selNumber_;
 };

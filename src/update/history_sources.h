@@ -1,0 +1,44 @@
+#pragma once
+// Where each lottery's recent draws are fetched from, and the parsers that append the new
+// ones to its data file.
+
+#include "core/lottery.h"
+
+#include <QByteArrayView>
+#include <QDate>
+#include <QString>
+
+enum class SourceLine { One, Two }; // the main window's "线路一" / "线路二" (CQSSC only)
+
+struct SourceRequest {
+    QString path;          // path and query
+    bool outsideHost = false; // the Shanghai history lives on another host
+    QString startingIssue; // set when nothing is stored: used as the newest issue
+};
+
+// The newest stored issue: the first field of the data file's last draw line ("" if none).
+QString newestStoredIssue(const QString& dataFile);
+
+// The request for a lottery. `newestIssue` is the newest stored issue; `today` gives the
+// starting issue (five days before it) when nothing is stored. Query values are
+// percent-encoded.
+SourceRequest buildRequest(LotteryKind kind, SourceLine line, const QString& newestIssue,
+                           const QString& accountName, const QString& machineId,
+                           const QDate& today);
+
+struct ParseResult {
+    bool updateAppended = false; // UpdateAppended as the parser leaves it
+    int linesWritten = 0;
+};
+
+// Parses a response body and appends the new draws to the data file (created if missing)
+// in one write, oldest first. Records whose issue or digits do not have the layout's form
+// are skipped (the 3D parser stops at its first bad record).
+ParseResult parseHistory(LotteryKind kind, SourceLine line, QByteArrayView body,
+                         const QString& dataFile, const QString& newestIssue, const QDate& today);
+
+// The latest-issue file of the background check ("" for 3D and P3).
+QString latestIssuePath(LotteryKind kind);
+
+inline constexpr int CqsscLineOneMaxRecords = 1000;
+inline constexpr int JxsscMaxRecords = 5000;

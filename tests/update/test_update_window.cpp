@@ -1,0 +1,232 @@
+// The data window and the online update end to end: the stand-in draw service on 127.0.0.1
+// holds the full histories, the program's files lack the newest draws, and each lottery is
+// updated through the real socket by clicking the real controls.
+
+#include "app/sanma_app.h"
+#include "draw_service.h"
+#include "mainwin/form29.h"
+#include "platform/fake_platform.h"
+#include "surfaces/qt_grid.h"
+#include "update/form19.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QByteArray readAll(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+void writeAll(const QString& path, const QByteArray& b) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(b);
+}
+// The content without its last n lines.
+QByteArray withoutLast(const QByteArray& content, int n) {
+    qsizetype end = content.size();
+    for (int i = 0; i <= n && end > 0; ++i)
+        end = content.lastIndexOf('\n', end - 1);
+    return content.left(end + 1);
+}
+} // namespace
+
+class TestUpdateWindow : public QObject {
+    Q_OBJECT
+    QTemporaryDir tmp_;
+    FakePlatform platform_;
+    std::unique_ptr<DrawService> service_;
+    std::unique_ptr<SanmaApp> app_;
+    QString serviceDir_, dataDir_;
+
+    Form29& w() { return app_->form29(); }
+    Form19& data() { return app_->form19(); }
+    void click(QWidget& in, const QString& name) {
+        auto* b = in.findChild<QAbstractButton*>(name);
+        QVERIFY2(b, qPrintable(name));
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    QString dataFile(const QString& name) const { return QDir(dataDir_).filePath(name); }
+
+private slots:
+    void init() {
+        serviceDir_ = tmp_.filePath(u"service"_s);
+        dataDir_ = tmp_.filePath(u"DATA"_s);
+        QDir(serviceDir_).removeRecursively();
+        QDir(dataDir_).removeRecursively();
+        QDir().mkpath(serviceDir_);
+        QDir().mkpath(dataDir_);
+        const QDir sample(QStringLiteral(SANMA_SAMPLE_DATA_DIR));
+        for (const QString& f : sample.entryList(QDir::Files)) {
+            const QByteArray full = readAll(sample.filePath(f));
+            writeAll(QDir(serviceDir_).filePath(f), full);
+            writeAll(dataFile(f), withoutLast(full, 5));
+        }
+        writeAll(QDir(serviceDir_).filePath(u"data_ssl.txt"_s),
+                 "2026121001 123\r\n2026121002 456\r\n2026121003 789\r\n");
+        service_ = std::make_unique<DrawService>(serviceDir_);
+        QVERIFY(service_->listenLocal());
+        AppConfig c;
+        c.dataDir = dataDir_;
+        c.serviceHost = HostPort{u"127.0.0.1"_s, service_->serverPort()};
+        c.historyHost = c.serviceHost;
+        c.exchangeTimeoutMs = 3000;
+        app_ = std::make_unique<SanmaApp>(c, platform_);
+        app_->start();
+    }
+    void cleanup() {
+        app_.reset();
+        service_.reset();
+    }
+
+    void updateEachLottery_data() {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("重庆时时彩") << u"Lottery_CQSSC"_s << u"data.txt"_s;
+        QTest::newRow("新疆") << u"Lottery_XJSSC"_s << u"data_xj.txt"_s;
+        QTest::newRow("江西时时彩") << u"Lottery_JXSSC"_s << u"data_jx.txt"_s;
+        QTest::newRow("福彩3D") << u"Lottery_3D"_s << u"data_3D.txt"_s;
+        QTest::newRow("体彩排3") << u"Lottery_P3"_s << u"data_P3.txt"_s;
+        QTest::newRow("上海时时乐") << u"Lottery_SSL"_s << u"data_ssl.txt"_s;
+    }
+    void updateEachLottery() {
+        QFETCH(QString, button);
+        QFETCH(QString, file);
+        const QByteArray served = readAll(QDir(serviceDir_).filePath(file));
+        const QByteArray lastServed = served.trimmed().mid(served.trimmed().lastIndexOf('\n') + 1);
+        const QString newestIssue = QString::fromLatin1(lastServed.left(lastServed.indexOf(' ')));
+        click(w(), button); // loads, then starts the update
+        QTRY_COMPARE_WITH_TIMEOUT(app_->state().DrawHistory.text(0, app_->state().DrawCount),
+                                  newestIssue, 5000);
+        const QByteArray local = readAll(dataFile(file));
+        if (file == u"data_3D.txt"_s) { // the service adds placeholders for the extra fields
+            QCOMPARE(local.count('\n'), served.count('\n'));
+            QVERIFY(local.endsWith(lastServed + " 0 0 0 0 0\r\n"));
+        } else {
+            QCOMPARE(local, served);
+        }
+        // The data window's lists and grid follow the reload.
+        auto* to = data().findChild<QComboBox*>(u"ToIssueList"_s);
+        QCOMPARE(to->currentText(), newestIssue);
+        QCOMPARE(data().dataGrid().grid().textMatrix(data().dataGrid().grid().rows() - 1, 0),
+                 newestIssue);
+        QTRY_COMPARE(data().statusText(1), u"连接关闭"_s);
+        QCOMPARE(data().statusText(2), u"Response completed"_s);
+        // A second update finds nothing new and writes nothing.
+        click(data(), u"StartUpdateButton"_s);
+        QTRY_COMPARE(service_->requests, 2);
+        QTRY_COMPARE(data().statusText(2), u"Response completed"_s);
+        QCOMPARE(readAll(dataFile(file)), local);
+    }
+
+    void cqsscLineTwo() {
+        w().findChild<QComboBox*>(u"LineList"_s)->setCurrentIndex(1);
+        click(data(), u"StartUpdateButton"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(app_->state().DrawHistory.text(0, app_->state().DrawCount),
+                                  u"20151224120"_s, 5000);
+        QCOMPARE(readAll(dataFile(u"data.txt"_s)), readAll(QDir(serviceDir_).filePath(u"data.txt"_s)));
+    }
+
+    void serverThatNeverAnswers() {
+        const QByteArray before = readAll(dataFile(u"data_jx.txt"_s));
+        service_->stall = true;
+        click(w(), u"Lottery_JXSSC"_s);
+        QTRY_COMPARE(data().statusText(1), u"连接成功"_s);
+        QVERIFY(data().updateRunning());
+        // Dropped after the timeout, without a message and without touching the file.
+        QTRY_VERIFY_WITH_TIMEOUT(!data().updateRunning(), 6000);
+        QCOMPARE(readAll(dataFile(u"data_jx.txt"_s)), before);
+        QVERIFY(platform_.messages.isEmpty());
+    }
+
+    void rangeChoice() {
+        click(w(), u"Lottery_3D"_s);
+        QTRY_COMPARE(data().statusText(2), u"Response completed"_s);
+        auto* from = data().findChild<QComboBox*>(u"FromIssueList"_s);
+        auto* to = data().findChild<QComboBox*>(u"ToIssueList"_s);
+        QCOMPARE(from->count(), 8374);
+        from->activated(from->findText(u"2025100"_s));
+        to->activated(to->findText(u"2025110"_s));
+        const DrawState& s = app_->state();
+        QCOMPARE(s.DrawCount, 11);
+        QCOMPARE(s.DrawHistory.text(0, 1), u"2025100"_s);
+        QCOMPARE(s.DrawWindow.value(0, 1), 2025100.0); // the 3D key: the whole issue
+        QCOMPARE(from->count(), 11);
+        QCOMPARE(to->count(), 11);
+        QCOMPARE(from->currentText(), u"2025100"_s);
+        QCOMPARE(to->currentText(), u"2025110"_s);
+        QCOMPARE(data().dataGrid().grid().rows(), 12);
+        // Refilling twice leaves one entry per draw.
+        data().refillIssueLists();
+        data().refillIssueLists();
+        QCOMPARE(from->count(), 11);
+    }
+
+    void deleteDraws() {
+        const QString file = dataFile(u"data.txt"_s);
+        // With no row selected: the message, nothing else.
+        click(data(), u"DeleteButton"_s);
+        QCOMPARE(platform_.messages.size(), 1);
+        QCOMPARE(platform_.messages[0].text, u"您还没有选择数据请点击左侧的表格!"_s);
+        // Store the last draw twice, reload, select the last row, delete: both go.
+        QByteArray content = readAll(QDir(serviceDir_).filePath(u"data.txt"_s));
+        const QByteArray last = content.mid(content.lastIndexOf('\n', content.size() - 2) + 1);
+        writeAll(file, content + last);
+        click(data(), u"RefreshButton"_s);
+        GridView& grid = data().dataGrid();
+        QTRY_COMPARE(grid.model()->rowCount(), grid.grid().rows() - 1);
+        const QModelIndex idx = grid.model()->index(grid.model()->rowCount() - 1, 0);
+        grid.scrollTo(idx);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(idx).center());
+        QCOMPARE(data().selectedIssue(), u"20151224120"_s);
+        QCOMPARE(data().selectedNumber(), u"38718"_s);
+        QCOMPARE(grid.grid().format(grid.grid().rows() - 1, 1).back,
+                 std::optional<Color>(Color::rgb(220, 220, 220)));
+        platform_.answers.push_back(MsgResult::No);
+        click(data(), u"DeleteButton"_s);
+        QCOMPARE(platform_.messages.last().text, u"是否删除该数据"_s);
+        QCOMPARE(readAll(file).count("20151224120"), 2); // declined: unchanged
+        platform_.answers.push_back(MsgResult::Yes);
+        click(data(), u"DeleteButton"_s);
+        QCOMPARE(readAll(file).count("20151224120"), 0);
+        QCOMPARE(app_->state().DrawHistory.text(0, app_->state().DrawCount), u"20151224119"_s);
+        // The next update fetches the deleted draw again.
+        click(data(), u"StartUpdateButton"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(app_->state().DrawHistory.text(0, app_->state().DrawCount),
+                                  u"20151224120"_s, 5000);
+    }
+
+    void deleteInAThreeDigitLottery() {
+        click(w(), u"Lottery_P3"_s);
+        QTRY_COMPARE(data().statusText(2), u"Response completed"_s);
+        GridView& grid = data().dataGrid();
+        QTRY_COMPARE(grid.model()->rowCount(), grid.grid().rows() - 1);
+        const QModelIndex idx = grid.model()->index(grid.model()->rowCount() - 1, 0);
+        grid.scrollTo(idx);
+        QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(idx).center());
+        QCOMPARE(data().selectedIssue(), u"2025194"_s);
+        click(data(), u"DeleteButton"_s);
+        QVERIFY(!readAll(dataFile(u"data_P3.txt"_s)).contains("2025194"));
+        QCOMPARE(app_->state().DrawHistory.text(0, app_->state().DrawCount), u"2025193"_s);
+    }
+
+    void closingDestroysState() {
+        auto* span = data().findChild<QLineEdit*>(u"AnalysisSpanBox"_s);
+        span->setText(u"50"_s);
+        data().close();
+        QTest::qWait(10);
+        QCOMPARE(data().analysisSpan(), 200); // created again, with its start value
+    }
+};
+
+QTEST_MAIN(TestUpdateWindow)
+#include "test_update_window.moc"
