@@ -225,9 +225,13 @@ ParseResult parseHistory(LotteryKind kind, SourceLine sourceLine, QByteArrayView
             if (fields.size() != 2 || fields[0].size() != 9 || !allDigits(fields[0]))
                 continue;
             const QByteArrayView d = fields[1];
+            // Digits at the odd positions, one visible separator character between them.
             bool ok = d.size() == 9;
-            for (int p = 0; ok && p < 9; p += 2)
-                ok = d[p] >= '0' && d[p] <= '9';
+            for (int p = 0; ok && p < 9; ++p) {
+                const char c = d[p];
+                const bool digit = c >= '0' && c <= '9';
+                ok = p % 2 == 0 ? digit : (!digit && c > ' ' && c < 0x7F && c != '|');
+            }
             if (!ok)
                 continue;
             const QByteArray line = "20" + rec.toByteArray();
@@ -254,9 +258,9 @@ ParseResult parseHistory(LotteryKind kind, SourceLine sourceLine, QByteArrayView
             QList<QByteArray> extra;
             if (ok && d3) {
                 extra = fields[3].toByteArray().split(',');
-                ok = fields[2].size() == 2 && extra.size() == 3 &&
+                ok = fields[2].size() == 2 && allDigits(fields[2]) && extra.size() == 3 &&
                      std::all_of(extra.begin(), extra.end(),
-                                 [](const QByteArray& v) { return !v.isEmpty(); });
+                                 [](const QByteArray& v) { return allDigits(v); });
             }
             if (!ok) {
                 if (d3)

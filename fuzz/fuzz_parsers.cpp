@@ -1,0 +1,40 @@
+// libFuzzer: every history parser fed an arbitrary body against a temporary data file;
+// whatever it appends must be whole CR LF lines of visible ASCII characters.
+
+#include "update/history_sources.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    static QTemporaryDir tmp;
+    if (size < 1)
+        return 0;
+    const int selector = data[0] % 7;
+    const LotteryKind kinds[] = {LotteryKind::CQSSC, LotteryKind::CQSSC, LotteryKind::XJSSC,
+                                 LotteryKind::D3,    LotteryKind::P3,    LotteryKind::SSL,
+                                 LotteryKind::JXSSC};
+    const SourceLine line = selector == 1 ? SourceLine::Two : SourceLine::One;
+    const QString path = tmp.filePath(QStringLiteral("data.txt"));
+    QFile::remove(path);
+    const QByteArrayView body(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+    parseHistory(kinds[selector], line, body, path, QString(), QDate(2026, 12, 13));
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    const QByteArray out = f.readAll();
+    if (!out.isEmpty() && !out.endsWith("\r\n"))
+        std::abort();
+    // Only visible ASCII and single blanks inside lines; CR LF only as line ends.
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const char c = out[i];
+        const bool lineEnd = (c == '\r' && i + 1 < out.size() && out[i + 1] == '\n') ||
+                             (c == '\n' && i > 0 && out[i - 1] == '\r');
+        if (!lineEnd && !(c >= ' ' && c < 0x7F && c != '|'))
+            std::abort(); // a parser wrote something that is not a draw line
+    }
+    return 0;
+}
