@@ -82,8 +82,16 @@ PanelView CandidatePanel::filterPass(const QString& box, bool fromBox, const Ent
         if (keep(x))
             kept.entries.push_back(x);
     s_.Candidates = std::move(kept);
-    const QString head = caption == PassCaption::Comma ? u"单选号码,"_s : u"单选号码, "_s;
-    return show(countCaption(head + u" 共"_s, s_.Candidates.count()));
+    QString head;
+    switch (caption) {
+    case PassCaption::CommaBlank: head = u"单选号码, "_s + u" 共"_s; break;
+    case PassCaption::Comma: head = u"单选号码,"_s + u" 共"_s; break;
+    case PassCaption::IssueBlank: head = wholeText(s_.nextIssue()) + u" "_s + u" 共"_s; break;
+    case PassCaption::BrokenGroup:
+        head = u"第"_s + wholeText(s_.nextIssue()) + u"期,"_s + u"共"_s;
+        break;
+    }
+    return show(countCaption(head, s_.Candidates.count()));
 }
 
 PanelView CandidatePanel::undo() {
@@ -153,4 +161,28 @@ QString saveNumberFile(const DrawState& s, const QString& programFolder, const Q
         content += "\r\n";
     }
     return writeFileAtomically(path, content) ? path : QString();
+}
+
+QString candidateSummary(const CandidateList& list) {
+    int six = 0, three = 0, triples = 0;
+    int sumLow = 27, sumHigh = 0, spanLow = 9, spanHigh = 0;
+    for (const DigitTriple& x : list.entries) {
+        if (triple::isGroupSix(x))
+            ++six;
+        else if (x.h == x.t && x.t == x.u)
+            ++triples;
+        else
+            ++three;
+        sumLow = std::min(sumLow, triple::sum(x));
+        sumHigh = std::max(sumHigh, triple::sum(x));
+        spanLow = std::min(spanLow, triple::span(x));
+        spanHigh = std::max(spanHigh, triple::span(x));
+    }
+    QString t = u"共 "_s + QString::number(list.count()) + u" 注\n组六 "_s +
+                QString::number(six) + u" 注，组三 "_s + QString::number(three) + u" 注，豹子 "_s +
+                QString::number(triples) + u" 注"_s;
+    if (list.count() > 0)
+        t += u"\n和值 "_s + QString::number(sumLow) + u"–"_s + QString::number(sumHigh) +
+             u"，跨度 "_s + QString::number(spanLow) + u"–"_s + QString::number(spanHigh);
+    return t;
 }

@@ -23,8 +23,10 @@ struct PanelView {
 };
 
 enum class PassCaption {
-    CommaBlank, // "单选号码, " + " 共" N "注"
-    Comma,      // "单选号码," + " 共" N "注"
+    CommaBlank,  // "单选号码, " + " 共" N "注"
+    Comma,       // "单选号码," + " 共" N "注"
+    IssueBlank,  // next issue + " " + " 共" N "注"
+    BrokenGroup, // "第" next issue "期," "共" N "注"
 };
 
 using EntryTest = std::function<bool(const DigitTriple&)>;
@@ -54,6 +56,9 @@ private:
     PanelView show(const QString& caption) const;
     DrawState& s_;
 };
+
+// A short summary of the list for the statistics tab: counts by form, sum and span range.
+QString candidateSummary(const CandidateList& list);
 
 // The file "保存" writes: "<next issue> <LotteryName>" in the program folder, one element of
 // the box per line (CR LF). Written to a temporary file and renamed, so it is never half

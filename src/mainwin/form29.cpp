@@ -239,101 +239,6 @@ QWidget* Form29::buildButtonColumn() {
     return w;
 }
 
-QPushButton* Form29::filterButton(const DigitFilterDef& def) {
-    auto* b = namedButton(def.caption, u"Button_"_s + def.row);
-    b->setMinimumWidth(96);
-    connect(b, &QPushButton::clicked, this, [this, &def] { runDigitFilter(def); });
-    return b;
-}
-
-QWidget* Form29::buildFilterTabs() {
-    filterTabs_ = new QTabWidget;
-    filterTabs_->setObjectName(u"FilterTabs"_s);
-    QMap<QString, QGridLayout*> pages;
-    for (const QString& tab : {u"定位"_s, u"条件1"_s, u"条件2"_s, u"合尾"_s, u"统计"_s,
-                               u"条件3"_s, u"条件4"_s, u"条件5"_s}) {
-        auto* page = new QWidget;
-        page->setObjectName(u"Tab_"_s + tab);
-        auto* l = new QGridLayout(page);
-        l->setVerticalSpacing(4);
-        l->setAlignment(Qt::AlignTop | Qt::AlignLeft);
-        pages.insert(tab, l);
-        filterTabs_->addTab(page, tab);
-    }
-    // The sum range row leads tab "条件2".
-    {
-        QGridLayout* l = pages.value(u"条件2"_s);
-        auto* b = namedButton(u"和值"_s, u"Button_Sum"_s);
-        connect(b, &QPushButton::clicked, this, &Form29::runSumFilter);
-        combo1_ = new QComboBox;
-        combo1_->setObjectName(u"Combo1"_s);
-        combo1_->setEditable(true);
-        combo2_ = new QComboBox;
-        combo2_->setObjectName(u"Combo2"_s);
-        combo2_->setEditable(true);
-        auto* range = new QHBoxLayout;
-        range->addWidget(combo1_);
-        range->addWidget(new QLabel(u"至"_s));
-        range->addWidget(combo2_);
-        range->addStretch();
-        l->addWidget(b, 0, 0);
-        l->addLayout(range, 0, 1);
-    }
-    for (const DigitFilterDef& def : digitFilters()) {
-        QGridLayout* l = pages.value(def.tab);
-        const int r = l->rowCount();
-        auto* row = new CheckRow(def.row);
-        rows_.insert(def.row, row);
-        QPushButton* b = filterButton(def);
-        if (def.row == u"Check3"_s)
-            b->setToolTip(u"上期和尾落号"_s);
-        l->addWidget(b, r, 0);
-        l->addWidget(row, r, 1);
-        if (def.row == u"Check1"_s) {
-            auto* clear = namedButton(u"清空"_s, u"ClearCheck1"_s);
-            connect(clear, &QPushButton::clicked, row, [row] { row->setAll(false); });
-            l->addWidget(clear, r, 2);
-        }
-        if (def.row == u"Check30"_s) {
-            auto* all = namedButton(u"全"_s, u"AllCheck30"_s);
-            auto* none = namedButton(u"清"_s, u"ClearCheck30"_s);
-            connect(all, &QPushButton::clicked, row, [row] { row->setAll(true); });
-            connect(none, &QPushButton::clicked, row, [row] { row->setAll(false); });
-            all->setMaximumWidth(32);
-            none->setMaximumWidth(32);
-            l->addWidget(all, r, 2);
-            l->addWidget(none, r, 3);
-        }
-    }
-    {
-        QGridLayout* l = pages.value(u"定位"_s);
-        auto* all = namedButton(u"全选"_s, u"SelectAllPositions"_s);
-        auto* none = namedButton(u"全清"_s, u"ClearAllPositions"_s);
-        const auto setPositions = [this](bool on) {
-            for (const QString& n : {u"Check6"_s, u"Check7"_s, u"Check8"_s})
-                rows_.value(n)->setAll(on);
-        };
-        connect(all, &QPushButton::clicked, this, [setPositions] { setPositions(true); });
-        connect(none, &QPushButton::clicked, this, [setPositions] { setPositions(false); });
-        auto* bl = new QHBoxLayout;
-        bl->addWidget(all);
-        bl->addWidget(none);
-        bl->addStretch();
-        l->addLayout(bl, l->rowCount(), 1);
-    }
-    {
-        QGridLayout* l = pages.value(u"条件4"_s);
-        auto* clear = namedButton(u"清空"_s, u"ClearCheck21to27"_s);
-        clear->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
-        connect(clear, &QPushButton::clicked, this, [this] {
-            for (int i = 21; i <= 27; ++i)
-                rows_.value(u"Check"_s + QString::number(i))->setAll(false);
-        });
-        l->addWidget(clear, 0, 2, l->rowCount(), 1);
-    }
-    return filterTabs_;
-}
-
 QWidget* Form29::buildNumberPanel() {
     numberFrame_ = new QGroupBox(u"单选号码"_s);
     numberFrame_->setObjectName(u"NumberFrame"_s);
@@ -546,6 +451,15 @@ void Form29::calculate() {
 void Form29::showPanel(const PanelView& v) {
     numberBox_->setPlainText(v.box);
     numberFrame_->setTitle(v.caption);
+    statsLabel_->setText(candidateSummary(app_.state().Candidates));
+}
+
+void Form29::buildStatistics(QGridLayout* l) {
+    statsLabel_ = new QLabel(candidateSummary({}));
+    statsLabel_->setObjectName(u"StatisticsLabel"_s);
+    statsLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    l->addWidget(new QLabel(u"当前号码统计："_s), 0, 0, Qt::AlignTop);
+    l->addWidget(statsLabel_, 1, 0);
 }
 
 void Form29::单选全排列_Click() {
@@ -554,25 +468,6 @@ void Form29::单选全排列_Click() {
 }
 
 void Form29::更新_Click() { showPanel(panel_.takeOver(numberBox_->toPlainText())); }
-
-void Form29::runDigitFilter(const DigitFilterDef& def) {
-    const DigitRow row = rows_.value(def.row)->value();
-    const DigitProperty p = def.property;
-    const bool keep = def.keep;
-    showPanel(panel_.filterPass(numberBox_->toPlainText(), def.fromBox,
-                                [&](const DigitTriple& x) {
-                                    return digitFilterMatches(p, x, row) == keep;
-                                }));
-}
-
-void Form29::runSumFilter() {
-    const int low = leadingInt(combo1_->currentText());
-    const int high = leadingInt(combo2_->currentText());
-    showPanel(panel_.filterPass(numberBox_->toPlainText(), false, [&](const DigitTriple& x) {
-        const int sum = triple::sum(x);
-        return low <= sum && sum <= high;
-    }));
-}
 
 void Form29::saveNumbers() {
     const QString box = numberBox_->toPlainText();

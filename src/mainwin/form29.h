@@ -24,6 +24,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QGridLayout;
 struct DigitFilterDef;
 
 class Form29 : public QMainWindow {
@@ -56,6 +57,8 @@ public:
     // Public entry points other windows call.
     void 单选全排列_Click();
     void 更新_Click();
+    // The broken-group test of the definition box and the "断" boxes for one candidate.
+    bool duanzu(const QString& candidate) const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -70,6 +73,16 @@ private:
     QWidget* buildNumberPanel();
     QWidget* buildIndicatorPanel();
     QPushButton* filterButton(const DigitFilterDef& def);
+    void buildRecommendRow(QGridLayout* l);
+    void buildCountRows(QGridLayout* l);
+    void buildPatternFrames(QGridLayout* l);
+    void buildPairTable(QGridLayout* l);
+    void buildHistoryRows(QGridLayout* l);
+    void buildStatistics(QGridLayout* l);
+    void removeLastDraws();
+    void pyramidKill(int button);
+    void danGroupFilter(int index);
+    void brokenGroupFilter();
     void showPanel(const PanelView& v);
     void runDigitFilter(const DigitFilterDef& def);
     void runSumFilter();
@@ -100,6 +113,16 @@ private:
     QMap<QString, CheckRow*> rows_;
     QComboBox* combo1_ = nullptr;
     QComboBox* combo2_ = nullptr;
+    QComboBox* combo3_ = nullptr;
+    std::array<QComboBox*, 3> combo8_{};
+    std::array<QCheckBox*, 223> patternBoxes_{};
+    std::array<QCheckBox*, 100> pairBoxes_{};
+    QLineEdit* text5_ = nullptr;
+    QLabel* label7_ = nullptr;
+    std::array<QLineEdit*, 2> text24_{};
+    QPlainTextEdit* text26_ = nullptr;
+    CheckRow* brokenCounts_ = nullptr;
+    QLabel* statsLabel_ = nullptr;
     QGroupBox* numberFrame_ = nullptr;
     QPlainTextEdit* numberBox_ = nullptr;
 };

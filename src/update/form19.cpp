@@ -120,6 +120,8 @@ Form19::~Form19() = default;
 
 int Form19::analysisSpan() const { return leadingInt(spanBox_->text()); }
 
+void Form19::setAnalysisSpan(int span) { spanBox_->setText(QString::number(span)); }
+
 QString Form19::statusText(int panel) const {
     return panel >= 1 && panel <= 3 ? panels_[std::size_t(panel - 1)]->text() : QString();
 }

@@ -25,6 +25,9 @@ public:
 
     // AnalysisSpan: the number in the "200" box (a text that is not a number counts as 0).
     int analysisSpan() const;
+    void setAnalysisSpan(int span);
+    // "刷新数据": reloads the selected lottery, refills the lists and the grid.
+    void refreshData();
     // Both issue lists: every loaded draw's issue, oldest first.
     void refillIssueLists();
     // DataGrid: one row per loaded draw.
@@ -46,7 +49,6 @@ protected:
 
 private:
     void chooseRange(bool from, int index);
-    void refreshData();
     void selectRow(int row);
     void deleteSelected();
     void onBody(const QByteArray& body);

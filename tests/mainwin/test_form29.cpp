@@ -8,6 +8,8 @@
 #include "update/form19.h"
 
 #include <QAction>
+#include <QTabWidget>
+#include <QSet>
 #include <QComboBox>
 #include <QApplication>
 #include <QDir>
@@ -52,9 +54,15 @@ class TestForm29 : public QObject {
     QString caption() { return w().findChild<QLabel*>(u"LatestCaption"_s)->text(); }
     QString box() { return w().findChild<QPlainTextEdit*>(u"NumberBox"_s)->toPlainText(); }
     QString count() { return w().findChild<QGroupBox*>(u"NumberFrame"_s)->title(); }
+    // Clicks a control as a user would: its filter tab is brought to the front first.
     void click(const QString& objectName) {
         auto* b = w().findChild<QAbstractButton*>(objectName);
         QVERIFY2(b, qPrintable(objectName));
+        auto* tabs = w().findChild<QTabWidget*>(u"FilterTabs"_s);
+        for (int i = 0; i < tabs->count(); ++i)
+            if (tabs->widget(i)->isAncestorOf(b))
+                tabs->setCurrentIndex(i);
+        QVERIFY2(b->isVisible(), qPrintable(objectName));
         QTest::mouseClick(b, Qt::LeftButton);
     }
 
@@ -224,6 +232,58 @@ private slots:
         const QString path = tmp_.filePath(u"20151224121 重庆时时彩"_s);
         QCOMPARE(platform_.editedFiles, QStringList{path});
         QCOMPARE(QFileInfo(path).size(), 5000);
+    }
+
+    void historyAndPatternFiltersOn3D() {
+        click(u"Lottery_3D"_s);
+        const DrawState& s = app_->state();
+        QCOMPARE(caption(), u"第2025217期"_s);
+        click(u"AllNumbersButton"_s);
+        // Pyramid 1 of the latest draw 894: 8 9 4 0 1 2; numbers only of 3 5 6 7 go.
+        click(u"Pyramid1"_s);
+        QCOMPARE(w().findChild<QLabel*>(u"Label7"_s)->text(), u"8 9 4 0 1 2"_s);
+        QCOMPARE(count(), u"单选号码,  共936注"_s);
+        // Remove the last 250 draws: more than the span, which is raised first.
+        click(u"AllNumbersButton"_s);
+        w().findChild<QLineEdit*>(u"Text5"_s)->setText(u"250"_s);
+        click(u"RemoveLastDraws"_s);
+        QCOMPARE(app_->form19().analysisSpan(), 250);
+        QSet<int> drawn;
+        for (int k = s.DrawCount - 249; k <= s.DrawCount; ++k)
+            drawn.insert(s.DrawHistory.digit(3, k) * 100 + s.DrawHistory.digit(4, k) * 10 +
+                         s.DrawHistory.digit(5, k));
+        QCOMPARE(count(), u"2025218  共"_s + QString::number(1000 - drawn.size()) + u"注"_s);
+        // A smaller N later does not lower the span again.
+        w().findChild<QLineEdit*>(u"Text5"_s)->setText(u"5"_s);
+        click(u"RemoveLastDraws"_s);
+        QCOMPARE(app_->form19().analysisSpan(), 250);
+        // The pair table: only 05 checked, 除去.
+        click(u"AllNumbersButton"_s);
+        click(u"Check12_5"_s);
+        click(u"PairRemove"_s);
+        QCOMPARE(count(), u"单选号码, 共"_s + QString::number(1000 - 54) + u"注"_s);
+        QVERIFY(!box().contains(u"105 "_s));
+        QVERIFY(box().contains(u"555 "_s));
+        // 推荐 and 断组过滤 (断1 and 断2 checked at start); the undo copy is left alone.
+        click(u"BrokenGroupRecommend"_s);
+        QCOMPARE(w().findChild<QPlainTextEdit*>(u"Text26"_s)->toPlainText(), u"48-39-012567"_s);
+        click(u"BrokenGroupFilter"_s); // over the 946 the pair filter left
+        QVERIFY(count().startsWith(u"第2025218期,共"_s));
+        QVERIFY(box().contains(u"777 "_s));   // hits only the third group
+        QVERIFY(!box().contains(u"430 "_s));  // hits all three
+        QVERIFY(w().findChild<QLineEdit*>(u"CalculatorInput"_s)->text().isEmpty());
+        click(u"UndoButton"_s);
+        QCOMPARE(count(), u"单选号码, 1000注"_s); // what the pair filter had saved
+        // The residue pattern 012 kept alone: 36 numbers.
+        click(u"AllNumbersButton"_s);
+        click(u"Check19_12"_s);
+        click(u"ResidueKeep"_s);
+        QCOMPARE(count(), u"单选号码, 共36注"_s);
+        // Recommended dan digits from the combo.
+        auto* combo3 = w().findChild<QComboBox*>(u"Combo3"_s);
+        combo3->setCurrentIndex(1);
+        emit combo3->activated(1);
+        QCOMPARE(checkedDigits(w(), u"Check4"_s).size(), 1);
     }
 
     void usageAndWebMenus() {

@@ -1,0 +1,110 @@
+#include "filters/history_filters.h"
+
+#include "core/text_number.h"
+
+#include <array>
+
+using namespace Qt::StringLiterals;
+
+bool inLastDraws(const DrawState& s, int n, const DigitTriple& x) {
+    for (int k = std::max(1, s.DrawCount - n + 1); k <= s.DrawCount; ++k) {
+        if (x.h == s.DrawHistory.digit(3, k) && x.t == s.DrawHistory.digit(4, k) &&
+            x.u == s.DrawHistory.digit(5, k))
+            return true;
+    }
+    return false;
+}
+
+std::vector<int> pyramidSequence(const DigitTriple& x) {
+    std::vector<int> seq{x.h, x.t, x.u};
+    for (int d = 0; d < 10; ++d)
+        if (d != x.h && d != x.t && d != x.u)
+            seq.push_back(d);
+    return seq;
+}
+
+std::vector<int> pyramidDigits(const DigitTriple& latest, int button) {
+    static const std::array<std::array<int, 6>, 3> picks = {{
+        {1, 2, 3, 4, 5, 6}, {2, 4, 5, 7, 8, 9}, {3, 5, 6, 8, 9, 10}}};
+    const std::vector<int> seq = pyramidSequence(latest);
+    std::vector<int> out;
+    for (int pos : picks[std::size_t(std::clamp(button, 1, 3) - 1)])
+        if (pos <= int(seq.size()))
+            out.push_back(seq[std::size_t(pos - 1)]);
+    return out;
+}
+
+namespace {
+// The best of the digit sets over the latest `depth` draws: the first set with the highest
+// count of draws that contain one of its digits. Every counted set is kept, however few
+// draws are loaded. No draw: box 0.
+template <typename Sets>
+DigitRow bestSet(const DrawState& s, int depth, const Sets& sets) {
+    DigitRow row{};
+    int bestCount = 0;
+    const std::vector<int>* best = nullptr;
+    for (const std::vector<int>& set : sets) {
+        int count = 0;
+        for (int k = std::max(1, s.DrawCount - depth + 1); k <= s.DrawCount; ++k) {
+            const DigitTriple x = s.windowTriple(k);
+            for (int d : set)
+                if (d == x.h || d == x.t || d == x.u) {
+                    ++count;
+                    break;
+                }
+        }
+        if (count > bestCount) {
+            bestCount = count;
+            best = &set;
+        }
+    }
+    if (!best) {
+        row[0] = true;
+        return row;
+    }
+    for (int d : *best)
+        row[std::size_t(d)] = true;
+    return row;
+}
+} // namespace
+
+DigitRow recommendedDan(const DrawState& s, const QString& rule) {
+    DigitRow row{};
+    if (rule == u"老周三胆"_s) {
+        const DigitTriple x = s.DrawCount > 0 ? s.windowTriple(s.DrawCount) : DigitTriple{};
+        row[std::size_t(triple::htSum(x))] = true;
+        row[std::size_t(triple::tuSum(x))] = true;
+        row[std::size_t(triple::huSum(x))] = true;
+        return row;
+    }
+    std::vector<std::vector<int>> sets;
+    int depth = 0;
+    if (rule == u"数阵毒胆"_s) {
+        depth = 6;
+        for (int d = 0; d < 10; ++d)
+            sets.push_back({d});
+    } else if (rule == u"数阵双胆"_s) {
+        depth = 11;
+        for (int a = 0; a < 10; ++a)
+            for (int b = 0; b < 10; ++b)
+                sets.push_back({a, b});
+    } else if (rule == u"数阵三胆"_s) {
+        depth = 19;
+        for (int a = 0; a < 10; ++a)
+            for (int b = a + 1; b < 10; ++b)
+                for (int c = b + 1; c < 10; ++c)
+                    sets.push_back({a, b, c});
+    } else {
+        return row; // an unknown text leaves the row empty
+    }
+    return bestSet(s, depth, sets);
+}
+
+int danGroupCount(const QString& group, const DigitTriple& x) {
+    int n = 0;
+    for (QChar c : group) {
+        const int d = std::max(0, digitOf(c));
+        n += (d == x.h || d == x.t || d == x.u) ? 1 : 0;
+    }
+    return n;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// Filters that use the draw history: the last N draws, the pyramid kills, the recommended
+// dan digits and the dan-group counts.
+
+#include "core/draw_state.h"
+#include "filters/pattern_filters.h"
+#include "mainwin/indicators.h"
+
+#include <QString>
+#include <vector>
+
+// True when the candidate equals one of the last n draws (DrawHistory rows 3..5).
+bool inLastDraws(const DrawState& s, int n, const DigitTriple& x);
+
+// The latest draw's digits, then every digit 0..9 it lacks, ascending.
+std::vector<int> pyramidSequence(const DigitTriple& latest);
+// The six digits of pyramid button 1, 2 or 3.
+std::vector<int> pyramidDigits(const DigitTriple& latest, int button);
+
+// The dan-digit row for a recommendation ("老周三胆", "数阵毒胆", "数阵双胆", "数阵三胆").
+DigitRow recommendedDan(const DrawState& s, const QString& rule);
+
+// How many characters of the group equal one of the candidate's digits (non-digits are 0).
+int danGroupCount(const QString& group, const DigitTriple& x);
