@@ -50,7 +50,6 @@ QWidget* Form29::buildFilterTabs() {
         page->setObjectName(u"Tab_"_s + tab);
         auto* l = new QGridLayout(page);
         l->setVerticalSpacing(3);
-        l->setAlignment(Qt::AlignTop | Qt::AlignLeft);
         pages.insert(tab, l);
         filterTabs_->addTab(page, tab);
     }
@@ -133,6 +132,11 @@ QWidget* Form29::buildFilterTabs() {
     buildPairTable(pages.value(u"合尾"_s));
     buildHistoryRows(pages.value(u"条件5"_s));
     buildStatistics(pages.value(u"统计"_s));
+    // Rows keep their natural height; the space left over goes below them.
+    for (QGridLayout* l : std::as_const(pages)) {
+        l->setRowStretch(l->rowCount(), 1);
+        l->setColumnStretch(l->columnCount(), 1);
+    }
     return filterTabs_;
 }
 
@@ -339,7 +343,7 @@ void Form29::buildHistoryRows(QGridLayout* l) {
         label7_->setMinimumWidth(90);
         row->addWidget(label7_);
         row->addStretch();
-        l->addLayout(row, r++, 0, 1, 3);
+        l->addLayout(row, r++, 0, 1, 2);
     }
     // The dan groups.
     for (int i = 0; i < 2; ++i) {
@@ -367,8 +371,7 @@ void Form29::buildHistoryRows(QGridLayout* l) {
         connect(b, &QPushButton::clicked, this, &Form29::brokenGroupFilter);
         text26_ = new QPlainTextEdit;
         text26_->setObjectName(u"Text26"_s);
-        text26_->setMaximumHeight(48);
-        text26_->setMaximumWidth(150);
+        text26_->setFixedSize(150, 46);
         text26_->setTabChangesFocus(true);
         auto* counts = new CheckRow(u"Check17"_s, 4, 4, {u"断0"_s, u"断1"_s, u"断2"_s, u"断3"_s});
         counts->box(1)->setChecked(true);
