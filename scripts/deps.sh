@@ -9,6 +9,7 @@ packages=(
   fonts-noto-cjk
   clang libclang-rt-14-dev
   xvfb xauth
+  python3-openpyxl
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,5 +1,6 @@
 #include "app/sanma_app.h"
 
+#include "invest/form17.h"
 #include "mainwin/form29.h"
 #include "update/form19.h"
 
@@ -11,6 +12,7 @@ SanmaApp::SanmaApp(AppConfig config, PlatformServices& platform)
 
 SanmaApp::~SanmaApp() {
     closing_ = true;
+    delete form17_.data();
     delete form19_.data();
     delete form29_.data();
 }
@@ -19,6 +21,12 @@ Form29& SanmaApp::form29() {
     if (!form29_)
         form29_ = new Form29(*this);
     return *form29_;
+}
+
+Form17& SanmaApp::form17() {
+    if (!form17_)
+        form17_ = new Form17(*this);
+    return *form17_;
 }
 
 Form19& SanmaApp::form19() {
@@ -37,8 +45,8 @@ void SanmaApp::closeAll() {
     if (closing_)
         return;
     closing_ = true;
-    if (form19_)
-        form19_->close();
+    // Every other window closes with the main window.
+    delete form17_.data();
     delete form19_.data();
 }
 

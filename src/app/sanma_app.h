@@ -13,6 +13,7 @@
 
 class Form29;
 class Form19;
+class Form17;
 
 inline const QString AppTitle = QStringLiteral("青岚数阵三码通析");
 inline const QString AppVersion = QStringLiteral(SANMA_VERSION_TEXT);
@@ -32,6 +33,7 @@ public:
     // The windows; each is created hidden the first time it is asked for.
     Form29& form29();
     Form19& form19();
+    Form17& form17();
 
     // Shows the main window and runs its start-up.
     void start();
@@ -48,5 +50,6 @@ private:
     DrawState state_;
     QPointer<Form29> form29_;
     QPointer<Form19> form19_;
+    QPointer<Form17> form17_;
     bool closing_ = false;
 };

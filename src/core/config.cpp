@@ -86,6 +86,7 @@ AppConfig resolveConfig(const ConfigSources& src) {
         host(u"hosts/history"_s, c.historyHost);
         host(u"hosts/update"_s, c.updateHost);
         c.webSite = s.value(u"hosts/web"_s, c.webSite).toString();
+        c.vendorPhone = s.value(u"vendor/phone"_s, c.vendorPhone).toString();
         c.accountName = s.value(u"account/AccountName"_s, c.accountName).toString();
         c.machineId = s.value(u"account/MachineId"_s, c.machineId).toString();
         c.exchangeTimeoutMs = s.value(u"network/timeoutMs"_s, c.exchangeTimeoutMs).toInt();

@@ -20,6 +20,7 @@ struct AppConfig {
     HostPort historyHost;     // the outside host of the Shanghai XML history
     HostPort updateHost;      // the update site (version files, installer)
     QString webSite;          // the vendor's web site opened by the two web menus
+    QString vendorPhone;      // customer-service telephone in the exported plan
     QString accountName;      // AccountName sent with every data request
     QString machineId;        // MachineId sent with every data request
     int exchangeTimeoutMs = 30000;

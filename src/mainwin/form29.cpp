@@ -1,6 +1,7 @@
 #include "mainwin/form29.h"
 
 #include "app/sanma_app.h"
+#include "invest/form17.h"
 #include "core/loaders.h"
 #include "core/text_number.h"
 #include "filters/digit_filters.h"
@@ -74,6 +75,13 @@ Form29::Form29(SanmaApp& app) : QMainWindow(nullptr), app_(app), panel_(app.stat
 
 Form29::~Form29() = default;
 
+void Form29::showWindow(QWidget& w) {
+    // A window that is already open comes to the front.
+    w.show();
+    w.raise();
+    w.activateWindow();
+}
+
 void Form29::setCaption() { setWindowTitle(SanmaApp::titleAndVersion()); }
 
 bool Form29::backThree() const { return back_->isChecked(); }
@@ -97,14 +105,9 @@ void Form29::buildMenus() {
         return a;
     };
     action(u"青岚数阵网"_s, u"MenuWebHome"_s, [this] { openWeb(u"/"_s); });
-    action(u"数据管理"_s, u"MenuData"_s, [this] {
-        Form19& w = app_.form19();
-        w.show();
-        w.raise();
-        w.activateWindow();
-    });
+    action(u"数据管理"_s, u"MenuData"_s, [this] { showWindow(app_.form19()); });
     action(u"软件升级"_s, u"MenuUpgrade"_s, [] {});
-    action(u"投资工具"_s, u"MenuInvest"_s, [] {});
+    action(u"投资工具"_s, u"MenuInvest"_s, [this] { showWindow(app_.form17()); });
     QMenu* tools = bar->addMenu(u"常用工具"_s);
     tools->setObjectName(u"MenuTools"_s);
     QAction* broken = tools->addAction(u"断组工具"_s);

@@ -65,6 +65,7 @@ protected:
 
 private:
     void buildMenus();
+    void showWindow(QWidget& w);
     QWidget* buildLotteryFrame();
     QWidget* buildUpdateFrame();
     QWidget* buildLatestPanel();

@@ -24,6 +24,9 @@ public:
     QString clipboard;
     QStringList openedUrls;
     QStringList editedFiles;
+    QStringList openedFiles;
+    QString saveAnswer; // what askSaveFile answers ("" = cancelled)
+    QStringList saveQuestions; // the suggested paths it was asked with
     QList<Started> started;
     QStringList installedPrograms; // what findProgram can find
     bool urlOpenFails = false;
@@ -46,6 +49,14 @@ public:
         if (urlOpenFails && error)
             *error = QStringLiteral("no browser");
         return !urlOpenFails;
+    }
+    bool openFile(const QString& path) override {
+        openedFiles.append(path);
+        return true;
+    }
+    QString askSaveFile(const QString&, const QString& suggested, const QString&) override {
+        saveQuestions.append(suggested);
+        return saveAnswer;
     }
     bool openInTextEditor(const QString& path) override {
         editedFiles.append(path);

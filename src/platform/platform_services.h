@@ -21,6 +21,11 @@ public:
     virtual QString clipboardText() = 0;
     // Opens an address with the default browser; on failure `error` describes why.
     virtual bool openUrl(const QString& url, QString* error) = 0;
+    // Opens a local file with its default application.
+    virtual bool openFile(const QString& path) = 0;
+    // Asks where to save a file; "" when the user cancels.
+    virtual QString askSaveFile(const QString& title, const QString& suggested,
+                                const QString& filter) = 0;
     // Opens a local file in the user's plain-text editor.
     virtual bool openInTextEditor(const QString& path) = 0;
     // Starts a program with an argument list, detached; false when it could not start.

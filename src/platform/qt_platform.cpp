@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDesktopServices>
+#include <QFileDialog>
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QProcess>
@@ -63,6 +64,15 @@ bool QtPlatform::openUrl(const QString& url, QString* error) {
     if (error)
         *error = u"无法启动系统浏览器"_s;
     return false;
+}
+
+bool QtPlatform::openFile(const QString& path) {
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+}
+
+QString QtPlatform::askSaveFile(const QString& title, const QString& suggested,
+                                const QString& filter) {
+    return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggested, filter);
 }
 
 bool QtPlatform::openInTextEditor(const QString& path) {

@@ -13,6 +13,9 @@ public:
     void setClipboardText(const QString& text) override;
     QString clipboardText() override;
     bool openUrl(const QString& url, QString* error) override;
+    bool openFile(const QString& path) override;
+    QString askSaveFile(const QString& title, const QString& suggested,
+                        const QString& filter) override;
     bool openInTextEditor(const QString& path) override;
     bool startProgram(const QString& program, const QStringList& arguments,
                       bool minimized) override;

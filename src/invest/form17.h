@@ -1,0 +1,35 @@
+#pragma once
+// Form17: the investment plan calculator.
+
+#include "invest/investment_plan.h"
+
+#include <QWidget>
+#include <array>
+
+class SanmaApp;
+class GridView;
+class QLabel;
+class QLineEdit;
+
+class Form17 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form17(SanmaApp& app);
+    // "确定": computes the plan into the grid.
+    void computeIntoGrid();
+    // Writes the plan shown to the file; a failure is shown in a message box.
+    bool exportTo(const QString& path);
+    const std::vector<PlanRow>& plan() const { return plan_; }
+    GridView& grid() { return *grid_; }
+
+private:
+    void showPlan();
+    void exportAsked();
+    void startCalculator();
+
+    SanmaApp& app_;
+    std::array<QLineEdit*, 5> inputs_{};
+    GridView* grid_;
+    QLabel* note_;
+    std::vector<PlanRow> plan_;
+};

@@ -1,0 +1,151 @@
+// The investment plan and its .xlsx export, read back with openpyxl.
+
+#include "invest/investment_plan.h"
+#include "invest/plan_export.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// The workbook as openpyxl reads it.
+QJsonObject readBack(const QString& path) {
+    QProcess p;
+    p.start(u"/usr/bin/python3"_s,
+            {QStringLiteral(SANMA_TEST_SOURCE_DIR "/invest/read_xlsx.py"), path});
+    if (!p.waitForFinished(30000) || p.exitCode() != 0) {
+        qWarning() << p.readAllStandardError();
+        return {};
+    }
+    return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+}
+} // namespace
+
+class TestInvest : public QObject {
+    Q_OBJECT
+private slots:
+    void startValues() {
+        const auto plan = computePlan(PlanInputs{});
+        QCOMPARE(plan.size(), std::size_t(20));
+        for (const PlanRow& r : plan)
+            QCOMPARE(r.multiple, 1.0);
+        QCOMPARE(plan[0].texts(), (QStringList{u"1"_s, u"1"_s, u"20"_s, u"20"_s, u"1000"_s,
+                                                u"980"_s, u"4900.00%"_s}));
+        QCOMPARE(plan[19].cumulative, 400.0);
+        QCOMPARE(plan[19].texts()[6], u"150.00%"_s);
+    }
+
+    void yieldTexts_data() {
+        QTest::addColumn<double>("value");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("below one") << 0.5 << u".50%"_s;
+        QTest::newRow("zero") << 0.0 << u".00%"_s;
+        QTest::newRow("big") << 4900.0 << u"4900.00%"_s;
+        QTest::newRow("negative fraction") << -0.25 << u"-.25%"_s;
+        QTest::newRow("rounded") << 66.666 << u"66.67%"_s;
+    }
+    void yieldTexts() {
+        QFETCH(double, value);
+        QTEST(yieldText(value), "text");
+    }
+
+    void multipleRises() {
+        // Prize 100, 10 bets: the multiple must rise period after period to keep 50%.
+        PlanInputs in;
+        in.periods = 6;
+        in.prize = 100;
+        const auto plan = computePlan(in);
+        double last = 0;
+        for (const PlanRow& r : plan) {
+            QVERIFY(r.reachable);
+            QVERIFY(r.yield >= 50);
+            QVERIFY(r.multiple >= last);
+            // The multiple before it would not have reached the yield.
+            if (r.multiple > last && last > 0) {
+                const double c = r.cumulative - r.stake + (r.multiple - 1) * 20;
+                QVERIFY((100 * (r.multiple - 1) - c) * 100 / c < 50);
+            }
+            last = r.multiple;
+        }
+        QVERIFY(plan.back().multiple > 1);
+    }
+
+    void bounds_data() {
+        QTest::addColumn<QStringList>("inputs");
+        QTest::addColumn<int>("rows");
+        QTest::addColumn<bool>("reachable");
+        QTest::newRow("P 0") << QStringList{u"0"_s, u"10"_s, u"1"_s, u"1000"_s, u"50"_s} << 0 << true;
+        QTest::newRow("P negative") << QStringList{u"-3"_s, u"10"_s, u"1"_s, u"1000"_s, u"50"_s} << 0 << true;
+        QTest::newRow("P not a number") << QStringList{u"abc"_s, u"10"_s, u"1"_s, u"1000"_s, u"50"_s} << 0 << true;
+        QTest::newRow("P fraction") << QStringList{u"3.7"_s, u"10"_s, u"1"_s, u"1000"_s, u"50"_s} << 3 << true;
+        QTest::newRow("W zero") << QStringList{u"5"_s, u"10"_s, u"1"_s, u"0"_s, u"50"_s} << 5 << false;
+        QTest::newRow("B zero") << QStringList{u"5"_s, u"0"_s, u"1"_s, u"1000"_s, u"50"_s} << 5 << false;
+        QTest::newRow("limit not above Y") << QStringList{u"5"_s, u"10"_s, u"1"_s, u"25"_s, u"50"_s} << 5 << false;
+        QTest::newRow("limit equals Y") << QStringList{u"5"_s, u"10"_s, u"1"_s, u"30"_s, u"60"_s} << 5 << false;
+        QTest::newRow("limit just above Y") << QStringList{u"4"_s, u"10"_s, u"1"_s, u"30.01"_s, u"50"_s} << 4 << true;
+        QTest::newRow("multiples past 1e15") << QStringList{u"40"_s, u"10"_s, u"1"_s, u"30.01"_s, u"50"_s} << 40 << false;
+    }
+    void bounds() {
+        QFETCH(QStringList, inputs);
+        QFETCH(int, rows);
+        QFETCH(bool, reachable);
+        const auto plan = computePlan(readPlanInputs(inputs[0], inputs[1], inputs[2], inputs[3], inputs[4]));
+        QCOMPARE(int(plan.size()), rows);
+        if (reachable) {
+            for (const PlanRow& r : plan)
+                QVERIFY(r.reachable && r.yield >= 50);
+        } else if (!plan.empty()) {
+            // Unreachable periods keep the multiple they had; the search ended at once.
+            QVERIFY(!plan.back().reachable);
+            for (std::size_t i = 1; i < plan.size(); ++i)
+                if (!plan[i].reachable)
+                    QCOMPARE(plan[i].multiple, plan[i - 1].multiple);
+        }
+    }
+
+    void exportReadBack() {
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(u"plan.xlsx"_s);
+        const auto plan = computePlan(PlanInputs{});
+        QString error;
+        QVERIFY2(exportPlan(path, plan, {u"400-123"_s, u"http://example.org"_s}, &error),
+                 qPrintable(error));
+        const QJsonObject wb = readBack(path);
+        QCOMPARE(wb[u"sheets"_s].toArray().at(0).toString(), u"青岚数阵三码通析投资计划"_s);
+        QCOMPARE(wb[u"merged"_s].toArray().size(), 5);
+        QVERIFY(wb[u"merged"_s].toArray().contains(u"A1:M1"_s));
+        QVERIFY(wb[u"merged"_s].toArray().contains(u"A5:M5"_s));
+        const QJsonArray rows = wb[u"rows"_s].toArray();
+        QCOMPARE(rows.size(), 26);
+        const QStringList titles = exportTitleRows({u"400-123"_s, u"http://example.org"_s});
+        for (int r = 0; r < 5; ++r)
+            QCOMPARE(rows[r].toArray()[0].toString(), titles[r]);
+        QCOMPARE(titles[2], u"客服电话：400-123   网址：http://example.org"_s);
+        for (int c = 0; c < 7; ++c)
+            QCOMPARE(rows[5].toArray()[c].toString(), planHeaders()[c]);
+        for (std::size_t k = 0; k < plan.size(); ++k)
+            for (int c = 0; c < 7; ++c)
+                QCOMPARE(rows[int(k) + 6].toArray()[c].toString(), plan[k].texts()[c]);
+        QVERIFY(wb[u"left"_s].toBool());
+        QVERIFY(!QFile::exists(path + u".part"_s));
+    }
+
+    void exportEmptyPlan() {
+        QTemporaryDir tmp;
+        const QString path = tmp.filePath(u"empty.xlsx"_s);
+        QString error;
+        QVERIFY(exportPlan(path, {}, {}, &error));
+        QCOMPARE(readBack(path)[u"rows"_s].toArray().size(), 6);
+        // A folder that does not exist: a described failure, no file.
+        QVERIFY(!exportPlan(tmp.filePath(u"no/such/x.xlsx"_s), {}, {}, &error));
+        QVERIFY(!error.isEmpty());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestInvest)
+#include "test_invest.moc"
