@@ -6,4 +6,4 @@ cd "$(dirname "$0")/.."
 bash scripts/deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release -j2
-exec ./build/release/src/sanma "$@"
+exec ./build/release/bin/sanma "$@"

@@ -2,12 +2,54 @@
 
 #include "invest/form17.h"
 #include "mainwin/form29.h"
+#include "platform/close_channel.h"
 #include "update/form19.h"
+#include "upgrade/version_check.h"
+
+#include <QCoreApplication>
+#include <QLocalServer>
+#include <QLocalSocket>
 
 SanmaApp::SanmaApp(AppConfig config, PlatformServices& platform)
     : config_(std::move(config)), platform_(platform), folder_(config_.dataDir) {
     state_.AccountName = config_.accountName;
     state_.MachineId = config_.machineId;
+    versionCheck_ = new VersionCheck(config_, platform_, QCoreApplication::applicationDirPath(), this);
+    connect(versionCheck_, &VersionCheck::quitRequested, this, [this] { form29().close(); });
+    listenForClose();
+}
+
+void SanmaApp::listenForClose() {
+    const QString name =
+        config_.closeChannel.isEmpty() ? mainProgramChannel() : config_.closeChannel;
+    closeServer_ = new QLocalServer(this);
+    closeServer_->setSocketOptions(QLocalServer::UserAccessOption);
+    if (!closeServer_->listen(name)) {
+        // A socket left behind by a program that is gone is taken over; a live one is not.
+        QLocalSocket probe;
+        probe.connectToServer(name);
+        if (probe.waitForConnected(200))
+            return;
+        QLocalServer::removeServer(name);
+        if (!closeServer_->listen(name))
+            return;
+    }
+    connect(closeServer_, &QLocalServer::newConnection, this, [this] {
+        while (QLocalSocket* s = closeServer_->nextPendingConnection()) {
+            connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+            connect(s, &QLocalSocket::readyRead, s, [this, s] {
+                if (!s->readAll().startsWith("close"))
+                    return;
+                s->write("ok\n");
+                s->flush();
+                // Closes as the user closing the main window would, after this event.
+                QMetaObject::invokeMethod(this, [this] {
+                    if (form29_)
+                        form29_->close();
+                }, Qt::QueuedConnection);
+            });
+        }
+    });
 }
 
 SanmaApp::~SanmaApp() {

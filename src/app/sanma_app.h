@@ -12,6 +12,8 @@
 #include <QString>
 
 class Form29;
+class QLocalServer;
+class VersionCheck;
 class Form19;
 class Form17;
 
@@ -42,6 +44,7 @@ public:
 
     // Starts the online update of a lottery in the background.
     void startOnlineUpdate(LotteryKind kind);
+    VersionCheck& versionCheck() { return *versionCheck_; }
 
 private:
     AppConfig config_;
@@ -52,4 +55,7 @@ private:
     QPointer<Form19> form19_;
     QPointer<Form17> form17_;
     bool closing_ = false;
+    VersionCheck* versionCheck_;
+    QLocalServer* closeServer_ = nullptr;
+    void listenForClose();
 };

@@ -26,6 +26,7 @@ struct AppConfig {
     int exchangeTimeoutMs = 30000;
     qint64 responseLimit = 16 * 1024 * 1024;
     QString configFile;       // the INI file that was read, if any
+    QString closeChannel;     // local socket on which the running program takes "close"
 };
 
 struct ConfigSources {

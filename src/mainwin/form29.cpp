@@ -1,6 +1,7 @@
 #include "mainwin/form29.h"
 
 #include "app/sanma_app.h"
+#include "upgrade/version_check.h"
 #include "invest/form17.h"
 #include "core/loaders.h"
 #include "core/text_number.h"
@@ -106,7 +107,7 @@ void Form29::buildMenus() {
     };
     action(u"青岚数阵网"_s, u"MenuWebHome"_s, [this] { openWeb(u"/"_s); });
     action(u"数据管理"_s, u"MenuData"_s, [this] { showWindow(app_.form19()); });
-    action(u"软件升级"_s, u"MenuUpgrade"_s, [] {});
+    action(u"软件升级"_s, u"MenuUpgrade"_s, [this] { app_.versionCheck().menuCheck(); });
     action(u"投资工具"_s, u"MenuInvest"_s, [this] { showWindow(app_.form17()); });
     QMenu* tools = bar->addMenu(u"常用工具"_s);
     tools->setObjectName(u"MenuTools"_s);
@@ -352,8 +353,9 @@ void Form29::startUp() {
     lineList_->clear();
     lineList_->addItems({u"线路一"_s, u"线路二"_s});
     lineList_->setCurrentIndex(0);
-    // The version file is fetched anew at every start.
-    QFile::remove(app_.folder().filePath(u"ver_3.txt"_s));
+    // The version file is fetched anew at every start, in the background.
+    app_.versionCheck().clearFlag();
+    app_.versionCheck().startUpCheck();
     csh();
     setCaption();
 }

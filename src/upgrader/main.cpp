@@ -1,20 +1,51 @@
 // sanma_up: downloads and opens a newer installer of sanma.
 
+#include "platform/close_channel.h"
+#include "upgrader/form1.h"
+
 #include <QApplication>
-#include <QLabel>
-#include <QVBoxLayout>
-#include <QWidget>
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+QString option(const QStringList& args, const QString& name) {
+    for (qsizetype i = 1; i + 1 < args.size(); ++i)
+        if (args[i] == name)
+            return args[i + 1];
+    return {};
+}
+} // namespace
+
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QWidget w;
-    w.setObjectName(u"Form1"_s);
-    w.setWindowTitle(u"青岚数阵软件升级"_s);
-    auto* l = new QVBoxLayout(&w);
-    l->addWidget(new QLabel(u"正在准备升级..."_s));
-    w.resize(360, 120);
+    QApplication::setOrganizationName(u"sanma"_s);
+    QApplication::setApplicationName(u"sanma"_s);
+    const QStringList args = QApplication::arguments();
+    // The update site: the command line, else the same INI file as the main program.
+    QString host = option(args, u"--update-host"_s);
+    if (host.isEmpty()) {
+        const QString ini =
+            QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+                .filePath(u"sanma.ini"_s);
+        host = QSettings(ini, QSettings::IniFormat).value(u"hosts/update"_s).toString();
+    }
+    if (host.isEmpty())
+        host = u"127.0.0.1:8321"_s;
+    Form1::Settings s;
+    s.site = QUrl(u"http://"_s + host);
+    s.folder = QApplication::applicationDirPath();
+    s.channel = option(args, u"--channel"_s);
+    if (s.channel.isEmpty())
+        s.channel = mainProgramChannel();
+    s.openFile = [](const QString& path) {
+        return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+    };
+    Form1 w(s);
     w.show();
     return QApplication::exec();
 }

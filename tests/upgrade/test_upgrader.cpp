@@ -1,0 +1,149 @@
+// The upgrader window end to end: a running main program on a private close channel, the
+// installer and its checksum served on 127.0.0.1.
+
+#include "../common/file_server.h"
+#include "app/sanma_app.h"
+#include "mainwin/form29.h"
+#include "platform/fake_platform.h"
+#include "upgrader/form1.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestUpgrader : public QObject {
+    Q_OBJECT
+    QTemporaryDir tmp_;
+    FileServer server_;
+    FakePlatform platform_;
+    QByteArray installer_;
+    QStringList opened_;
+    std::unique_ptr<SanmaApp> main_;
+    QString channel_ = u"sanma-test-"_s + QString::number(QCoreApplication::applicationPid());
+
+    std::unique_ptr<Form1> upgrader() {
+        Form1::Settings s;
+        s.site = QUrl(u"http://"_s + server_.hostPort());
+        s.folder = tmp_.path();
+        s.channel = channel_;
+        s.openFile = [this](const QString& p) {
+            opened_ << p;
+            return true;
+        };
+        auto w = std::make_unique<Form1>(s);
+        w->show();
+        return w;
+    }
+    void startMain() {
+        AppConfig c;
+        c.dataDir = tmp_.filePath(u"DATA"_s);
+        c.closeChannel = channel_;
+        main_ = std::make_unique<SanmaApp>(c, platform_);
+        main_->start();
+    }
+    void click(Form1& w, const QString& name) {
+        QTest::mouseClick(w.findChild<QPushButton*>(name), Qt::LeftButton);
+    }
+
+private slots:
+    void init() {
+        installer_ = QByteArray(300 * 1024, 'i');
+        server_.files[u"/SSC_soft/sanma_pkg.msi"_s] = installer_;
+        server_.files[u"/SSC_soft/sanma_pkg.msi.sha256"_s] =
+            QCryptographicHash::hash(installer_, QCryptographicHash::Sha256).toHex() + "  sanma_pkg.msi\n";
+        server_.pieceDelayMs = 0;
+        opened_.clear();
+        QFile::remove(tmp_.filePath(u"sanma_pkg.msi"_s));
+    }
+    void cleanup() { main_.reset(); }
+
+    void sizeTexts_data() {
+        QTest::addColumn<qint64>("bytes");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("0") << qint64(0) << u"0b"_s;
+        QTest::newRow("1023") << qint64(1023) << u"1023b"_s;
+        QTest::newRow("1024") << qint64(1024) << u"1k"_s;
+        QTest::newRow("1048575") << qint64(1048575) << u"1023k"_s;
+        QTest::newRow("1048576") << qint64(1048576) << u"1M"_s;
+        QTest::newRow("1572864") << qint64(1572864) << u"1.5M"_s;
+        QTest::newRow("10485760") << qint64(10485760) << u"10M"_s;
+        QTest::newRow("536870912") << qint64(536870912) << u"0.5G"_s;
+    }
+    void sizeTexts() {
+        QFETCH(qint64, bytes);
+        QTEST(SizeText(bytes), "text");
+    }
+
+    void goodDownload() {
+        startMain();
+        QVERIFY(main_->form29().isVisible());
+        auto w = upgrader();
+        QCOMPARE(w->windowTitle(), u"三码通析升级程序"_s);
+        QVERIFY(!w->findChild<QPushButton*>(u"CancelButton"_s)->isEnabled());
+        click(*w, u"StartButton"_s);
+        // The running main program got the close request and closed its window.
+        QTRY_VERIFY(!main_->form29().isVisible());
+        QTRY_COMPARE(opened_.size(), 1);
+        QCOMPARE(opened_[0], tmp_.filePath(u"sanma_pkg.msi"_s));
+        QCOMPARE(w->logLines().mid(0, 4),
+                 (QStringList{u"> 下载青岚数阵三码通析升级程序!"_s, u"> 开始下载..."_s,
+                              u"> 连接成功"_s, u"> 文件大小为300k (307200 bytes)"_s}));
+        QVERIFY(w->logLines().contains(u"> 完成300k"_s));
+        QCOMPARE(w->progressText(), u"100% of 300k"_s);
+        QVERIFY(w->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!w->isVisible(), 2000); // closes 500 ms later
+    }
+
+    void checksumMismatchIsNotOpened() {
+        startMain();
+        server_.files[u"/SSC_soft/sanma_pkg.msi.sha256"_s] = QByteArray(64, '0');
+        auto w = upgrader();
+        click(*w, u"StartButton"_s);
+        QTRY_VERIFY(w->logLines().last().startsWith(u"> 校验失败"_s));
+        QVERIFY(opened_.isEmpty());
+        QVERIFY(!QFile::exists(tmp_.filePath(u"sanma_pkg.msi"_s)));
+        QTest::qWait(700);
+        QVERIFY(w->isVisible());
+    }
+
+    void missingChecksumIsNotOpened() {
+        startMain();
+        server_.files.remove(u"/SSC_soft/sanma_pkg.msi.sha256"_s);
+        auto w = upgrader();
+        click(*w, u"StartButton"_s);
+        QTRY_VERIFY(w->logLines().last().startsWith(u"> 校验失败"_s));
+        QVERIFY(opened_.isEmpty());
+    }
+
+    void mainProgramNotRunning() {
+        auto w = upgrader();
+        click(*w, u"StartButton"_s);
+        QTest::qWait(200);
+        QVERIFY(w->logLines().isEmpty());
+        QVERIFY(server_.requested.isEmpty() || !server_.requested.last().isEmpty());
+        QVERIFY(opened_.isEmpty());
+    }
+
+    void cancelHalfWay() {
+        startMain();
+        server_.pieceDelayMs = 20;
+        auto w = upgrader();
+        click(*w, u"StartButton"_s);
+        QTRY_VERIFY(w->progressText().contains(u"% of "_s));
+        QVERIFY(w->findChild<QPushButton*>(u"CancelButton"_s)->isEnabled());
+        click(*w, u"CancelButton"_s);
+        QTRY_VERIFY(w->logLines().contains(u"> 取消下载"_s));
+        QCOMPARE(w->logLines().last(), u"> 下载失败"_s);
+        QVERIFY(!w->findChild<QPushButton*>(u"CancelButton"_s)->isEnabled());
+        QVERIFY(!QFile::exists(tmp_.filePath(u"sanma_pkg.msi"_s)));
+        QVERIFY(!QFile::exists(tmp_.filePath(u"sanma_pkg.msi.part"_s)));
+        QVERIFY(opened_.isEmpty());
+    }
+};
+
+QTEST_MAIN(TestUpgrader)
+#include "test_upgrader.moc"
