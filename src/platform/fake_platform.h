@@ -58,6 +58,8 @@ public:
         saveQuestions.append(suggested);
         return saveAnswer;
     }
+    QString openAnswer; // what askOpenFile answers
+    QString askOpenFile(const QString&, const QString&) override { return openAnswer; }
     bool openInTextEditor(const QString& path) override {
         editedFiles.append(path);
         return true;

@@ -26,6 +26,8 @@ public:
     // Asks where to save a file; "" when the user cancels.
     virtual QString askSaveFile(const QString& title, const QString& suggested,
                                 const QString& filter) = 0;
+    // Asks for a file to open; "" when the user cancels.
+    virtual QString askOpenFile(const QString& title, const QString& filter) = 0;
     // Opens a local file in the user's plain-text editor.
     virtual bool openInTextEditor(const QString& path) = 0;
     // Starts a program with an argument list, detached; false when it could not start.

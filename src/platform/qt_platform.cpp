@@ -75,6 +75,10 @@ QString QtPlatform::askSaveFile(const QString& title, const QString& suggested,
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggested, filter);
 }
 
+QString QtPlatform::askOpenFile(const QString& title, const QString& filter) {
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(), filter);
+}
+
 bool QtPlatform::openInTextEditor(const QString& path) {
     // A graphical plain-text editor when one is installed; otherwise the desktop's choice.
     const QString editor = findProgram({u"gnome-text-editor"_s, u"gedit"_s, u"mousepad"_s,

@@ -4,7 +4,9 @@
 #include "core/text_number.h"
 #include "mainwin/form29.h"
 #include "surfaces/qt_grid.h"
+#include "update/add_draw_dialog.h"
 #include "update/data_edit.h"
+#include "update/manual_entry.h"
 #include "update/socket_exchange.h"
 
 #include <QCloseEvent>
@@ -64,7 +66,7 @@ Form19::Form19(SanmaApp& app) : QWidget(nullptr), app_(app) {
     button(u"取消更新"_s, u"CancelUpdateButton"_s); // has no action
     auto* add = button(u"增加"_s, u"AddButton"_s);
     auto* del = button(u"删除"_s, u"DeleteButton"_s);
-    Q_UNUSED(add);
+    auto* import = button(u"导入数据"_s, u"ImportButton"_s);
     document_ = new QPlainTextEdit;
     document_->setObjectName(u"DocumentBox"_s);
     document_->setReadOnly(true);
@@ -107,6 +109,8 @@ Form19::Form19(SanmaApp& app) : QWidget(nullptr), app_(app) {
     connect(refresh, &QPushButton::clicked, this, &Form19::refreshData);
     connect(start, &QPushButton::clicked, this, &Form19::startUpdate);
     connect(del, &QPushButton::clicked, this, &Form19::deleteSelected);
+    connect(add, &QPushButton::clicked, this, &Form19::addDrawAsked);
+    connect(import, &QPushButton::clicked, this, &Form19::importAsked);
     connect(fromList_, &QComboBox::activated, this, [this](int i) { chooseRange(true, i); });
     connect(toList_, &QComboBox::activated, this, [this](int i) { chooseRange(false, i); });
     connect(dataGrid_, &GridView::cellClicked, this, [this](int row, int) { selectRow(row); });
@@ -239,6 +243,46 @@ void Form19::deleteSelected() {
     const QString file = app_.folder().dataFile(app_.form29().selectedLottery());
     deleteDraw(file, selIssue_, number);
     refreshData();
+}
+
+void Form19::addDrawAsked() {
+    const LotteryKind kind = app_.form29().selectedLottery();
+    // Suggest the issue after the newest stored one when it is a simple successor.
+    const QString newest = newestStoredIssue(app_.folder().dataFile(kind));
+    const QString suggested =
+        newest.isEmpty() ? QString() : QString::number(newest.toLongLong() + 1);
+    AddDrawDialog dlg(kind, suggested, this);
+    if (addDialogHook_)
+        addDialogHook_(dlg);
+    else if (dlg.exec() != QDialog::Accepted)
+        return;
+    if (dlg.result() != QDialog::Accepted)
+        return;
+    addDraw(dlg.issue(), dlg.digits());
+}
+
+bool Form19::addDraw(const QString& issue, const QString& digits) {
+    const LotteryKind kind = app_.form29().selectedLottery();
+    const AddResult r = ::addDraw(kind, app_.folder().dataFile(kind), issue, digits);
+    const bool ok = r.outcome == AddResult::Appended || r.outcome == AddResult::Inserted;
+    app_.platform().message(r.message, windowTitle(), MsgButtons::Ok,
+                            ok ? MsgIcon::Information : MsgIcon::Warning);
+    if (ok)
+        refreshData(); // as after an update: tables, indicators, lists and grid follow
+    return ok;
+}
+
+void Form19::importAsked() {
+    const QString file = app_.platform().askOpenFile(
+        u"导入数据"_s, u"开奖数据 (*.txt *.csv);;所有文件 (*)"_s);
+    if (file.isEmpty())
+        return;
+    const LotteryKind kind = app_.form29().selectedLottery();
+    const ImportResult r = importHistory(kind, app_.folder().dataFile(kind), file);
+    app_.platform().message(r.summary, windowTitle(), MsgButtons::Ok,
+                            r.refused ? MsgIcon::Warning : MsgIcon::Information);
+    if (r.written)
+        refreshData();
 }
 
 void Form19::startUpdate() {

@@ -6,6 +6,7 @@
 #include "update/history_sources.h"
 
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class SanmaApp;
@@ -40,6 +41,10 @@ public:
     void showSocketState();
 
     GridView& dataGrid() { return *dataGrid_; }
+    // Adds one draw of the selected lottery (the "增加" dialog's result); true when stored.
+    bool addDraw(const QString& issue, const QString& digits);
+    // Tests answer the "增加" dialog through this instead of running it.
+    std::function<void(class AddDrawDialog&)> addDialogHook_;
     QString selectedIssue() const { return selIssue_; }
     QString selectedNumber() const { return selNumber_; }
     QString statusText(int panel) const;
@@ -49,6 +54,8 @@ protected:
 
 private:
     void chooseRange(bool from, int index);
+    void addDrawAsked();
+    void importAsked();
     void selectRow(int row);
     void deleteSelected();
     void onBody(const QByteArray& body);

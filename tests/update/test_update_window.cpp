@@ -7,6 +7,7 @@
 #include "mainwin/form29.h"
 #include "platform/fake_platform.h"
 #include "surfaces/qt_grid.h"
+#include "update/add_draw_dialog.h"
 #include "update/form19.h"
 
 #include <QComboBox>
@@ -217,6 +218,45 @@ private slots:
         click(data(), u"DeleteButton"_s);
         QVERIFY(!readAll(dataFile(u"data_P3.txt"_s)).contains("2025194"));
         QCOMPARE(app_->state().DrawHistory.text(0, app_->state().DrawCount), u"2025193"_s);
+    }
+
+    void addDrawByHand() {
+        click(w(), u"Lottery_3D"_s);
+        QTRY_COMPARE(data().statusText(2), u"Response completed"_s); // the update is done
+        service_->close(); // the service is gone from here on
+        const QString before = app_->state().DrawHistory.text(0, app_->state().DrawCount);
+        QCOMPARE(before, u"2025217"_s);
+        // The dialog suggests the next issue; the user types the digits and confirms.
+        data().addDialogHook_ = [](AddDrawDialog& dlg) {
+            auto* ok = dlg.findChild<QPushButton*>(u"OkButton"_s);
+            QCOMPARE(dlg.findChild<QLineEdit*>(u"IssueBox"_s)->text(), u"2025218"_s);
+            QVERIFY(!ok->isEnabled());
+            QTest::keyClicks(dlg.findChild<QLineEdit*>(u"DigitsBox"_s), u"5x07"_s);
+            QCOMPARE(dlg.findChild<QLineEdit*>(u"DigitsBox"_s)->text(), u"507"_s);
+            QVERIFY(ok->isEnabled());
+            QTest::mouseClick(ok, Qt::LeftButton);
+        };
+        click(data(), u"AddButton"_s);
+        QCOMPARE(platform_.messages.last().text, u"已增加第2025218期：507"_s);
+        QCOMPARE(w().findChild<QLabel*>(u"LatestCaption"_s)->text(), u"第2025218期"_s);
+        QCOMPARE(w().findChild<QLineEdit*>(u"CalculatorInput"_s)->text(), u"507"_s);
+        QCOMPARE(data().findChild<QComboBox*>(u"ToIssueList"_s)->currentText(), u"2025218"_s);
+        QVERIFY(readAll(dataFile(u"data_3D.txt"_s)).endsWith("2025218 5 0 7\r\n"));
+        // The same issue again is refused.
+        QVERIFY(!data().addDraw(u"2025218"_s, u"111"_s));
+        QVERIFY(platform_.messages.last().text.contains(u"已经存在"_s));
+    }
+
+    void importHistoryFile() {
+        click(w(), u"Lottery_P3"_s);
+        QTRY_COMPARE(data().statusText(2), u"Response completed"_s);
+        const QString src = tmp_.filePath(u"p3.csv"_s);
+        writeAll(src, "Seq,red_1,red_2,red_3,red_4,red_5\n2025195,1,2,3,4,5\n2025196,9,8,7,6,5\n");
+        platform_.openAnswer = src;
+        click(data(), u"ImportButton"_s);
+        QVERIFY(platform_.messages.last().text.startsWith(u"导入体彩排列3：新增2期"_s));
+        QCOMPARE(w().findChild<QLabel*>(u"LatestCaption"_s)->text(), u"第2025196期"_s);
+        QCOMPARE(w().findChild<QLineEdit*>(u"CalculatorInput"_s)->text(), u"987"_s);
     }
 
     void closingDestroysState() {

@@ -1,0 +1,316 @@
+#include "update/manual_entry.h"
+
+#include "core/data_files.h"
+#include "core/loaders.h"
+#include "core/text_number.h"
+
+#include <QDate>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <algorithm>
+#include <map>
+
+using namespace Qt::StringLiterals;
+
+int issueLength(LotteryKind kind) {
+    switch (kind) {
+    case LotteryKind::CQSSC:
+    case LotteryKind::XJSSC:
+    case LotteryKind::JXSSC: return 11;
+    case LotteryKind::SSL: return 10;
+    default: return 7;
+    }
+}
+
+QList<int> acceptedDigitCounts(LotteryKind kind) {
+    if (isSsc(kind))
+        return {5};
+    if (kind == LotteryKind::P3)
+        return {3, 5};
+    return {3};
+}
+
+namespace {
+bool allDigits(const QString& s) {
+    return !s.isEmpty() && std::all_of(s.begin(), s.end(), [](QChar c) { return digitOf(c) >= 0; });
+}
+} // namespace
+
+QString issueProblem(LotteryKind kind, const QString& issue) {
+    const int len = issueLength(kind);
+    if (!allDigits(issue))
+        return u"期号只能是数字"_s;
+    if (issue.size() != len)
+        return u"期号应为%1位数字"_s.arg(len);
+    if (len >= 10) {
+        if (!QDate::fromString(issue.left(8), u"yyyyMMdd"_s).isValid())
+            return u"期号前8位应是开奖日期（年月日）"_s;
+        if (leadingNumber(QStringView(issue).mid(8)) == 0)
+            return u"期号最后的序号不能为0"_s;
+    } else if (leadingNumber(QStringView(issue).mid(4)) == 0) {
+        return u"期号后3位的序号不能为0"_s;
+    }
+    return {};
+}
+
+QString digitsProblem(LotteryKind kind, const QString& digits) {
+    const QList<int> counts = acceptedDigitCounts(kind);
+    if (!allDigits(digits))
+        return u"开奖号码只能是数字"_s;
+    if (!counts.contains(int(digits.size())))
+        return counts.size() == 1 ? u"开奖号码应为%1位数字"_s.arg(counts[0])
+                                  : u"开奖号码应为3位或5位数字"_s;
+    return {};
+}
+
+QByteArray drawLine(LotteryKind kind, const QString& issue, const QString& digits) {
+    QByteArray line = issue.toLatin1();
+    const QByteArray d = digits.toLatin1();
+    switch (kind) {
+    case LotteryKind::XJSSC: {
+        // The digit field as the XJSSC source delivers it: one separator between digits.
+        QByteArray f;
+        for (qsizetype i = 0; i < d.size(); ++i)
+            f += (i ? "," : "") + QByteArray(1, d[i]);
+        return line + ' ' + f;
+    }
+    case LotteryKind::D3:
+    case LotteryKind::P3:
+        for (char c : d)
+            line += QByteArray(" ") + c;
+        return line;
+    default: return line + ' ' + d;
+    }
+}
+
+namespace {
+
+struct StoredLine {
+    double key;
+    QByteArray text;
+};
+
+// The data file's lines with their issues; empty lines are left out, a line without an
+// issue keeps the key of the line before it so it stays where it was.
+std::vector<StoredLine> storedLines(const QString& dataFile) {
+    std::vector<StoredLine> out;
+    const TextLines lines = TextLines::read(dataFile);
+    double last = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArrayView l = lines.line(i).trimmed();
+        if (l.isEmpty())
+            continue;
+        const auto fields = splitFields(l);
+        const double key = leadingNumber(fields[0]);
+        if (key > 0)
+            last = key;
+        out.push_back({key > 0 ? key : last, l.toByteArray()});
+    }
+    return out;
+}
+
+QByteArray joined(const std::vector<StoredLine>& lines) {
+    QByteArray b;
+    for (const StoredLine& l : lines)
+        b += l.text + "\r\n";
+    return b;
+}
+
+QString backupOf(const QString& dataFile, const QDateTime& now) {
+    const QString stem = dataFile + u'.' + now.toString(u"yyyyMMdd-HHmmss"_s);
+    QString path = stem + u".bak"_s;
+    for (int i = 2; QFileInfo::exists(path); ++i)
+        path = stem + u'-' + QString::number(i) + u".bak"_s;
+    return path;
+}
+
+} // namespace
+
+AddResult addDraw(LotteryKind kind, const QString& dataFile, const QString& issue,
+                  const QString& digits) {
+    AddResult r;
+    if (QString p = issueProblem(kind, issue); !p.isEmpty()) {
+        r.message = p;
+        return r;
+    }
+    if (QString p = digitsProblem(kind, digits); !p.isEmpty()) {
+        r.message = p;
+        return r;
+    }
+    const double key = leadingNumber(QStringView(issue));
+    std::vector<StoredLine> lines = storedLines(dataFile);
+    for (const StoredLine& l : lines) {
+        if (l.key == key) {
+            r.outcome = AddResult::Duplicate;
+            r.message = u"第%1期已经存在，未增加。"_s.arg(issue);
+            return r;
+        }
+    }
+    const QByteArray line = drawLine(kind, issue, digits);
+    if (lines.empty() || key > lines.back().key) {
+        // A file ending without a line end gets one first, so the draw is a whole line.
+        QByteArray add = line + "\r\n";
+        QFile f(dataFile);
+        if (f.open(QIODevice::ReadOnly) && f.size() > 0) {
+            f.seek(f.size() - 1);
+            if (f.read(1) != "\n")
+                add.prepend("\r\n");
+        }
+        f.close();
+        if (!appendLines(dataFile, add)) {
+            r.outcome = AddResult::WriteFailed;
+            r.message = u"无法写入数据文件。"_s;
+            return r;
+        }
+        r.outcome = AddResult::Appended;
+        r.message = u"已增加第%1期：%2"_s.arg(issue, digits);
+        return r;
+    }
+    const auto at = std::upper_bound(lines.begin(), lines.end(), key,
+                                     [](double k, const StoredLine& l) { return k < l.key; });
+    lines.insert(at, StoredLine{key, line});
+    if (!writeFileAtomically(dataFile, joined(lines))) {
+        r.outcome = AddResult::WriteFailed;
+        r.message = u"无法写入数据文件。"_s;
+        return r;
+    }
+    r.outcome = AddResult::Inserted;
+    r.message = u"已按期号顺序插入第%1期：%2"_s.arg(issue, digits);
+    return r;
+}
+
+ParsedImport parseImport(LotteryKind kind, const QByteArray& content) {
+    ParsedImport out;
+    QString text = QString::fromUtf8(content);
+    if (text.startsWith(QChar(0xFEFF)))
+        text.remove(0, 1);
+    const QStringList lines = text.split(u'\n');
+    static const QRegularExpression separators(u"[\\s,;\\t|]+"_s);
+    static const QRegularExpression dateLike(u"^\\d{4}[-/.]\\d{1,2}[-/.]\\d{1,2}$"_s);
+    const int len = issueLength(kind);
+    for (qsizetype n = 0; n < lines.size(); ++n) {
+        const QString line = lines[n].trimmed();
+        if (line.isEmpty())
+            continue;
+        const QString where = u"第%1行："_s.arg(n + 1);
+        QStringList tokens = line.split(separators, Qt::SkipEmptyParts);
+        if (tokens.isEmpty() || digitOf(tokens[0][0]) < 0) {
+            if (out.draws.empty() && n < 3 && !allDigits(tokens.value(0)))
+                continue; // a header line
+            out.skipped << where + u"不是开奖数据"_s;
+            continue;
+        }
+        const QString issue = tokens.takeFirst();
+        tokens.erase(std::remove_if(tokens.begin(), tokens.end(),
+                                    [](const QString& t) { return dateLike.match(t).hasMatch(); }),
+                     tokens.end());
+        QString digits;
+        if (tokens.size() == 1)
+            digits = tokens[0];
+        else if (tokens.size() >= 3 && std::all_of(tokens.begin(), tokens.end(),
+                                                   [](const QString& t) { return t.size() == 1; }))
+            digits = tokens.join(QString());
+        else {
+            out.skipped << where + u"无法识别开奖号码"_s;
+            continue;
+        }
+        const QString issueWhy = issueProblem(kind, issue);
+        const QString digitsWhy = digitsProblem(kind, digits);
+        if (issueWhy.isEmpty() && digitsWhy.isEmpty()) {
+            out.draws.push_back({issue, digits});
+            continue;
+        }
+        if (allDigits(issue) && allDigits(digits) &&
+            (issue.size() != len || !acceptedDigitCounts(kind).contains(int(digits.size()))))
+            ++out.otherShape;
+        out.skipped << where + (issueWhy.isEmpty() ? digitsWhy : issueWhy);
+    }
+    return out;
+}
+
+ImportResult importHistory(LotteryKind kind, const QString& dataFile, const QString& importFile,
+                           const QDateTime& now) {
+    ImportResult r;
+    QFile in(importFile);
+    if (!in.open(QIODevice::ReadOnly) || in.size() > 64 * 1024 * 1024) {
+        r.refused = true;
+        r.summary = u"无法读取文件。"_s;
+        return r;
+    }
+    const ParsedImport parsed = parseImport(kind, in.readAll());
+    r.skipped = parsed.skipped;
+    const LotteryInfo& info = lotteryInfo(kind);
+    if (parsed.draws.empty() || parsed.otherShape > int(parsed.draws.size())) {
+        r.refused = true;
+        const QList<int> counts = acceptedDigitCounts(kind);
+        r.summary = u"这个文件不是%1的开奖数据（期号应为%2位，开奖号码应为%3位），没有导入。"_s.arg(
+            info.name, QString::number(issueLength(kind)),
+            counts.size() == 1 ? QString::number(counts[0]) : u"3或5"_s);
+        return r;
+    }
+    std::vector<StoredLine> lines = storedLines(dataFile);
+    std::map<double, QByteArray> added;
+    std::vector<double> known;
+    known.reserve(lines.size());
+    for (const StoredLine& l : lines)
+        known.push_back(l.key);
+    std::sort(known.begin(), known.end());
+    for (const ImportedDraw& d : parsed.draws) {
+        const double key = leadingNumber(QStringView(d.issue));
+        if (std::binary_search(known.begin(), known.end(), key) || added.count(key)) {
+            ++r.alreadyThere;
+            continue;
+        }
+        added.emplace(key, drawLine(kind, d.issue, d.digits));
+    }
+    r.added = int(added.size());
+    if (r.added > 0) {
+        // Merge in issue order.
+        std::vector<StoredLine> merged;
+        merged.reserve(lines.size() + added.size());
+        auto next = added.begin();
+        for (const StoredLine& l : lines) {
+            while (next != added.end() && next->first < l.key) {
+                merged.push_back({next->first, next->second});
+                ++next;
+            }
+            merged.push_back(l);
+        }
+        for (; next != added.end(); ++next)
+            merged.push_back({next->first, next->second});
+        // The five-digit kinds and SSL keep at most the line limit: the oldest lines go
+        // (they stay in the backup).
+        if (kind != LotteryKind::D3 && kind != LotteryKind::P3 &&
+            int(merged.size()) > MaxHistoryLines) {
+            r.dropped = int(merged.size()) - MaxHistoryLines;
+            merged.erase(merged.begin(), merged.begin() + r.dropped);
+        }
+        if (QFileInfo::exists(dataFile)) {
+            r.backupPath = backupOf(dataFile, now);
+            if (!QFile::copy(dataFile, r.backupPath)) {
+                r.refused = true;
+                r.summary = u"无法备份原数据文件，没有导入。"_s;
+                return r;
+            }
+        }
+        if (!writeFileAtomically(dataFile, joined(merged))) {
+            r.refused = true;
+            r.summary = u"无法写入数据文件，原文件未改动。"_s;
+            return r;
+        }
+        r.written = true;
+    }
+    r.summary = u"导入%1：新增%2期，已有%3期，跳过%4行。"_s.arg(info.name)
+                    .arg(r.added)
+                    .arg(r.alreadyThere)
+                    .arg(r.skipped.size());
+    if (r.dropped > 0)
+        r.summary += u"\n超过%1行的最早%2期没有写入（原文件已备份）。"_s.arg(MaxHistoryLines).arg(r.dropped);
+    if (!r.backupPath.isEmpty())
+        r.summary += u"\n原文件已备份为 "_s + QFileInfo(r.backupPath).fileName();
+    if (!r.skipped.isEmpty())
+        r.summary += u"\n\n跳过的行：\n"_s + r.skipped.mid(0, 20).join(u'\n') +
+                     (r.skipped.size() > 20 ? u"\n……"_s : QString());
+    return r;
+}
