@@ -3,6 +3,7 @@
 #include "core/loaders.h"
 #include "filters/candidates.h"
 #include "filters/digit_filters.h"
+#include "sumtail/sum_tail_tables.h"
 
 #include <QDir>
 #include <QFile>
@@ -57,5 +58,36 @@ static void FilterPass1000(benchmark::State& st) {
     }
 }
 BENCHMARK(FilterPass1000)->Unit(benchmark::kMicrosecond);
+
+// Opening the sum-tail window on the full 3D history: the four sum-tail tables and the
+// statistics; the alarm is the first of them.
+static void SumTailTablesFull3D(benchmark::State& st) {
+    const DataFolder sample(QStringLiteral(SANMA_SAMPLE_DATA_DIR));
+    DrawState s;
+    loadDraws(s, sample, {LotteryKind::D3, true, 200, {}});
+    for (auto _ : st) {
+        std::array<Grid, 5> grids;
+        fillSumTailTable(grids[0], s, PairRule::AnyTwo);
+        fillSumTailTable(grids[1], s, PairRule::HundredsTens);
+        fillSumTailTable(grids[2], s, PairRule::TensUnits);
+        fillSumTailTable(grids[3], s, PairRule::HundredsUnits);
+        fillStatistics(grids[4], s);
+        benchmark::DoNotOptimize(grids[4].rows());
+    }
+    st.counters["draws"] = s.DrawCount;
+}
+BENCHMARK(SumTailTablesFull3D)->Unit(benchmark::kMillisecond);
+
+static void SumTailAlarmFull3D(benchmark::State& st) {
+    const DataFolder sample(QStringLiteral(SANMA_SAMPLE_DATA_DIR));
+    DrawState s;
+    loadDraws(s, sample, {LotteryKind::D3, true, 200, {}});
+    Grid g;
+    for (auto _ : st) {
+        s.RecommendedTails = recommendedTails(fillSumTailTable(g, s, PairRule::AnyTwo));
+        benchmark::DoNotOptimize(s.RecommendedTails);
+    }
+}
+BENCHMARK(SumTailAlarmFull3D)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

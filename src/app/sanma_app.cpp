@@ -1,6 +1,8 @@
 #include "app/sanma_app.h"
 
 #include "invest/form17.h"
+#include "sumtail/form6.h"
+#include "update/form44.h"
 #include "mainwin/form29.h"
 #include "platform/close_channel.h"
 #include "update/form19.h"
@@ -54,6 +56,8 @@ void SanmaApp::listenForClose() {
 
 SanmaApp::~SanmaApp() {
     closing_ = true;
+    delete form44_.data();
+    delete form6_.data();
     delete form17_.data();
     delete form19_.data();
     delete form29_.data();
@@ -63,6 +67,18 @@ Form29& SanmaApp::form29() {
     if (!form29_)
         form29_ = new Form29(*this);
     return *form29_;
+}
+
+Form6& SanmaApp::form6() {
+    if (!form6_)
+        form6_ = new Form6(*this);
+    return *form6_;
+}
+
+Form44& SanmaApp::form44() {
+    if (!form44_)
+        form44_ = new Form44(*this);
+    return *form44_;
 }
 
 Form17& SanmaApp::form17() {
@@ -88,6 +104,8 @@ void SanmaApp::closeAll() {
         return;
     closing_ = true;
     // Every other window closes with the main window.
+    delete form44_.data();
+    delete form6_.data();
     delete form17_.data();
     delete form19_.data();
 }

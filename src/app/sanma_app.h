@@ -16,6 +16,8 @@ class QLocalServer;
 class VersionCheck;
 class Form19;
 class Form17;
+class Form6;
+class Form44;
 
 inline const QString AppTitle = QStringLiteral("青岚数阵三码通析");
 inline const QString AppVersion = QStringLiteral(SANMA_VERSION_TEXT);
@@ -36,6 +38,9 @@ public:
     Form29& form29();
     Form19& form19();
     Form17& form17();
+    Form6& form6();
+    bool form6Loaded() const { return !form6_.isNull(); }
+    Form44& form44();
 
     // Shows the main window and runs its start-up.
     void start();
@@ -54,6 +59,8 @@ private:
     QPointer<Form29> form29_;
     QPointer<Form19> form19_;
     QPointer<Form17> form17_;
+    QPointer<Form6> form6_;
+    QPointer<Form44> form44_;
     bool closing_ = false;
     VersionCheck* versionCheck_;
     QLocalServer* closeServer_ = nullptr;

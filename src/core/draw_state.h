@@ -7,6 +7,7 @@
 #include "core/lottery.h"
 
 #include <QString>
+#include <array>
 #include <cmath>
 #include <limits>
 #include <vector>
@@ -71,7 +72,7 @@ struct DrawState {
     int TrendSpan = 50;
     QString AccountName;
     QString MachineId;
-    std::vector<int> RecommendedTails;
+    std::array<bool, 10> RecommendedTails{}; // tails due (omission 3 or more), set by the sum-tail table
 
     // The analysed triple of draw column k (DrawWindow rows 1..3).
     DigitTriple windowTriple(int k) const {

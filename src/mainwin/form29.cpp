@@ -1,6 +1,8 @@
 #include "mainwin/form29.h"
 
 #include "app/sanma_app.h"
+#include "sumtail/form6.h"
+#include "update/form44.h"
 #include "upgrade/version_check.h"
 #include "invest/form17.h"
 #include "core/loaders.h"
@@ -31,6 +33,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
+#include <QTime>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -72,6 +76,10 @@ Form29::Form29(SanmaApp& app) : QMainWindow(nullptr), app_(app), panel_(app.stat
     grid->setColumnStretch(1, 1);
     setCentralWidget(central);
     resize(1100, 780);
+    backgroundTimer_ = new QTimer(this);
+    backgroundTimer_->setObjectName(u"BackgroundTimer"_s);
+    backgroundTimer_->setInterval(10000);
+    connect(backgroundTimer_, &QTimer::timeout, this, &Form29::backgroundTick);
 }
 
 Form29::~Form29() = default;
@@ -151,7 +159,9 @@ QWidget* Form29::buildUpdateFrame() {
     autoUpdate_ = new QCheckBox(u"自动更新数据"_s);
     autoUpdate_->setObjectName(u"AutoUpdateCheck"_s);
     autoUpdate_->setChecked(true);
+    autoUpdate_->setToolTip(u"软件会记下您上次更新数据的时间在下一时间自动更新"_s);
     auto* manual = namedButton(u"手动更新"_s, u"ManualUpdateButton"_s);
+    connect(manual, &QPushButton::clicked, this, &Form29::manualUpdate);
     lineList_ = new QComboBox;
     lineList_->setObjectName(u"LineList"_s);
     front_ = new QRadioButton(u"前三"_s);
@@ -231,6 +241,10 @@ QWidget* Form29::buildButtonColumn() {
         l->addWidget(b);
         if (name == u"AllNumbersButton"_s)
             connect(b, &QPushButton::clicked, this, &Form29::单选全排列_Click);
+        if (name == u"SumTailButton"_s)
+            connect(b, &QPushButton::clicked, this, [this] { showWindow(app_.form6()); });
+        if (name == u"SumTailAlarmButton"_s)
+            connect(b, &QPushButton::clicked, this, &Form29::sumTailAlarm);
         if (name == u"OneClickButton"_s) {
             connect(b, &QPushButton::clicked, this, [this] {
                 单选全排列_Click();
@@ -342,6 +356,38 @@ QWidget* Form29::buildIndicatorPanel() {
 
 // ---- behaviour -------------------------------------------------------------------------
 
+void Form29::sumTailAlarm() {
+    Form6& tails = app_.form6(); // loading it (hidden) fills every table first
+    tails.em09_fbt();
+    QString text;
+    CheckRow* row = rows_.value(u"Check1"_s);
+    for (int i = 0; i < 10; ++i) {
+        row->box(i)->setChecked(false);
+        if (app_.state().RecommendedTails[std::size_t(i)]) {
+            row->box(i)->setChecked(true);
+            text += QString::number(i) + u' ';
+        }
+    }
+    app_.platform().message(u"当前推荐合尾:"_s + text, SanmaApp::titleAndVersion());
+}
+
+void Form29::manualUpdate() {
+    app_.form19().startUpdate();
+    app_.platform().setSetting(u"sanma_ssc"_s, u"Startup"_s, u"time"_s,
+                               QTime::currentTime().toString(u"HH:mm:ss"_s));
+    csh();
+    // The sum-tail tables follow, without showing their window.
+    if (app_.form6Loaded())
+        app_.form6().Form_Load();
+    else
+        app_.form6();
+}
+
+void Form29::backgroundTick() {
+    if (autoUpdate_->isChecked())
+        app_.form44().check();
+}
+
 void Form29::startUp() {
     setCaption();
     selected_ = LotteryKind::CQSSC;
@@ -358,6 +404,7 @@ void Form29::startUp() {
     app_.versionCheck().startUpCheck();
     csh();
     setCaption();
+    backgroundTimer_->start();
 }
 
 void Form29::chooseLottery(LotteryKind kind) {

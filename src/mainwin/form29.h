@@ -24,6 +24,7 @@ class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QTabWidget;
+class QTimer;
 class QGridLayout;
 struct DigitFilterDef;
 
@@ -44,6 +45,13 @@ public:
     // Display: fills RecentGrid alone.
     void Display();
     void setCaption();
+    // "合尾报警": the due sum tails become the "二码合尾" boxes.
+    void sumTailAlarm();
+    // "手动更新".
+    void manualUpdate();
+    // One tick of the 10-second timer: a background check when "自动更新数据" is checked.
+    void backgroundTick();
+    QTimer* backgroundTimer() const { return backgroundTimer_; }
 
     LotteryKind selectedLottery() const { return selected_; }
     bool backThree() const;
@@ -124,6 +132,7 @@ private:
     QPlainTextEdit* text26_ = nullptr;
     CheckRow* brokenCounts_ = nullptr;
     QLabel* statsLabel_ = nullptr;
+    QTimer* backgroundTimer_ = nullptr;
     QGroupBox* numberFrame_ = nullptr;
     QPlainTextEdit* numberBox_ = nullptr;
 };

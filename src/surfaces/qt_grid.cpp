@@ -2,7 +2,10 @@
 
 #include <QFont>
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QTimer>
+
+using namespace Qt::StringLiterals;
 
 namespace {
 QColor toQColor(Color c) { return QColor(c.r, c.g, c.b); }
@@ -89,6 +92,7 @@ GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(g
         horizontalHeader()->setVisible(model_->gridRow(0) > 0);
         verticalHeader()->setVisible(model_->gridCol(0) > 0);
         applyWidths();
+        layoutFrozen();
     });
     connect(this, &QTableView::clicked, this, [this](const QModelIndex& i) {
         grid_.setRow(model_->gridRow(i.row()));
@@ -112,6 +116,63 @@ void GridView::applyWidths() {
         if (tw > 0)
             verticalHeader()->setFixedWidth(tw / TwipsPerPixel);
     }
+}
+
+void GridView::layoutFrozen() {
+    const int rows = std::max(0, std::min(grid_.fixedRows(), grid_.rows()) - 1);
+    const int touched = std::min(model_->rowCount(), std::max(rows, frozenRows_) + 1);
+    for (int r = 0; r < touched; ++r)
+        setRowHidden(r, r < rows);
+    frozenRows_ = rows;
+    if (rows > 0 && !frozen_) {
+        frozen_ = new QTableView(this);
+        frozen_->setObjectName(objectName() + u"_Fixed"_s);
+        frozen_->setModel(model_);
+        frozen_->setFocusPolicy(Qt::NoFocus);
+        frozen_->setSelectionMode(QAbstractItemView::NoSelection);
+        frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        frozen_->horizontalHeader()->hide();
+        frozen_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+        frozen_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+        frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        frozen_->setFrameShape(QFrame::NoFrame);
+        frozen_->setWordWrap(false);
+        connect(horizontalScrollBar(), &QScrollBar::valueChanged,
+                frozen_->horizontalScrollBar(), &QScrollBar::setValue);
+        connect(horizontalHeader(), &QHeaderView::sectionResized, frozen_,
+                [this](int c, int, int size) { frozen_->setColumnWidth(c, size); });
+        connect(frozen_, &QTableView::clicked, this, [this](const QModelIndex& i) {
+            grid_.setRow(model_->gridRow(i.row()));
+            grid_.setCol(model_->gridCol(i.column()));
+            emit cellClicked(grid_.row(), grid_.col());
+        });
+    }
+    if (frozen_) {
+        frozen_->setVisible(rows > 0);
+        frozen_->verticalHeader()->setVisible(verticalHeader()->isVisible());
+        // The overlay shows the fixed rows only: the rest of it is never on screen.
+        for (int r = 0; r < std::min(model_->rowCount(), rows + 1); ++r)
+            frozen_->setRowHidden(r, r >= rows);
+        for (int c = 0; c < model_->columnCount(); ++c)
+            frozen_->setColumnWidth(c, columnWidth(c));
+    }
+    updateGeometries();
+}
+
+void GridView::updateGeometries() {
+    QTableView::updateGeometries();
+    if (!frozen_ || frozenRows_ == 0)
+        return;
+    // Room for the fixed rows between the column header and the scrolling cells.
+    const int h = frozenRows_ * verticalHeader()->defaultSectionSize();
+    const QMargins m = viewportMargins();
+    const int top = horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0;
+    if (m.top() != top + h)
+        setViewportMargins(m.left(), top + h, m.right(), m.bottom());
+    const QRect vp = viewport()->geometry();
+    frozen_->verticalHeader()->setFixedWidth(verticalHeader()->width());
+    frozen_->setGeometry(frameWidth(), vp.top() - h, vp.right() + 1 - frameWidth(), h);
 }
 
 void GridView::resizeEvent(QResizeEvent* e) {

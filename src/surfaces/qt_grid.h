@@ -46,9 +46,15 @@ signals:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    void updateGeometries() override;
 
 private:
     void applyWidths();
+    void layoutFrozen();
     Grid grid_;
     GridModel* model_;
+    // Fixed rows below the first stay in view in a second view laid over the top of this
+    // one; this view hides them and leaves room for them.
+    QTableView* frozen_ = nullptr;
+    int frozenRows_ = 0;
 };

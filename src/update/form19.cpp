@@ -325,9 +325,13 @@ void Form19::onBody(const QByteArray& body) {
 
 void Form19::showExchangeStatus() {
     const HttpExchange& x = exchange_->exchange();
-    panels_[1]->setText(x.phaseText());
-    panels_[2]->setText(x.bytesText());
+    showStatus(x.phaseText(), x.bytesText());
     app_.form29().setProgress(x.progress());
+}
+
+void Form19::showStatus(const QString& phase, const QString& bytes) {
+    panels_[1]->setText(phase);
+    panels_[2]->setText(bytes);
 }
 
 void Form19::showSocketState() { panels_[0]->setText(socketStateText(exchange_->state())); }

@@ -39,6 +39,8 @@ public:
     bool updateRunning() const;
     // Refreshes panel 1 from the socket state (the 1-second timer does this too).
     void showSocketState();
+    // Panels 2 and 3: the phase and the byte count (also of the background check).
+    void showStatus(const QString& phase, const QString& bytes);
 
     GridView& dataGrid() { return *dataGrid_; }
     // Adds one draw of the selected lottery (the "增加" dialog's result); true when stored.

@@ -1,0 +1,184 @@
+#include "sumtail/sum_tail_tables.h"
+
+#include "core/text_number.h"
+
+#include <QStringList>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr Color Red = Color::rgb(255, 0, 0);
+constexpr Color Grey = Color::rgb(200, 200, 200);
+constexpr Color Green = Color::rgb(0, 200, 0);
+constexpr Color Magenta = Color::rgb(255, 0, 255);
+
+void put(Grid& g, int r, int c, const QString& text) {
+    g.setRow(r);
+    g.setCol(c);
+    g.setText(text);
+    g.setCellAlignment(3);
+}
+
+// The draw's digit pairs that the rule looks at, as (a, b) with a <= b.
+int pairsOf(const DigitTriple& x, PairRule rule, std::array<std::pair<int, int>, 3>& out) {
+    const auto ordered = [](int a, int b) { return std::pair{std::min(a, b), std::max(a, b)}; };
+    switch (rule) {
+    case PairRule::HundredsTens: out[0] = ordered(x.h, x.t); return 1;
+    case PairRule::TensUnits: out[0] = ordered(x.t, x.u); return 1;
+    case PairRule::HundredsUnits: out[0] = ordered(x.h, x.u); return 1;
+    case PairRule::AnyTwo: break;
+    }
+    out[0] = ordered(x.h, x.t);
+    out[1] = ordered(x.t, x.u);
+    out[2] = ordered(x.h, x.u);
+    return 3;
+}
+} // namespace
+
+QString pairTableText(int row, int tail) {
+    static const char* const table[6][10] = {
+        {"19", "29", "39", "49", "59", "69", "79", "89", "08", "09"},
+        {"28", "38", "48", "58", "68", "78", "06", "07", "17", "18"},
+        {"37", "47", "57", "67", "04", "05", "24", "16", "26", "27"},
+        {"46", "56", "02", "03", "13", "23", "15", "25", "35", "36"},
+        {"55", "01", "11", "12", "22", "14", "88", "34", "44", "45"},
+        {"00", "", "66", "", "77", "", "33", "", "99", ""},
+    };
+    if (row < 1 || row > 6 || tail < 0 || tail > 9)
+        return {};
+    return QString::fromLatin1(table[row - 1][tail]);
+}
+
+SumTailResult fillSumTailTable(Grid& g, const DrawState& s, PairRule rule) {
+    const int F = s.DrawFirst, L = s.DrawCount;
+    g.setVisible(false);
+    g.setForeColor(Color::black());
+    g.clear();
+    g.setCols(12);
+    g.setRows(L + 8);
+    g.setFixedRows(7);
+    g.setFixedCols(1);
+    put(g, 0, 0, u"期数"_s);
+    put(g, 0, 1, u"开奖号码"_s);
+    g.setColWidth(0, 1000);
+    g.setColWidth(1, 1000);
+    for (int t = 0; t < 10; ++t) {
+        put(g, 0, t + 2, QString::number(t));
+        g.setColWidth(t + 2, 400);
+        for (int r = 1; r <= 6; ++r) {
+            const QString p = pairTableText(r, t);
+            if (p.isEmpty())
+                continue;
+            put(g, r, t + 2, p);
+            g.setCellBackColor(Magenta);
+            g.setCellForeColor(Color::white());
+        }
+    }
+    SumTailResult res;
+    std::array<std::pair<int, int>, 3> pairs{};
+    for (int i = F; i <= L; ++i) {
+        const int row = i + 6;
+        const DigitTriple x = s.windowTriple(i);
+        put(g, row, 0, s.DrawWindow.text(0, i));
+        put(g, row, 1, x.text());
+        g.setCellForeColor(Red);
+        std::array<bool, 10> hit{};
+        const int count = pairsOf(x, rule, pairs);
+        for (int p = 0; p < count; ++p) {
+            const auto [a, b] = pairs[std::size_t(p)];
+            const int t = (a + b) % 10;
+            hit[std::size_t(t)] = true;
+            put(g, row, t + 2, QString::number(a) + QString::number(b));
+            g.setCellBackColor(Red);
+            g.setCellForeColor(Color::white());
+        }
+        // The omission pass, walking the draws in order.
+        for (int t = 0; t < 10; ++t) {
+            auto& om = res.omission[std::size_t(t)];
+            if (hit[std::size_t(t)]) {
+                om = 0;
+                ++res.hits[std::size_t(t)];
+            } else {
+                ++om;
+                put(g, row, t + 2, QString::number(om));
+                g.setCellForeColor(Grey);
+            }
+        }
+    }
+    for (int t = 0; t < 10; ++t) {
+        put(g, L + 7, t + 2, QString::number(res.hits[std::size_t(t)]));
+        g.setCellForeColor(Green);
+    }
+    g.setVisible(true);
+    return res;
+}
+
+std::array<bool, 10> recommendedTails(const SumTailResult& r) {
+    std::array<bool, 10> due{};
+    for (std::size_t t = 0; t < 10; ++t)
+        due[t] = r.omission[t] >= 3;
+    return due;
+}
+
+QString rateText(double percent) {
+    QString t = QString::number(percent, 'f', 1);
+    if (t.startsWith(u"0."_s))
+        t.remove(0, 1);
+    return t + u'%';
+}
+
+int fillStatistics(Grid& g, const DrawState& s) {
+    const int F = s.DrawFirst, L = s.DrawCount;
+    g.setVisible(false);
+    g.setForeColor(Color::black());
+    g.clear();
+    g.setCols(7);
+    g.setRows(L + 2);
+    g.setFixedRows(1);
+    g.setFixedCols(1);
+    const QStringList heads = {u"期数"_s, u"开奖号码"_s, u"合尾"_s, u"合尾进胆"_s,
+                               u"合尾024"_s, u"上期落号"_s, u"统计"_s};
+    for (int c = 0; c < 7; ++c) {
+        put(g, 0, c, heads[c]);
+        g.setColWidth(c, 1000);
+    }
+    int successes = 0;
+    for (int i = F; i <= L; ++i) {
+        const DigitTriple x = s.windowTriple(i);
+        const DigitTriple p = s.windowTriple(i - 1); // column 0 is the empty slot: 000
+        const auto tailsP = triple::pairTails(p);
+        const auto tailsX = triple::pairTails(x);
+        const auto has = [](const DigitTriple& d, int v) { return d.h == v || d.t == v || d.u == v; };
+        const bool dan = std::any_of(tailsP.begin(), tailsP.end(), [&](int t) { return has(x, t); });
+        const bool t024 = std::any_of(tailsX.begin(), tailsX.end(),
+                                      [](int t) { return t == 0 || t == 2 || t == 4; });
+        const bool fall = has(x, p.h) || has(x, p.t) || has(x, p.u);
+        put(g, i, 0, s.DrawHistory.text(0, i));
+        put(g, i, 1, x.text());
+        put(g, i, 2, triple::pairTailsText(x));
+        if (dan) {
+            put(g, i, 3, u"成功"_s);
+            g.setCellForeColor(Red);
+        }
+        if (t024) {
+            put(g, i, 4, u"成功"_s);
+            g.setCellForeColor(Color::rgb(0, 0, 255));
+        }
+        if (fall) {
+            put(g, i, 5, u"成功"_s);
+            g.setCellForeColor(Color::rgb(0, 25, 25));
+        }
+        if (dan && t024 && fall) {
+            put(g, i, 6, u"成功"_s);
+            g.setCellForeColor(Color::rgb(0, 0, 255));
+            // Only draws that have a previous draw count towards the rate.
+            if (i > F)
+                ++successes;
+        }
+    }
+    // The rate over the draws that have a previous draw; with a single draw it stays empty.
+    if (L - F > 0)
+        put(g, L + 1, 6, rateText(100.0 * successes / (L - F)));
+    g.setVisible(true);
+    return successes;
+}

@@ -1,0 +1,183 @@
+// The sum-tail window, the alarm, the manual update and the background check, on the main
+// window with the stand-in draw service on 127.0.0.1.
+
+#include "app/sanma_app.h"
+#include "draw_service.h"
+#include "mainwin/check_row.h"
+#include "mainwin/form29.h"
+#include "platform/fake_platform.h"
+#include "sumtail/form6.h"
+#include "surfaces/qt_grid.h"
+#include "update/form19.h"
+#include "update/form44.h"
+
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestSumTailWindow : public QObject {
+    Q_OBJECT
+    QTemporaryDir tmp_;
+    FakePlatform platform_;
+    std::unique_ptr<DrawService> service_;
+    std::unique_ptr<SanmaApp> app_;
+
+    Form29& w() { return app_->form29(); }
+    void click(QWidget& in, const QString& name) {
+        auto* b = in.findChild<QAbstractButton*>(name);
+        QVERIFY2(b, qPrintable(name));
+        QTest::mouseClick(b, Qt::LeftButton);
+    }
+    QString checkedTails() {
+        QString s;
+        for (int d = 0; d < 10; ++d)
+            if (w().findChild<QCheckBox*>(u"Check1_"_s + QString::number(d))->isChecked())
+                s += QChar(u'0' + d);
+        return s;
+    }
+
+private slots:
+    void init() {
+        const QString serviceDir = tmp_.filePath(u"service"_s);
+        const QString dataDir = tmp_.filePath(u"DATA"_s);
+        QDir(serviceDir).removeRecursively();
+        QDir(dataDir).removeRecursively();
+        QDir().mkpath(serviceDir);
+        QDir().mkpath(dataDir);
+        const QDir sample(QStringLiteral(SANMA_SAMPLE_DATA_DIR));
+        for (const QString& f : sample.entryList(QDir::Files)) {
+            QVERIFY(QFile::copy(sample.filePath(f), QDir(serviceDir).filePath(f)));
+            QVERIFY(QFile::copy(sample.filePath(f), QDir(dataDir).filePath(f)));
+            QFile::setPermissions(QDir(dataDir).filePath(f), QFile::ReadOwner | QFile::WriteOwner);
+        }
+        service_ = std::make_unique<DrawService>(serviceDir);
+        QVERIFY(service_->listenLocal());
+        AppConfig c;
+        c.dataDir = dataDir;
+        c.serviceHost = HostPort{u"127.0.0.1"_s, service_->serverPort()};
+        c.closeChannel = u"sanma-sumtail-test"_s;
+        app_ = std::make_unique<SanmaApp>(c, platform_);
+        app_->start();
+        platform_.messages.clear();
+    }
+    void cleanup() {
+        app_.reset();
+        service_.reset();
+    }
+
+    void alarmWithoutAndWithTheWindow() {
+        QVERIFY(!app_->form6Loaded());
+        click(w(), u"SumTailAlarmButton"_s);
+        QVERIFY(app_->form6Loaded());
+        QVERIFY(!app_->form6().isVisible()); // loaded, not shown
+        const auto& due = app_->state().RecommendedTails;
+        QString expected, prompt = u"当前推荐合尾:"_s;
+        for (int t = 0; t < 10; ++t)
+            if (due[std::size_t(t)]) {
+                expected += QChar(u'0' + t);
+                prompt += QString::number(t) + u' ';
+            }
+        QVERIFY(!expected.isEmpty()); // 200 draws: some tail is always due
+        QCOMPARE(checkedTails(), expected);
+        QCOMPARE(platform_.messages.last().text, prompt);
+        // Shown, then the alarm again: the same.
+        click(w(), u"SumTailButton"_s);
+        QVERIFY(QTest::qWaitForWindowExposed(&app_->form6()));
+        QCOMPARE(app_->form6().windowTitle(), u"青岚数阵三码通析合尾统计"_s);
+        click(w(), u"SumTailAlarmButton"_s);
+        QCOMPARE(platform_.messages.last().text, prompt);
+        QCOMPARE(checkedTails(), expected);
+        // The window's tables: the draws below the pair table, the latest last.
+        Grid& g = app_->form6().grid(0).grid();
+        QCOMPARE(g.rows(), 200 + 8);
+        QCOMPARE(g.textMatrix(206, 1), u"718"_s);
+        QCOMPARE(app_->form6().grid(4).grid().rows(), 202);
+    }
+
+    void alarmWithTooFewDraws() {
+        app_->form19().setAnalysisSpan(2);
+        app_->form19().refreshData();
+        click(w(), u"SumTailAlarmButton"_s);
+        QCOMPARE(checkedTails(), QString()); // 0 2 4 replaced by nothing
+        QCOMPARE(platform_.messages.last().text, u"当前推荐合尾:"_s);
+    }
+
+    void manualUpdate() {
+        click(w(), u"ManualUpdateButton"_s);
+        QVERIFY(!platform_.setting(u"sanma_ssc"_s, u"Startup"_s, u"time"_s).isEmpty());
+        QVERIFY(app_->form6Loaded());
+        QVERIFY(!app_->form6().isVisible());
+        QTRY_COMPARE(app_->form19().statusText(2), u"Response completed"_s);
+    }
+
+    void backgroundCheck() {
+        Form44& checker = app_->form44();
+        QSignalSpy checked(&checker, &Form44::checked);
+        // 3D: no request at all.
+        click(w(), u"Lottery_3D"_s);
+        QTRY_COMPARE(app_->form19().statusText(2), u"Response completed"_s);
+        const int requests = service_->requests;
+        w().backgroundTick();
+        QCOMPARE(checker.checksStarted(), 0);
+        // Back to CQSSC; the box cleared: no request.
+        click(w(), u"Lottery_CQSSC"_s);
+        QTRY_COMPARE(service_->requests, requests + 1);
+        QTRY_VERIFY(!app_->form19().updateRunning());
+        w().findChild<QCheckBox*>(u"AutoUpdateCheck"_s)->setChecked(false);
+        w().backgroundTick();
+        QCOMPARE(checker.checksStarted(), 0);
+        // Checked, the same newest issue: nothing starts.
+        w().findChild<QCheckBox*>(u"AutoUpdateCheck"_s)->setChecked(true);
+        w().backgroundTick();
+        QTRY_COMPARE(checked.size(), 1);
+        QCOMPARE(checked[0][0].toDouble(), 20151224120.0);
+        QCOMPARE(checked[0][1].toBool(), false);
+        // SSL: the service's latest-issue file has no number ("0"): nothing starts.
+        click(w(), u"Lottery_SSL"_s);
+        QTRY_VERIFY(!app_->form19().updateRunning());
+        w().backgroundTick();
+        QTRY_COMPARE(checked.size(), 2);
+        QCOMPARE(checked[1][1].toBool(), false);
+        // CQSSC with the newest draws missing: a full update starts and stores them.
+        const QString file = app_->folder().dataFile(LotteryKind::CQSSC);
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray full = f.readAll();
+        f.close();
+        QByteArray shorter = full.left(full.lastIndexOf('\n', full.size() - 2) + 1);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(shorter);
+        f.close();
+        click(w(), u"Lottery_CQSSC"_s);
+        QTRY_VERIFY(!app_->form19().updateRunning());
+        QVERIFY(f.open(QIODevice::WriteOnly)); // the update restored it: shorten again
+        f.write(shorter);
+        f.close();
+        w().backgroundTick();
+        QTRY_COMPARE(checked.size(), 3);
+        QCOMPARE(checked[2][1].toBool(), true);
+        QTRY_COMPARE(app_->state().DrawHistory.text(0, app_->state().DrawCount), u"20151224120"_s);
+        // Newer again, but an update exchange is running: the check starts nothing.
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(shorter);
+        f.close();
+        service_->stall = true;
+        const int before = service_->requests;
+        app_->form19().startUpdate();
+        QTRY_COMPARE(service_->requests, before + 1); // the request is in and left hanging
+        QVERIFY(app_->form19().updateRunning());
+        service_->stall = false;
+        w().backgroundTick();
+        QTRY_COMPARE(checked.size(), 4);
+        QCOMPARE(checked[3][1].toBool(), false);
+    }
+};
+
+QTEST_MAIN(TestSumTailWindow)
+#include "test_sum_tail_window.moc"
