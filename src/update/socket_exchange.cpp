@@ -29,6 +29,12 @@ SocketExchange::SocketExchange(int timeoutMs, qint64 responseLimit, QObject* par
     });
 }
 
+SocketExchange::~SocketExchange() {
+    // A connected socket reports its close while it is destroyed: not to us any more.
+    socket_.disconnect(this);
+    socket_.abort();
+}
+
 void SocketExchange::start(const HostPort& server, const QString& path) {
     abort();
     exchange_.start(server.host, path);

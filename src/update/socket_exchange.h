@@ -14,6 +14,7 @@ class SocketExchange : public QObject {
     Q_OBJECT
 public:
     SocketExchange(int timeoutMs, qint64 responseLimit, QObject* parent = nullptr);
+    ~SocketExchange() override;
 
     // Closes any running exchange and starts a new one to host:port.
     void start(const HostPort& server, const QString& path);
