@@ -1,5 +1,6 @@
 #include "app/sanma_app.h"
 
+#include "brokengroup/form45.h"
 #include "invest/form17.h"
 #include "sumtail/form6.h"
 #include "update/form44.h"
@@ -58,6 +59,7 @@ SanmaApp::~SanmaApp() {
     closing_ = true;
     delete form44_.data();
     delete form6_.data();
+    delete form45_.data();
     delete form17_.data();
     delete form19_.data();
     delete form29_.data();
@@ -73,6 +75,12 @@ Form6& SanmaApp::form6() {
     if (!form6_)
         form6_ = new Form6(*this);
     return *form6_;
+}
+
+Form45& SanmaApp::form45() {
+    if (!form45_)
+        form45_ = new Form45(*this);
+    return *form45_;
 }
 
 Form44& SanmaApp::form44() {
@@ -106,6 +114,7 @@ void SanmaApp::closeAll() {
     // Every other window closes with the main window.
     delete form44_.data();
     delete form6_.data();
+    delete form45_.data();
     delete form17_.data();
     delete form19_.data();
 }

@@ -17,6 +17,7 @@ class VersionCheck;
 class Form19;
 class Form17;
 class Form6;
+class Form45;
 class Form44;
 
 inline const QString AppTitle = QStringLiteral("青岚数阵三码通析");
@@ -39,6 +40,7 @@ public:
     Form19& form19();
     Form17& form17();
     Form6& form6();
+    Form45& form45();
     bool form6Loaded() const { return !form6_.isNull(); }
     Form44& form44();
 
@@ -60,6 +62,7 @@ private:
     QPointer<Form19> form19_;
     QPointer<Form17> form17_;
     QPointer<Form6> form6_;
+    QPointer<Form45> form45_;
     QPointer<Form44> form44_;
     bool closing_ = false;
     VersionCheck* versionCheck_;

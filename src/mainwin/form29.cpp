@@ -1,6 +1,7 @@
 #include "mainwin/form29.h"
 
 #include "app/sanma_app.h"
+#include "brokengroup/form45.h"
 #include "sumtail/form6.h"
 #include "update/form44.h"
 #include "upgrade/version_check.h"
@@ -121,6 +122,7 @@ void Form29::buildMenus() {
     tools->setObjectName(u"MenuTools"_s);
     QAction* broken = tools->addAction(u"断组工具"_s);
     broken->setObjectName(u"MenuBrokenGroup"_s);
+    connect(broken, &QAction::triggered, this, [this] { showWindow(app_.form45()); });
     action(u"使用说明"_s, u"MenuUsage"_s,
            [this] { app_.platform().message(UsageText, SanmaApp::titleAndVersion()); });
     action(u"青岚数阵软件"_s, u"MenuWebSoft"_s, [this] { openWeb(u"/soft1/index_soft.asp"_s); });

@@ -1,0 +1,249 @@
+#include "brokengroup/form45.h"
+
+#include "app/sanma_app.h"
+#include "core/text_number.h"
+#include "filters/candidates.h"
+#include "mainwin/form29.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// The allowed-count boxes of a row are captioned "1", "2", "0" at indices 0, 1, 2.
+constexpr std::array<int, 3> CountAtIndex = {1, 2, 0};
+// Names of the rows' controls (A..J).
+const std::array<QString, 10> GroupNames = {
+    u"Text2"_s, u"Text3"_s, u"Text4"_s, u"Text5"_s, u"Text6"_s,
+    u"Text8"_s, u"Text9"_s, u"Text10"_s, u"Text11"_s, u"Text12"_s};
+} // namespace
+
+Form45::Form45(SanmaApp& app) : QWidget(nullptr), app_(app) {
+    setObjectName(u"Form45"_s);
+    setWindowTitle(u"断组过滤工具"_s);
+    resize(820, 560);
+
+    auto* rowsBox = new QGroupBox;
+    auto* grid = new QGridLayout(rowsBox);
+    grid->setVerticalSpacing(3);
+    for (int r = 0; r < 10; ++r) {
+        grid->addWidget(new QLabel(u"断组"_s + QChar(u'A' + r)), r, 0);
+        for (int g = 0; g < 3; ++g) {
+            auto* e = new QLineEdit;
+            e->setObjectName(GroupNames[std::size_t(r)] + u'_' + QString::number(g));
+            e->setMaximumWidth(80);
+            groups_[std::size_t(r)][std::size_t(g)] = e;
+            grid->addWidget(e, r, 1 + g);
+        }
+        grid->addWidget(new QLabel(u"断"_s), r, 4);
+        for (int i = 0; i < 3; ++i) {
+            const int count = CountAtIndex[std::size_t(i)];
+            auto* b = new QCheckBox(QString::number(count));
+            b->setObjectName(u"Check"_s + QString::number(r + 1) + u'_' + QString::number(i));
+            allowed_[std::size_t(r)][std::size_t(count)] = b;
+            grid->addWidget(b, r, 5 + i);
+        }
+        auto* tol = new QCheckBox(u"容错"_s);
+        tol->setObjectName(u"Check2_"_s + QString::number(r)); // the row's "容错" box
+        tolerant_[std::size_t(r)] = tol;
+        grid->addWidget(tol, r, 8);
+    }
+    // The red column boxes set a column of allowed-count boxes in every row.
+    for (int i = 0; i < 3; ++i) {
+        const int count = CountAtIndex[std::size_t(i)];
+        auto* col = new QCheckBox(QString::number(count));
+        col->setObjectName(u"Column_"_s + QString::number(count));
+        col->setStyleSheet(u"color: rgb(255,0,0);"_s);
+        connect(col, &QCheckBox::clicked, this, [this, count](bool on) {
+            for (auto& row : allowed_)
+                row[std::size_t(count)]->setChecked(on);
+        });
+        grid->addWidget(col, 10, 5 + i);
+    }
+    auto* tolerance = new QHBoxLayout;
+    tolerance->addWidget(new QLabel(u"容错:"_s));
+    low_ = new QComboBox;
+    low_->setObjectName(u"ToleranceLow"_s);
+    high_ = new QComboBox;
+    high_->setObjectName(u"ToleranceHigh"_s);
+    for (QComboBox* c : {low_, high_}) {
+        c->setEditable(true);
+        for (int v = 0; v <= 10; ++v)
+            c->addItem(QString::number(v));
+        c->setCurrentIndex(0);
+    }
+    tolerance->addWidget(low_);
+    tolerance->addWidget(new QLabel(u"-"_s));
+    tolerance->addWidget(high_);
+    tolerance->addStretch();
+    grid->addLayout(tolerance, 11, 0, 1, 9);
+
+    auto* mode = new QHBoxLayout;
+    three_ = new QRadioButton(u"三星"_s);
+    three_->setObjectName(u"ThreeStar"_s);
+    three_->setChecked(true);
+    two_ = new QRadioButton(u"二星"_s);
+    two_->setObjectName(u"TwoStar"_s);
+    auto* modes = new QButtonGroup(this);
+    modes->addButton(three_);
+    modes->addButton(two_);
+    mode->addWidget(three_);
+    mode->addWidget(two_);
+    mode->addStretch();
+
+    auto* buttons = new QGridLayout;
+    const std::array<std::pair<QString, QString>, 8> defs = {{
+        {u"组号"_s, u"GenerateButton"_s}, {u"缩水"_s, u"ShrinkButton"_s},
+        {u"导入"_s, u"ImportButton"_s}, {u"导出"_s, u"ExportButton"_s},
+        {u"复制"_s, u"CopyButton"_s}, {u"复制断组号码"_s, u"CopyConditionsButton"_s},
+        {u"清空号码"_s, u"ClearNumbersButton"_s}, {u"清空条件"_s, u"ClearConditionsButton"_s},
+    }};
+    for (std::size_t i = 0; i < defs.size(); ++i) {
+        auto* b = new QPushButton(defs[i].first);
+        b->setObjectName(defs[i].second);
+        buttons->addWidget(b, int(i / 4), int(i % 4));
+        const QString& n = defs[i].second;
+        if (n == u"GenerateButton"_s)
+            connect(b, &QPushButton::clicked, this, &Form45::generate);
+        else if (n == u"ShrinkButton"_s)
+            connect(b, &QPushButton::clicked, this, &Form45::shrinkList);
+        else if (n == u"ImportButton"_s)
+            connect(b, &QPushButton::clicked, this, &Form45::importFromMain);
+        else if (n == u"ExportButton"_s)
+            connect(b, &QPushButton::clicked, this, &Form45::exportToMain);
+        else if (n == u"CopyButton"_s)
+            connect(b, &QPushButton::clicked, this,
+                    [this] { app_.platform().setClipboardText(box_->toPlainText()); });
+        else if (n == u"CopyConditionsButton"_s)
+            connect(b, &QPushButton::clicked, this,
+                    [this] { app_.platform().setClipboardText(conditionsText(conditions())); });
+        else if (n == u"ClearNumbersButton"_s)
+            connect(b, &QPushButton::clicked, this, &Form45::clearNumbers);
+        else
+            connect(b, &QPushButton::clicked, this, &Form45::clearConditions);
+    }
+
+    auto* lock = new QCheckBox(u"锁定"_s);
+    lock->setObjectName(u"LockCheck"_s);
+    lock->setChecked(true);
+    lock->setToolTip(u"锁定后不能自动加入计划中的号码"_s);
+    auto* note = new QLabel(u"说明：开奖后先清空号码再做下一期的号码"_s);
+    note->setObjectName(u"NoteLabel"_s);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(rowsBox);
+    left->addLayout(mode);
+    left->addLayout(buttons);
+    left->addStretch();
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(lock);
+    bottom->addWidget(note);
+    bottom->addStretch();
+    left->addLayout(bottom);
+
+    box_ = new QPlainTextEdit;
+    box_->setObjectName(u"Text1"_s);
+    box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    QFont f(u"SimSun"_s, 12);
+    f.setFamilies({u"SimSun"_s, u"Noto Serif CJK SC"_s});
+    box_->setFont(f);
+    summary_ = new QLineEdit;
+    summary_->setObjectName(u"Text7"_s);
+    summary_->setReadOnly(true);
+    auto* right = new QVBoxLayout;
+    right->addWidget(box_, 1);
+    right->addWidget(summary_);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left);
+    layout->addLayout(right, 1);
+}
+
+bool Form45::threeStar() const { return three_->isChecked(); }
+
+ToolConditions Form45::conditions() const {
+    ToolConditions rows;
+    for (std::size_t r = 0; r < 10; ++r) {
+        for (std::size_t g = 0; g < 3; ++g)
+            rows[r].groups[g] = groups_[r][g]->text();
+        for (std::size_t c = 0; c < 3; ++c)
+            rows[r].allowed[c] = allowed_[r][c]->isChecked();
+        rows[r].tolerant = tolerant_[r]->isChecked();
+    }
+    return rows;
+}
+
+QString Form45::boxText() const { return box_->toPlainText(); }
+QString Form45::summary() const { return summary_->text(); }
+
+void Form45::show(const QString& summary) {
+    box_->setPlainText(toolBoxText(list_));
+    summary_->setText(summary);
+}
+
+void Form45::generate() {
+    list_ = allToolNumbers(threeStar());
+    show((threeStar() ? u"本次投注:三星直选 "_s : u"本次投注:二星直选 "_s) + u" 共"_s +
+         QString::number(list_.size()) + u"注"_s);
+}
+
+void Form45::shrinkList() {
+    const int low = leadingInt(low_->currentText());
+    const int high = leadingInt(high_->currentText());
+    if (threeStar()) {
+        if (box_->toPlainText().isEmpty()) {
+            generate();
+        } else {
+            list_ = reloadFromBox(box_->toPlainText()).entries;
+        }
+        list_ = shrink(list_, conditions(), low, high, true);
+        show(u"本次投注:直选 "_s + u" 共"_s + QString::number(list_.size()) + u"注,第"_s +
+             wholeText(app_.state().nextIssue()) + u"期预测"_s);
+    } else {
+        list_ = shrink(list_, conditions(), low, high, false);
+        show(u"本次投注:直选 "_s + u" 共"_s + QString::number(list_.size()) + u"注"_s);
+    }
+}
+
+void Form45::importFromMain() {
+    // Every entry of the main window's box is kept, however many there are.
+    list_ = reloadFromBox(app_.form29().numberBox()->toPlainText()).entries;
+    QString s = u"本次投注:直选 "_s + u" 共"_s + QString::number(list_.size()) + u"注"_s;
+    if (list_.size() > 1000)
+        s += u"（超过1000注，全部保留）"_s;
+    show(s);
+}
+
+void Form45::exportToMain() {
+    Form29& main = app_.form29();
+    main.numberBox()->setPlainText(box_->toPlainText());
+    main.activateWindow();
+    main.numberBox()->setFocus();
+    main.更新_Click();
+}
+
+void Form45::clearNumbers() {
+    box_->clear();
+    summary_->clear();
+}
+
+void Form45::clearConditions() {
+    for (std::size_t r = 0; r < 10; ++r) {
+        for (QLineEdit* e : groups_[r])
+            e->clear();
+        for (QCheckBox* b : allowed_[r])
+            b->setChecked(false);
+        tolerant_[r]->setChecked(false);
+    }
+}
