@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 Form17::Form17(SanmaApp& app) : QWidget(nullptr), app_(app) {
     setObjectName(u"Form17"_s);
     setWindowTitle(AppTitle);
-    resize(720, 520);
+    resize(900, 540);
 
     auto* pre = new QGroupBox(u"前提条件"_s);
     auto* pl = new QGridLayout(pre);

@@ -445,6 +445,9 @@ void Form29::runLoader() {
         break;
     default: break;
     }
+    // An open data window lists the draws now loaded.
+    if (selected_ != LotteryKind::XJSSC && app_.form19().isVisible())
+        app_.form19().refillDataGrid();
     csh();
 }
 

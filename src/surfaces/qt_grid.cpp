@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QHeaderView>
+#include <QLabel>
 #include <QScrollBar>
 #include <QTimer>
 
@@ -93,6 +94,7 @@ GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(g
         verticalHeader()->setVisible(model_->gridCol(0) > 0);
         applyWidths();
         layoutFrozen();
+        placeCorner();
     });
     connect(this, &QTableView::clicked, this, [this](const QModelIndex& i) {
         grid_.setRow(model_->gridRow(i.row()));
@@ -160,8 +162,31 @@ void GridView::layoutFrozen() {
     updateGeometries();
 }
 
+void GridView::placeCorner() {
+    const bool both = model_->gridRow(0) > 0 && model_->gridCol(0) > 0;
+    if (!both) {
+        if (corner_)
+            corner_->hide();
+        return;
+    }
+    if (!corner_) {
+        corner_ = new QLabel(this);
+        corner_->setObjectName(objectName() + u"_Corner"_s);
+        corner_->setAlignment(Qt::AlignCenter);
+        corner_->setAutoFillBackground(true);
+    }
+    corner_->setText(grid_.textMatrix(0, 0));
+    corner_->setGeometry(frameWidth(), frameWidth(), verticalHeader()->width(),
+                         horizontalHeader()->height());
+    corner_->show();
+    corner_->raise();
+}
+
 void GridView::updateGeometries() {
     QTableView::updateGeometries();
+    if (corner_ && corner_->isVisible())
+        corner_->setGeometry(frameWidth(), frameWidth(), verticalHeader()->width(),
+                             horizontalHeader()->height());
     if (!frozen_ || frozenRows_ == 0)
         return;
     // Room for the fixed rows between the column header and the scrolling cells.

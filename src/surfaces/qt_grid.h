@@ -57,4 +57,7 @@ private:
     // one; this view hides them and leaves room for them.
     QTableView* frozen_ = nullptr;
     int frozenRows_ = 0;
+    // The cell of the first fixed row and column, shown over the corner of the headers.
+    class QLabel* corner_ = nullptr;
+    void placeCorner();
 };

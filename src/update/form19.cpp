@@ -10,6 +10,7 @@
 #include "update/socket_exchange.h"
 
 #include <QCloseEvent>
+#include <QShowEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -339,6 +340,14 @@ void Form19::showSocketState() { panels_[0]->setText(socketStateText(exchange_->
 bool Form19::updateRunning() const {
     const QString t = socketStateText(exchange_->state());
     return t != u"连接关闭"_s && t != u"关闭连接"_s;
+}
+
+void Form19::showEvent(QShowEvent* e) {
+    // The window is created hidden before the first load; when the user opens it, it lists
+    // the draws loaded now.
+    QWidget::showEvent(e);
+    if (!e->spontaneous())
+        refillDataGrid();
 }
 
 void Form19::closeEvent(QCloseEvent* e) {

@@ -1,0 +1,52 @@
+// sanma_shots: opens every window of sanma on a data folder and saves a picture of each,
+// for looking at the windows without clicking through them.
+// usage: sanma_shots DATA_DIR OUT_DIR
+
+#include "app/sanma_app.h"
+#include "brokengroup/form45.h"
+#include "invest/form17.h"
+#include "mainwin/form29.h"
+#include "platform/fake_platform.h"
+#include "sumtail/form6.h"
+#include "update/form19.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTabWidget>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+int main(int argc, char** argv) {
+    QApplication qapp(argc, argv);
+    const QStringList args = QApplication::arguments();
+    if (args.size() < 3)
+        return 2;
+    FakePlatform platform;
+    AppConfig c;
+    c.dataDir = args[1];
+    c.closeChannel = u"sanma-shots"_s;
+    SanmaApp app(c, platform);
+    app.start();
+    const QDir out(args[2]);
+    const auto shot = [&](QWidget& w, const QString& name) {
+        w.show();
+        QTest::qWait(150);
+        w.grab().save(out.filePath(name + u".png"_s));
+    };
+    Form29& main = app.form29();
+    QTest::mouseClick(main.findChild<QRadioButton*>(u"Lottery_3D"_s), Qt::LeftButton);
+    main.单选全排列_Click();
+    shot(main, u"form29"_s);
+    shot(app.form19(), u"form19"_s);
+    app.form17().computeIntoGrid();
+    shot(app.form17(), u"form17"_s);
+    shot(app.form6(), u"form6"_s);
+    app.form6().findChild<QTabWidget*>()->setCurrentIndex(4);
+    shot(app.form6(), u"form6_stats"_s);
+    app.form45().importFromMain();
+    shot(app.form45(), u"form45"_s);
+    return 0;
+}
