@@ -1,6 +1,7 @@
 #include "app/sanma_app.h"
 
 #include "brokengroup/form45.h"
+#include "charts/trend/form14.h"
 #include "invest/form17.h"
 #include "sumtail/form6.h"
 #include "update/form44.h"
@@ -60,6 +61,7 @@ SanmaApp::~SanmaApp() {
     delete form44_.data();
     delete form6_.data();
     delete form45_.data();
+    delete form14_.data();
     delete form17_.data();
     delete form19_.data();
     delete form29_.data();
@@ -75,6 +77,12 @@ Form6& SanmaApp::form6() {
     if (!form6_)
         form6_ = new Form6(*this);
     return *form6_;
+}
+
+Form14& SanmaApp::form14() {
+    if (!form14_)
+        form14_ = new Form14(*this);
+    return *form14_;
 }
 
 Form45& SanmaApp::form45() {
@@ -115,6 +123,7 @@ void SanmaApp::closeAll() {
     delete form44_.data();
     delete form6_.data();
     delete form45_.data();
+    delete form14_.data();
     delete form17_.data();
     delete form19_.data();
 }

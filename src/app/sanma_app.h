@@ -18,6 +18,7 @@ class Form19;
 class Form17;
 class Form6;
 class Form45;
+class Form14;
 class Form44;
 
 inline const QString AppTitle = QStringLiteral("青岚数阵三码通析");
@@ -41,6 +42,7 @@ public:
     Form17& form17();
     Form6& form6();
     Form45& form45();
+    Form14& form14();
     bool form6Loaded() const { return !form6_.isNull(); }
     Form44& form44();
 
@@ -63,6 +65,7 @@ private:
     QPointer<Form17> form17_;
     QPointer<Form6> form6_;
     QPointer<Form45> form45_;
+    QPointer<Form14> form14_;
     QPointer<Form44> form44_;
     bool closing_ = false;
     VersionCheck* versionCheck_;

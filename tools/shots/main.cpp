@@ -4,6 +4,7 @@
 
 #include "app/sanma_app.h"
 #include "brokengroup/form45.h"
+#include "charts/trend/form14.h"
 #include "invest/form17.h"
 #include "mainwin/form29.h"
 #include "platform/fake_platform.h"
@@ -46,6 +47,12 @@ int main(int argc, char** argv) {
     shot(app.form6(), u"form6"_s);
     app.form6().findChild<QTabWidget*>()->setCurrentIndex(4);
     shot(app.form6(), u"form6_stats"_s);
+    Form14& trend = app.form14();
+    shot(trend, u"form14_list"_s);
+    trend.tabs().setCurrentIndex(4);
+    shot(trend, u"form14_span"_s);
+    trend.tabs().setCurrentIndex(5);
+    shot(trend, u"form14_sum"_s);
     app.form45().importFromMain();
     shot(app.form45(), u"form45"_s);
     return 0;

@@ -1,0 +1,310 @@
+#include "charts/trend/form14.h"
+
+#include "app/sanma_app.h"
+#include "charts/trend/sum_span_charts.h"
+#include "surfaces/qt_canvas.h"
+#include "surfaces/qt_grid.h"
+
+#include <QButtonGroup>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int Twips = 15;
+
+// A simple arrow picture for the move buttons.
+QIcon arrowIcon(Qt::ArrowType dir) {
+    QPixmap pm(32, 32);
+    pm.fill(Qt::transparent);
+    QPainter p(&pm);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setBrush(Qt::black);
+    p.setPen(Qt::NoPen);
+    QPainterPath path;
+    switch (dir) {
+    case Qt::UpArrow: path.addPolygon(QPolygonF({{16, 4}, {28, 20}, {20, 20}, {20, 28}, {12, 28}, {12, 20}, {4, 20}})); break;
+    case Qt::DownArrow: path.addPolygon(QPolygonF({{16, 28}, {28, 12}, {20, 12}, {20, 4}, {12, 4}, {12, 12}, {4, 12}})); break;
+    case Qt::LeftArrow: path.addPolygon(QPolygonF({{4, 16}, {20, 4}, {20, 12}, {28, 12}, {28, 20}, {20, 20}, {20, 28}})); break;
+    default: path.addPolygon(QPolygonF({{28, 16}, {12, 4}, {12, 12}, {4, 12}, {4, 20}, {12, 20}, {12, 28}})); break;
+    }
+    p.drawPath(path);
+    return QIcon(pm);
+}
+} // namespace
+
+Form14::Form14(SanmaApp& app) : QWidget(nullptr), app_(app) {
+    setObjectName(u"Form14"_s);
+    setAttribute(Qt::WA_DeleteOnClose);
+    setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    resize(11880 / Twips, 8085 / Twips);
+
+    tabs_ = new QTabWidget;
+    tabs_->setObjectName(u"SSTab1"_s);
+    dataList_ = new GridView;
+    dataList_->setObjectName(u"MSFlexGrid1"_s);
+    tabs_->addTab(dataList_, u"数据分布"_s);
+    const Color white = Color::white();
+    buildChartPage(1, u"3星组选走势"_s, 10335, 6975, 50000, 8000, white, true, false, {});
+    buildChartPage(2, u"和值尾走势"_s, 10095, 6975, 20000, 40000, white, false, true,
+                   {{u"3星和尾"_s, 240}, {u"23和尾"_s, 3600}, {u"12和尾"_s, 1560}, {u"13和尾"_s, 2520}});
+    buildChartPage(3, u"012路走势"_s, 10215, 6975, 20000, 40000, Color::highlightText(), false,
+                   true, {{u"3星012路个数"_s, 240}, {u"2星012路个数"_s, 1800}});
+    buildChartPage(4, u"跨度走势"_s, 10215, 6735, 20000, 40000, Color::windowBackground(), true,
+                   true, {{u"3星跨度"_s, 120}, {u"2星跨度"_s, 1320}});
+    buildChartPage(5, u"和值走势"_s, 10455, 6735, 50000, 8000, Color::windowBackground(), true,
+                   false, {{u"3星和值"_s, 120}, {u"2星和值"_s, 1560}, {u"2星差值"_s, 3000}});
+    buildChartPage(6, u"大小奇偶走势"_s, 10095, 7095, 40000, 60000, Color::windowBackground(),
+                   true, true, {});
+    pages_[4].options[0]->setChecked(true);
+
+    // The tab-1 note in its viewport.
+    auto* note = new QLabel(u"说明：上面为组选六走势下面为组选三走势"_s, pages_[1].viewport);
+    note->setObjectName(u"Label2"_s);
+    note->setStyleSheet(u"color: rgb(64,0,0);"_s);
+    note->move(120 / Twips, 120 / Twips);
+    note->setAttribute(Qt::WA_TransparentForMouseEvents);
+
+    auto* frame3 = new QWidget;
+    frame3->setObjectName(u"Frame3"_s);
+    auto* fl = new QVBoxLayout(frame3);
+    const std::array<std::tuple<QString, Qt::ArrowType, QString>, 4> moves = {{
+        {u"up"_s, Qt::UpArrow, u"background: rgb(0,255,0);"_s},
+        {u"down"_s, Qt::DownArrow, u"background: rgb(0,255,0);"_s},
+        {u"left"_s, Qt::LeftArrow, u"background: rgb(0,0,255);"_s},
+        {u"right"_s, Qt::RightArrow, u"background: rgb(0,0,255);"_s},
+    }};
+    for (const auto& [name, dir, style] : moves) {
+        auto* b = new QToolButton;
+        b->setObjectName(name);
+        b->setIcon(arrowIcon(dir));
+        b->setIconSize(QSize(28, 28));
+        b->setFixedSize(735 / Twips, (dir == Qt::LeftArrow || dir == Qt::RightArrow ? 615 : 495) / Twips);
+        b->setStyleSheet(style);
+        b->setAutoRaise(false);
+        fl->addWidget(b);
+        if (name == u"up"_s)
+            connect(b, &QToolButton::clicked, this, &Form14::up);
+        else if (name == u"down"_s)
+            connect(b, &QToolButton::clicked, this, &Form14::down);
+        else if (name == u"left"_s)
+            connect(b, &QToolButton::clicked, this, &Form14::left);
+        else
+            connect(b, &QToolButton::clicked, this, &Form14::right);
+    }
+    fl->addStretch();
+
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(tabs_, 1);
+    layout->addWidget(frame3);
+
+    // Opening: in this order.
+    sums_ = sumChartValues(app_.state(), 0);
+    setWindowTitle(AppTitle);
+    groupSixDepth_ = tailDepth_ = spanDepth_ = 121;
+    app_.state().TrendSpan = 121;
+    classes_ = classify(app_.state());
+    fillDataList(dataList_->grid(), app_.state(), classes_);
+    connect(tabs_, &QTabWidget::currentChanged, this, &Form14::tabChanged);
+}
+
+void Form14::buildChartPage(int tab, const QString& caption, int vpW, int vpH, int canvasW,
+                            int canvasH, Color back, bool hBar, bool vBar,
+                            const std::vector<std::pair<QString, int>>& options) {
+    ChartPage& p = pages_[std::size_t(tab)];
+    auto* pageWidget = new QWidget;
+    auto* grid = new QGridLayout(pageWidget);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    p.viewport = new QWidget;
+    p.viewport->setObjectName(u"Viewport_"_s + QString::number(tab));
+    p.viewport->setMinimumSize(200, 150);
+    p.viewport->resize(vpW / Twips, vpH / Twips);
+    p.viewport->setAutoFillBackground(true);
+    QPalette pal = p.viewport->palette();
+    pal.setColor(QPalette::Window, Qt::white);
+    p.viewport->setPalette(pal);
+    p.canvas = new CanvasWidget(p.viewport);
+    p.canvas->setObjectName(u"Canvas_"_s + QString::number(tab));
+    p.canvas->canvas().setBackColor(back);
+    p.canvas->canvas().setSize(canvasW, canvasH);
+    p.canvas->canvas().cls();
+    grid->addWidget(p.viewport, 0, 0);
+    grid->setColumnStretch(0, 1);
+    grid->setRowStretch(0, 1);
+    const auto makeBar = [&](Qt::Orientation o, int extent) {
+        auto* b = new QScrollBar(o);
+        b->setRange(0, 32767);
+        b->setSingleStep(extent / 20);
+        b->setPageStep(extent / 10);
+        return b;
+    };
+    if (vBar) {
+        p.v = makeBar(Qt::Vertical, canvasH);
+        p.v->setObjectName(u"VScroll_"_s + QString::number(tab));
+        grid->addWidget(p.v, 0, 1);
+        connect(p.v, &QScrollBar::valueChanged, this,
+                [c = p.canvas](int v) { c->canvas().setTop(-v); });
+    }
+    if (hBar) {
+        p.h = makeBar(Qt::Horizontal, canvasW);
+        p.h->setObjectName(u"HScroll_"_s + QString::number(tab));
+        grid->addWidget(p.h, 1, 0);
+        connect(p.h, &QScrollBar::valueChanged, this,
+                [c = p.canvas](int v) { c->canvas().setLeft(-v); });
+    }
+    if (!options.empty()) {
+        auto* row = new QHBoxLayout;
+        auto* group = new QButtonGroup(pageWidget);
+        int i = 0;
+        for (const auto& [text, x] : options) {
+            auto* b = new QRadioButton(text);
+            b->setObjectName(u"Option"_s + QString::number(tab) + u'_' + QString::number(i));
+            group->addButton(b, i++);
+            p.options.push_back(b);
+            row->addWidget(b);
+            Q_UNUSED(x);
+        }
+        row->addStretch();
+        grid->addLayout(row, 2, 0, 1, 2);
+        if (tab == 5) {
+            connect(group, &QButtonGroup::idClicked, this, [this](int id) {
+                sums_ = sumChartValues(app_.state(), id);
+                HZ_zs();
+            });
+        } else if (tab == 4) {
+            connect(group, &QButtonGroup::idClicked, this, [this] { Kd_Zst(); });
+        }
+    }
+    tabs_->addTab(pageWidget, caption);
+}
+
+int Form14::selectedOption(int tab) const {
+    const auto& opts = pages_[std::size_t(tab)].options;
+    for (std::size_t i = 0; i < opts.size(); ++i)
+        if (opts[i]->isChecked())
+            return int(i);
+    return 0;
+}
+
+void Form14::HZ_zs() {
+    drawSumChart(pages_[5].canvas->canvas(), app_.state(), sums_, selectedOption(5));
+}
+
+void Form14::Kd_Zst() {
+    drawOmissionChart(pages_[4].canvas->canvas(), app_.state(),
+                      spanChartSpec(app_.state(), spanDepth_, selectedOption(4)));
+}
+
+void Form14::ShowBmp() {
+    for (int t = 1; t <= 6; ++t) {
+        ChartPage& p = pages_[std::size_t(t)];
+        Canvas& c = p.canvas->canvas();
+        // The tab-6 chart keeps its horizontal position.
+        if (t != 6) {
+            c.setLeft(0);
+            if (p.h)
+                p.h->setValue(0);
+        }
+        c.setTop(0);
+        if (p.v)
+            p.v->setValue(0);
+        if (p.h) {
+            p.h->setSingleStep(c.width() / 20);
+            p.h->setPageStep(c.width() / 10);
+        }
+        if (p.v) {
+            p.v->setSingleStep(c.height() / 20);
+            p.v->setPageStep(c.height() / 10);
+        }
+    }
+}
+
+void Form14::tabChanged(int tab) {
+    const auto selectFirst = [this](int t) {
+        QRadioButton* first = pages_[std::size_t(t)].options.front();
+        if (!first->isChecked()) {
+            first->setChecked(true);
+            if (t == 5)
+                sums_ = sumChartValues(app_.state(), 0);
+        }
+    };
+    switch (tab) {
+    case 1: // the group-six chart arrives with its own drawing routine
+        ShowBmp();
+        pages_[1].h->setValue(32767);
+        break;
+    case 2:
+        selectFirst(2);
+        ShowBmp();
+        pages_[2].v->setValue(32767);
+        break;
+    case 3:
+        selectFirst(3);
+        ShowBmp();
+        break;
+    case 4:
+        selectFirst(4);
+        Kd_Zst();
+        ShowBmp();
+        pages_[4].v->setValue(32767);
+        break;
+    case 5:
+        selectFirst(5);
+        HZ_zs();
+        ShowBmp();
+        pages_[5].h->setValue(32767);
+        break;
+    case 6: ShowBmp(); break;
+    default: break;
+    }
+}
+
+void Form14::up() {
+    const int tab = tabs_->currentIndex();
+    int* depth = tab == 2 ? &tailDepth_ : tab == 4 ? &spanDepth_ : nullptr;
+    if (!depth)
+        return;
+    if (--*depth < 21) {
+        *depth = 21;
+        return;
+    }
+    if (tab == 4)
+        Kd_Zst();
+}
+
+void Form14::down() {
+    const int tab = tabs_->currentIndex();
+    int* depth = tab == 2 ? &tailDepth_ : tab == 4 ? &spanDepth_ : nullptr;
+    if (!depth || *depth >= app_.state().DrawCount)
+        return;
+    ++*depth;
+    if (tab == 4)
+        Kd_Zst();
+}
+
+void Form14::left() {
+    int& span = app_.state().TrendSpan;
+    if (--span < 0)
+        return;
+    if (tabs_->currentIndex() == 5)
+        HZ_zs();
+}
+
+void Form14::right() {
+    int& span = app_.state().TrendSpan;
+    if (++span > app_.state().DrawCount - 1)
+        return;
+    if (tabs_->currentIndex() == 5)
+        HZ_zs();
+}

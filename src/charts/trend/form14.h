@@ -1,0 +1,62 @@
+#pragma once
+// Form14: the technical analysis window: the data list and the trend charts, each drawn
+// once into its canvas when its tab is selected and scrolled inside its viewport.
+
+#include "charts/trend/trend_data.h"
+
+#include <QWidget>
+#include <array>
+
+class SanmaApp;
+class CanvasWidget;
+class GridView;
+class QRadioButton;
+class QScrollBar;
+class QTabWidget;
+class QToolButton;
+
+class Form14 : public QWidget {
+    Q_OBJECT
+public:
+    explicit Form14(SanmaApp& app);
+
+    // A chart tab: its viewport, canvas, scroll bars and option buttons.
+    struct ChartPage {
+        QWidget* viewport = nullptr;
+        CanvasWidget* canvas = nullptr;
+        QScrollBar* h = nullptr;
+        QScrollBar* v = nullptr;
+        std::vector<QRadioButton*> options;
+    };
+    const ChartPage& page(int tab) const { return pages_[std::size_t(tab)]; }
+    GridView& dataList() { return *dataList_; }
+    QTabWidget& tabs() { return *tabs_; }
+    int tailChartDepth() const { return tailDepth_; }
+    int spanChartDepth() const { return spanDepth_; }
+    const TrendClassification& classification() const { return classes_; }
+
+    void HZ_zs();
+    void Kd_Zst();
+    void ShowBmp();
+    void up();
+    void down();
+    void left();
+    void right();
+
+private:
+    void buildChartPage(int tab, const QString& caption, int vpW, int vpH, int canvasW,
+                        int canvasH, Color back, bool hBar, bool vBar,
+                        const std::vector<std::pair<QString, int>>& options);
+    void tabChanged(int tab);
+    int selectedOption(int tab) const;
+
+    SanmaApp& app_;
+    QTabWidget* tabs_;
+    GridView* dataList_;
+    std::array<ChartPage, 7> pages_{};
+    TrendClassification classes_;
+    SumChartValues sums_;
+    int groupSixDepth_ = 121;
+    int tailDepth_ = 121;
+    int spanDepth_ = 121;
+};

@@ -1,0 +1,93 @@
+#include "charts/trend/omission_chart.h"
+
+int firstChartColumn(const DrawState& s, int depth) {
+    const int first = s.DrawCount - depth;
+    return first >= 0 ? first : std::min(1, s.DrawCount);
+}
+
+namespace {
+void setFont(Canvas& c, const ChartFont& f) {
+    c.setFontSize(f.size);
+    c.setFontBold(f.bold);
+    c.setForeColor(f.color);
+}
+void printAt(Canvas& c, double x, double y, const QString& t) {
+    c.setCurrentX(x);
+    c.setCurrentY(y);
+    c.print(t);
+}
+} // namespace
+
+void drawOmissionChart(Canvas& c, const DrawState& s, const OmissionChartSpec& spec) {
+    c.setVisible(false);
+    c.cls();
+    c.setDrawWidth(1);
+    c.setDrawStyle(0);
+    c.setForeColor(Color::black());
+    c.scale(spec.scaleX1, spec.scaleY1, spec.scaleX2, spec.scaleY2);
+    for (int y = 0; y <= int(spec.gridBottom); ++y)
+        c.line(spec.gridX1, y, spec.gridX2, y, Color::rgb(200, 200, 200));
+    for (const GridLine& v : spec.verticals)
+        c.line(v.x, v.fromY, v.x, spec.gridBottom, v.color);
+    setFont(c, spec.headerFont);
+    for (const PlacedText& t : spec.headerTexts)
+        printAt(c, t.x, t.y, t.text);
+
+    std::vector<std::vector<int>> omission;
+    for (const OmissionGroup& g : spec.groups)
+        omission.emplace_back(g.columns.size(), 0);
+    if (s.DrawCount <= 0) {
+        c.setVisible(true);
+        return; // no draw: the grid and the headers only
+    }
+    const int first = firstChartColumn(s, spec.depth);
+    const int last = s.DrawCount;
+    for (int k = first, r = 1; k <= last; ++k, ++r) {
+        const double top = spec.headerRows + r - 1;
+        setFont(c, spec.rowFont);
+        if (spec.rowTexts)
+            for (const PlacedText& t : spec.rowTexts(k))
+                printAt(c, t.x, top + 0.1, t.text);
+        for (std::size_t gi = 0; gi < spec.groups.size(); ++gi) {
+            const OmissionGroup& g = spec.groups[gi];
+            const int hit = g.match(k);
+            for (std::size_t ci = 0; ci < g.columns.size(); ++ci) {
+                const OmissionColumn& col = g.columns[ci];
+                if (int(ci) == hit) {
+                    omission[gi][ci] = 0;
+                    if (col.symbol.isEmpty()) {
+                        c.setDrawWidth(2);
+                        c.setFillStyle(0);
+                        c.setFillColor(col.color);
+                        c.circle(col.centre, top + 0.5, spec.circleRadius, col.color);
+                        c.setDrawWidth(1);
+                        setFont(c, spec.labelFont);
+                        printAt(c, col.centre - col.labelOffset, top + 0.1, g.label ? g.label(k) : QString());
+                    } else {
+                        setFont(c, ChartFont{spec.labelFont.size, spec.labelFont.bold, col.color});
+                        printAt(c, col.centre - col.labelOffset, top + 0.1, col.symbol);
+                    }
+                } else {
+                    ++omission[gi][ci];
+                    setFont(c, spec.omissionFont);
+                    printAt(c, col.centre + spec.omissionDx, top + spec.omissionDy,
+                            QString::number(omission[gi][ci]));
+                }
+            }
+        }
+        // Join this row's marks to the next row's, under the next row's marks.
+        if (k < last) {
+            c.setDrawWidth(spec.joinWidth);
+            for (const OmissionGroup& g : spec.groups) {
+                const int a = g.match(k), b = g.match(k + 1);
+                if (a < 0 || b < 0 || a >= int(g.columns.size()) || b >= int(g.columns.size()))
+                    continue;
+                c.line(g.columns[std::size_t(a)].centre, top + 0.5, g.columns[std::size_t(b)].centre,
+                       top + 1.5, Color::black());
+            }
+            c.setDrawWidth(1);
+        }
+        c.setForeColor(Color::black());
+    }
+    c.setVisible(true);
+}

@@ -1,0 +1,84 @@
+// The technical analysis window on the sample CQSSC history.
+
+#include "app/sanma_app.h"
+#include "charts/trend/form14.h"
+#include "mainwin/form29.h"
+#include "platform/fake_platform.h"
+#include "surfaces/qt_canvas.h"
+#include "surfaces/qt_grid.h"
+
+#include <QDir>
+#include <QFile>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QToolButton>
+
+using namespace Qt::StringLiterals;
+
+class TestForm14 : public QObject {
+    Q_OBJECT
+private slots:
+    void openTabsAndMoves() {
+        QTemporaryDir tmp;
+        QDir().mkpath(tmp.filePath(u"DATA"_s));
+        QFile::copy(QStringLiteral(SANMA_SAMPLE_DATA_DIR "/data.txt"), tmp.filePath(u"DATA/data.txt"_s));
+        FakePlatform platform;
+        AppConfig c;
+        c.dataDir = tmp.filePath(u"DATA"_s);
+        c.closeChannel = u"sanma-form14-test"_s;
+        SanmaApp app(c, platform);
+        app.start();
+        QTest::mouseClick(app.form29().findChild<QPushButton*>(u"TrendButton"_s), Qt::LeftButton);
+        Form14& w = app.form14();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        QCOMPARE(w.windowTitle(), AppTitle);
+        QCOMPARE(w.tabs().currentIndex(), 0);
+        QCOMPARE(w.tabs().count(), 7);
+        QCOMPARE(w.tabs().tabText(6), u"大小奇偶走势"_s);
+        QCOMPARE(w.dataList().grid().rows(), 202);
+        QCOMPARE(app.state().TrendSpan, 121);
+        // No chart is drawn at opening: the span canvas is one colour.
+        const QImage before = w.page(4).canvas->canvas().image();
+        QCOMPARE(before.pixelColor(10, 10), before.pixelColor(before.width() / 2, before.height() / 3));
+
+        // The span tab: drawn, scrolled to its newest end.
+        w.tabs().setCurrentIndex(4);
+        QCOMPARE(w.page(4).v->value(), 32767);
+        QCOMPARE(w.page(4).canvas->canvas().top(), -32767);
+        QCOMPARE(w.page(4).v->pageStep(), 4000);
+        QVERIFY(w.page(4).canvas->canvas().image() != before);
+        auto* up = w.findChild<QToolButton*>(u"up"_s);
+        for (int i = 0; i < 100; ++i)
+            QTest::mouseClick(up, Qt::LeftButton);
+        QCOMPARE(w.spanChartDepth(), 21);
+        auto* down = w.findChild<QToolButton*>(u"down"_s);
+        for (int i = 0; i < 300; ++i)
+            QTest::mouseClick(down, Qt::LeftButton);
+        QCOMPARE(w.spanChartDepth(), 200); // never past N
+        QCOMPARE(w.page(4).v->value(), 32767); // the moves keep the scroll position
+
+        // The sum tab: 2星差值, away, back: 3星和值 again; TrendSpan 135 after drawing.
+        w.tabs().setCurrentIndex(5);
+        QCOMPARE(app.state().TrendSpan, 135);
+        QCOMPARE(w.page(5).h->value(), 32767);
+        QTest::mouseClick(w.page(5).options[2], Qt::LeftButton);
+        QVERIFY(w.page(5).options[2]->isChecked());
+        w.tabs().setCurrentIndex(0);
+        w.tabs().setCurrentIndex(5);
+        QVERIFY(w.page(5).options[0]->isChecked());
+        // A tab change puts the other canvases back to 0.
+        w.tabs().setCurrentIndex(3);
+        QCOMPARE(w.page(4).v->value(), 0);
+        QCOMPARE(w.page(5).h->value(), 0);
+        // left/right move TrendSpan whatever the tab.
+        QTest::mouseClick(w.findChild<QToolButton*>(u"left"_s), Qt::LeftButton);
+        QCOMPARE(app.state().TrendSpan, 134);
+    }
+};
+
+QTEST_MAIN(TestForm14)
+#include "test_form14.moc"
