@@ -19,7 +19,18 @@ QFont fontFor(double pt, bool bold) {
 }
 } // namespace
 
+QPainter& QtCanvas::painter() {
+    if (!painter_)
+        painter_ = std::make_unique<QPainter>(&image_);
+    return *painter_;
+}
+
+void QtCanvas::finish() {
+    painter_.reset();
+}
+
 void QtCanvas::resized() {
+    finish();
     ratio_ = std::max<qreal>(1.0, widget_.devicePixelRatioF());
     const QSize px(std::max(1, pixelWidth()), std::max(1, pixelHeight()));
     image_ = QImage(px * ratio_, QImage::Format_RGB32);
@@ -30,11 +41,14 @@ void QtCanvas::resized() {
 }
 
 void QtCanvas::placed() {
+    if (isVisible())
+        finish();
     widget_.move(int(left() / TwipsPerPixel), int(top() / TwipsPerPixel));
     widget_.setVisible(isVisible());
 }
 
 Color QtCanvas::pixel(int x, int y) const {
+    const_cast<QtCanvas*>(this)->finish();
     const QColor c = image_.pixelColor(int(x * ratio_), int(y * ratio_));
     return Color::rgb(c.red(), c.green(), c.blue());
 }
@@ -51,11 +65,14 @@ void QtCanvas::paint(const CanvasCall& c) {
     if (image_.isNull())
         return;
     if (c.kind == CanvasCall::Kind::Cls) {
+        finish();
         image_.fill(qc(c.color));
         widget_.update();
         return;
     }
-    QPainter p(&image_);
+    QPainter& p = painter();
+    p.setBrush(Qt::NoBrush);
+    p.setRenderHint(QPainter::Antialiasing, false);
     QPen pen(qc(c.color));
     pen.setWidth(c.drawWidth);
     pen.setStyle(c.drawStyle == 1   ? Qt::DashLine
@@ -95,6 +112,7 @@ CanvasWidget::CanvasWidget(QWidget* viewport) : QWidget(viewport), canvas_(*this
 }
 
 void CanvasWidget::paintEvent(QPaintEvent*) {
+    canvas_.finish();
     QPainter p(this);
     p.drawImage(0, 0, canvas_.image());
 }

@@ -6,6 +6,8 @@
 #include "surfaces/canvas.h"
 
 #include <QImage>
+#include <QPainter>
+#include <memory>
 #include <QWidget>
 
 class CanvasWidget;
@@ -13,7 +15,10 @@ class CanvasWidget;
 class QtCanvas : public Canvas {
 public:
     explicit QtCanvas(CanvasWidget& widget) : widget_(widget) {}
-    const QImage& image() const { return image_; }
+    const QImage& image() const {
+        const_cast<QtCanvas*>(this)->finish();
+        return image_;
+    }
     // The colour at a pixel of the surface (96 dpi pixels).
     Color pixel(int x, int y) const;
 
@@ -24,9 +29,15 @@ protected:
     double measureText(const QString& text, double pt, bool bold) const override;
     double measureHeight(double pt, bool bold) const override;
 
+public:
+    // Ends the drawing in progress so the image can be shown.
+    void finish();
+
 private:
+    QPainter& painter();
     CanvasWidget& widget_;
     QImage image_;
+    std::unique_ptr<QPainter> painter_; // open while a chart is being drawn
     qreal ratio_ = 1.0;
 };
 

@@ -6,6 +6,7 @@
 #include "platform/fake_platform.h"
 #include "surfaces/qt_canvas.h"
 #include "surfaces/qt_grid.h"
+#include "update/form19.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,6 +33,9 @@ private slots:
         c.closeChannel = u"sanma-form14-test"_s;
         SanmaApp app(c, platform);
         app.start();
+        // 40 draws, so that the depth reaches N in a few clicks.
+        app.form19().setAnalysisSpan(40);
+        app.form19().refreshData();
         QTest::mouseClick(app.form29().findChild<QPushButton*>(u"TrendButton"_s), Qt::LeftButton);
         Form14& w = app.form14();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
@@ -39,7 +43,7 @@ private slots:
         QCOMPARE(w.tabs().currentIndex(), 0);
         QCOMPARE(w.tabs().count(), 7);
         QCOMPARE(w.tabs().tabText(6), u"大小奇偶走势"_s);
-        QCOMPARE(w.dataList().grid().rows(), 202);
+        QCOMPARE(w.dataList().grid().rows(), 42);
         QCOMPARE(app.state().TrendSpan, 121);
         // No chart is drawn at opening: the span canvas is one colour.
         const QImage before = w.page(4).canvas->canvas().image();
@@ -56,9 +60,9 @@ private slots:
             QTest::mouseClick(up, Qt::LeftButton);
         QCOMPARE(w.spanChartDepth(), 21);
         auto* down = w.findChild<QToolButton*>(u"down"_s);
-        for (int i = 0; i < 300; ++i)
+        for (int i = 0; i < 30; ++i)
             QTest::mouseClick(down, Qt::LeftButton);
-        QCOMPARE(w.spanChartDepth(), 200); // never past N
+        QCOMPARE(w.spanChartDepth(), 40); // never past N
         QCOMPARE(w.page(4).v->value(), 32767); // the moves keep the scroll position
 
         // The sum tab: 2星差值, away, back: 3星和值 again; TrendSpan 135 after drawing.
