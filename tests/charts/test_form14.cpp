@@ -78,6 +78,24 @@ private slots:
         w.tabs().setCurrentIndex(3);
         QCOMPARE(w.page(4).v->value(), 0);
         QCOMPARE(w.page(5).h->value(), 0);
+        // The 012 chart: choosing an option scrolls back to its top.
+        w.page(3).v->setValue(5000);
+        QTest::mouseClick(w.page(3).options[1], Qt::LeftButton);
+        QCOMPARE(w.page(3).v->value(), 0);
+        // The sum-tail chart opens at its newest rows; up shows one draw fewer.
+        w.tabs().setCurrentIndex(2);
+        QCOMPARE(w.page(2).v->value(), 32767);
+        QVERIFY(w.page(2).options[0]->isChecked());
+        QTest::mouseClick(w.findChild<QToolButton*>(u"up"_s), Qt::LeftButton);
+        QCOMPARE(w.tailChartDepth(), 39); // started at N = 40
+        // The pattern chart keeps its horizontal position across tab changes.
+        w.tabs().setCurrentIndex(6);
+        w.page(6).h->setValue(12000);
+        w.tabs().setCurrentIndex(1);
+        QCOMPARE(w.page(1).h->value(), 32767);
+        w.tabs().setCurrentIndex(6);
+        QCOMPARE(w.page(6).h->value(), 12000);
+        QCOMPARE(w.page(6).canvas->canvas().left(), -12000);
         // left/right move TrendSpan whatever the tab.
         QTest::mouseClick(w.findChild<QToolButton*>(u"left"_s), Qt::LeftButton);
         QCOMPARE(app.state().TrendSpan, 134);

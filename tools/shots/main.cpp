@@ -53,6 +53,10 @@ int main(int argc, char** argv) {
     shot(trend, u"form14_span"_s);
     trend.tabs().setCurrentIndex(5);
     shot(trend, u"form14_sum"_s);
+    for (int t : {1, 2, 3, 6}) {
+        trend.tabs().setCurrentIndex(t);
+        shot(trend, u"form14_tab"_s + QString::number(t));
+    }
     app.form45().importFromMain();
     shot(app.form45(), u"form45"_s);
     return 0;

@@ -1,6 +1,7 @@
 #include "charts/trend/form14.h"
 
 #include "app/sanma_app.h"
+#include "charts/trend/more_charts.h"
 #include "charts/trend/sum_span_charts.h"
 #include "surfaces/qt_canvas.h"
 #include "surfaces/qt_grid.h"
@@ -74,6 +75,17 @@ Form14::Form14(SanmaApp& app) : QWidget(nullptr), app_(app) {
     note->move(120 / Twips, 120 / Twips);
     note->setAttribute(Qt::WA_TransparentForMouseEvents);
 
+    // "组选3" near the lower level of the group-six canvas.
+    auto* label3 = new QLabel(u"组选3"_s, pages_[1].canvas);
+    label3->setObjectName(u"Label3"_s);
+    QFont f3(u"SimSun"_s);
+    f3.setFamilies({u"SimSun"_s, u"Noto Serif CJK SC"_s});
+    f3.setPointSizeF(10.5);
+    f3.setBold(true);
+    label3->setFont(f3);
+    label3->setStyleSheet(u"color: rgb(64,0,0);"_s);
+    label3->setGeometry(9480 / Twips, 6600 / Twips, 2055 / Twips, 255 / Twips);
+
     auto* frame3 = new QWidget;
     frame3->setObjectName(u"Frame3"_s);
     auto* fl = new QVBoxLayout(frame3);
@@ -113,6 +125,9 @@ Form14::Form14(SanmaApp& app) : QWidget(nullptr), app_(app) {
     setWindowTitle(AppTitle);
     groupSixDepth_ = tailDepth_ = spanDepth_ = 121;
     app_.state().TrendSpan = 121;
+    // The move buttons keep the depths within 21..N: with fewer draws loaded they start at N,
+    // so that the first press already shows a change.
+    tailDepth_ = spanDepth_ = std::max(21, std::min(121, app_.state().DrawCount));
     classes_ = classify(app_.state());
     fillDataList(dataList_->grid(), app_.state(), classes_);
     connect(tabs_, &QTabWidget::currentChanged, this, &Form14::tabChanged);
@@ -184,6 +199,13 @@ void Form14::buildChartPage(int tab, const QString& caption, int vpW, int vpH, i
             });
         } else if (tab == 4) {
             connect(group, &QButtonGroup::idClicked, this, [this] { Kd_Zst(); });
+        } else if (tab == 2) {
+            connect(group, &QButtonGroup::idClicked, this, [this] { hsw_zs(); });
+        } else if (tab == 3) {
+            connect(group, &QButtonGroup::idClicked, this, [this] {
+                Tz_ZS1();
+                ShowBmp();
+            });
         }
     }
     tabs_->addTab(pageWidget, caption);
@@ -204,6 +226,24 @@ void Form14::HZ_zs() {
 void Form14::Kd_Zst() {
     drawOmissionChart(pages_[4].canvas->canvas(), app_.state(),
                       spanChartSpec(app_.state(), spanDepth_, selectedOption(4)));
+}
+
+void Form14::hsw_zs() {
+    drawOmissionChart(pages_[2].canvas->canvas(), app_.state(),
+                      tailChartSpec(app_.state(), tailDepth_, selectedOption(2)));
+}
+
+void Form14::Tz_ZS1() {
+    drawOmissionChart(pages_[3].canvas->canvas(), app_.state(),
+                      residueChartSpec(app_.state(), selectedOption(3)));
+}
+
+void Form14::dxds() {
+    drawOmissionChart(pages_[6].canvas->canvas(), app_.state(), patternChartSpec(app_.state()));
+}
+
+void Form14::z6_zs() {
+    drawGroupSixChart(pages_[1].canvas->canvas(), app_.state(), classes_, groupSixDepth_);
 }
 
 void Form14::ShowBmp() {
@@ -240,17 +280,20 @@ void Form14::tabChanged(int tab) {
         }
     };
     switch (tab) {
-    case 1: // the group-six chart arrives with its own drawing routine
+    case 1:
+        z6_zs();
         ShowBmp();
         pages_[1].h->setValue(32767);
         break;
     case 2:
         selectFirst(2);
+        hsw_zs();
         ShowBmp();
         pages_[2].v->setValue(32767);
         break;
     case 3:
         selectFirst(3);
+        Tz_ZS1();
         ShowBmp();
         break;
     case 4:
@@ -265,7 +308,10 @@ void Form14::tabChanged(int tab) {
         ShowBmp();
         pages_[5].h->setValue(32767);
         break;
-    case 6: ShowBmp(); break;
+    case 6:
+        dxds();
+        ShowBmp();
+        break;
     default: break;
     }
 }
@@ -281,6 +327,8 @@ void Form14::up() {
     }
     if (tab == 4)
         Kd_Zst();
+    else
+        hsw_zs();
 }
 
 void Form14::down() {
@@ -291,12 +339,16 @@ void Form14::down() {
     ++*depth;
     if (tab == 4)
         Kd_Zst();
+    else
+        hsw_zs();
 }
 
 void Form14::left() {
     int& span = app_.state().TrendSpan;
     if (--span < 0)
         return;
+    if (tabs_->currentIndex() == 1)
+        z6_zs();
     if (tabs_->currentIndex() == 5)
         HZ_zs();
 }
@@ -305,6 +357,8 @@ void Form14::right() {
     int& span = app_.state().TrendSpan;
     if (++span > app_.state().DrawCount - 1)
         return;
+    if (tabs_->currentIndex() == 1)
+        z6_zs();
     if (tabs_->currentIndex() == 5)
         HZ_zs();
 }

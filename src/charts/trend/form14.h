@@ -37,6 +37,10 @@ public:
 
     void HZ_zs();
     void Kd_Zst();
+    void hsw_zs();
+    void Tz_ZS1();
+    void dxds();
+    void z6_zs();
     void ShowBmp();
     void up();
     void down();

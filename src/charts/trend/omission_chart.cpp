@@ -26,7 +26,8 @@ void drawOmissionChart(Canvas& c, const DrawState& s, const OmissionChartSpec& s
     c.setForeColor(Color::black());
     c.scale(spec.scaleX1, spec.scaleY1, spec.scaleX2, spec.scaleY2);
     for (int y = 0; y <= int(spec.gridBottom); ++y)
-        c.line(spec.gridX1, y, spec.gridX2, y, Color::rgb(200, 200, 200));
+        c.line(y == 0 ? spec.firstLineX1.value_or(spec.gridX1) : spec.gridX1, y, spec.gridX2, y,
+               Color::rgb(200, 200, 200));
     for (const GridLine& v : spec.verticals)
         c.line(v.x, v.fromY, v.x, spec.gridBottom, v.color);
     setFont(c, spec.headerFont);
@@ -46,8 +47,11 @@ void drawOmissionChart(Canvas& c, const DrawState& s, const OmissionChartSpec& s
         const double top = spec.headerRows + r - 1;
         setFont(c, spec.rowFont);
         if (spec.rowTexts)
-            for (const PlacedText& t : spec.rowTexts(k))
+            for (const PlacedText& t : spec.rowTexts(k)) {
+                c.setForeColor(t.color.value_or(spec.rowFont.color));
+                c.setFontBold(t.bold.value_or(spec.rowFont.bold));
                 printAt(c, t.x, top + 0.1, t.text);
+            }
         for (std::size_t gi = 0; gi < spec.groups.size(); ++gi) {
             const OmissionGroup& g = spec.groups[gi];
             const int hit = g.match(k);
@@ -61,16 +65,20 @@ void drawOmissionChart(Canvas& c, const DrawState& s, const OmissionChartSpec& s
                         c.setFillColor(col.color);
                         c.circle(col.centre, top + 0.5, spec.circleRadius, col.color);
                         c.setDrawWidth(1);
-                        setFont(c, spec.labelFont);
-                        printAt(c, col.centre - col.labelOffset, top + 0.1, g.label ? g.label(k) : QString());
+                        setFont(c, ChartFont{col.labelSize.value_or(spec.labelFont.size),
+                                             spec.labelFont.bold, spec.labelFont.color});
+                        printAt(c, col.centre - col.labelOffset, top + col.labelDy.value_or(0.1),
+                                g.label ? g.label(k) : QString());
                     } else {
-                        setFont(c, ChartFont{spec.labelFont.size, spec.labelFont.bold, col.color});
-                        printAt(c, col.centre - col.labelOffset, top + 0.1, col.symbol);
+                        setFont(c, spec.symbolFont);
+                        printAt(c, col.centre - col.labelOffset, top + col.labelDy.value_or(0.1),
+                                col.symbol);
                     }
                 } else {
                     ++omission[gi][ci];
                     setFont(c, spec.omissionFont);
-                    printAt(c, col.centre + spec.omissionDx, top + spec.omissionDy,
+                    printAt(c, col.centre + col.omissionDx.value_or(spec.omissionDx),
+                            top + spec.omissionDy,
                             QString::number(omission[gi][ci]));
                 }
             }

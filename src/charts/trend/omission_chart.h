@@ -8,6 +8,7 @@
 
 #include <QString>
 #include <functional>
+#include <optional>
 #include <vector>
 
 struct ChartFont {
@@ -17,8 +18,13 @@ struct ChartFont {
 };
 
 struct PlacedText {
+    PlacedText(double x_, double y_, QString text_, std::optional<Color> color_ = {},
+               std::optional<bool> bold_ = {})
+        : x(x_), y(y_), text(std::move(text_)), color(color_), bold(bold_) {}
     double x = 0, y = 0;
     QString text;
+    std::optional<Color> color; // row texts: the row font's colour when not set
+    std::optional<bool> bold;
 };
 
 struct GridLine {
@@ -28,10 +34,19 @@ struct GridLine {
 };
 
 struct OmissionColumn {
+    OmissionColumn(double centre_, Color color_, double labelOffset_, QString symbol_ = {},
+                   std::optional<double> labelDy_ = {}, std::optional<double> labelSize_ = {},
+                   std::optional<double> omissionDx_ = {})
+        : centre(centre_), color(color_), labelOffset(labelOffset_), symbol(std::move(symbol_)),
+          labelDy(labelDy_), labelSize(labelSize_), omissionDx(omissionDx_) {}
     double centre = 0;
     Color color = Color::rgb(255, 0, 0);
     double labelOffset = 0.45;
     QString symbol; // non-empty: printed instead of a circle
+    // Where this column differs from the chart's defaults.
+    std::optional<double> labelDy;      // label y below the row top (else 0.1)
+    std::optional<double> labelSize;    // label font size (else the label font's)
+    std::optional<double> omissionDx;   // count x from the centre (else the chart's)
 };
 
 struct OmissionGroup {
@@ -46,6 +61,7 @@ struct OmissionChartSpec {
     int headerRows = 2;
     int depth = 121;
     double gridX1 = 0, gridX2 = 27.1;
+    std::optional<double> firstLineX1; // the line at y = 0 starts here (else gridX1)
     double gridBottom = 130;
     std::vector<GridLine> verticals;
     std::vector<PlacedText> headerTexts;
@@ -58,6 +74,7 @@ struct OmissionChartSpec {
     ChartFont omissionFont{10, false, Color::rgb(220, 220, 220)};
     double omissionDx = -0.35, omissionDy = 0.3;
     double circleRadius = 0.4;
+    ChartFont symbolFont{9, true, Color::rgb(0, 100, 0)};
     int joinWidth = 2;
 };
 
