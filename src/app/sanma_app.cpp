@@ -1,6 +1,7 @@
 #include "app/sanma_app.h"
 
 #include "brokengroup/form45.h"
+#include "charts/distribution/form27.h"
 #include "charts/trend/form14.h"
 #include "invest/form17.h"
 #include "sumtail/form6.h"
@@ -62,6 +63,7 @@ SanmaApp::~SanmaApp() {
     delete form6_.data();
     delete form45_.data();
     delete form14_.data();
+    delete form27_.data();
     delete form17_.data();
     delete form19_.data();
     delete form29_.data();
@@ -77,6 +79,12 @@ Form6& SanmaApp::form6() {
     if (!form6_)
         form6_ = new Form6(*this);
     return *form6_;
+}
+
+Form27& SanmaApp::form27() {
+    if (!form27_)
+        form27_ = new Form27(*this);
+    return *form27_;
 }
 
 Form14& SanmaApp::form14() {
@@ -124,6 +132,7 @@ void SanmaApp::closeAll() {
     delete form6_.data();
     delete form45_.data();
     delete form14_.data();
+    delete form27_.data();
     delete form17_.data();
     delete form19_.data();
 }

@@ -19,6 +19,7 @@ class Form17;
 class Form6;
 class Form45;
 class Form14;
+class Form27;
 class Form44;
 
 inline const QString AppTitle = QStringLiteral("青岚数阵三码通析");
@@ -43,6 +44,7 @@ public:
     Form6& form6();
     Form45& form45();
     Form14& form14();
+    Form27& form27();
     bool form6Loaded() const { return !form6_.isNull(); }
     Form44& form44();
 
@@ -66,6 +68,7 @@ private:
     QPointer<Form6> form6_;
     QPointer<Form45> form45_;
     QPointer<Form14> form14_;
+    QPointer<Form27> form27_;
     QPointer<Form44> form44_;
     bool closing_ = false;
     VersionCheck* versionCheck_;

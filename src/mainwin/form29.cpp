@@ -2,6 +2,7 @@
 
 #include "app/sanma_app.h"
 #include "brokengroup/form45.h"
+#include "charts/distribution/form27.h"
 #include "charts/trend/form14.h"
 #include "sumtail/form6.h"
 #include "update/form44.h"
@@ -244,6 +245,8 @@ QWidget* Form29::buildButtonColumn() {
         l->addWidget(b);
         if (name == u"AllNumbersButton"_s)
             connect(b, &QPushButton::clicked, this, &Form29::单选全排列_Click);
+        if (name == u"DistributionButton"_s)
+            connect(b, &QPushButton::clicked, this, [this] { showWindow(app_.form27()); });
         if (name == u"TrendButton"_s)
             connect(b, &QPushButton::clicked, this, [this] { showWindow(app_.form14()); });
         if (name == u"SumTailButton"_s)

@@ -4,6 +4,7 @@
 
 #include "app/sanma_app.h"
 #include "brokengroup/form45.h"
+#include "charts/distribution/form27.h"
 #include "charts/trend/form14.h"
 #include "invest/form17.h"
 #include "mainwin/form29.h"
@@ -57,6 +58,12 @@ int main(int argc, char** argv) {
         trend.tabs().setCurrentIndex(t);
         shot(trend, u"form14_tab"_s + QString::number(t));
     }
+    Form27& dist = app.form27();
+    shot(dist, u"form27_grid"_s);
+    dist.tabs().setCurrentIndex(1);
+    shot(dist, u"form27_pictures"_s);
+    dist.tabs().setCurrentIndex(2);
+    shot(dist, u"form27_trend"_s);
     app.form45().importFromMain();
     shot(app.form45(), u"form45"_s);
     return 0;
