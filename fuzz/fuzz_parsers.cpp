@@ -11,8 +11,7 @@
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static QTemporaryDir tmp;
-    if (size < 1)
-        return 0;
+    if (size < 1) return 0;
     const int selector = data[0] % 7;
     const LotteryKind kinds[] = {LotteryKind::CQSSC, LotteryKind::CQSSC, LotteryKind::XJSSC,
                                  LotteryKind::D3,    LotteryKind::P3,    LotteryKind::SSL,
@@ -23,11 +22,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView body(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
     parseHistory(kinds[selector], line, body, path, QString(), QDate(2026, 12, 13));
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
+    if (!f.open(QIODevice::ReadOnly)) return 0;
     const QByteArray out = f.readAll();
-    if (!out.isEmpty() && !out.endsWith("\r\n"))
-        std::abort();
+    if (!out.isEmpty() && !out.endsWith("\r\n")) std::abort();
     // Only visible ASCII and single blanks inside lines; CR LF only as line ends.
     for (qsizetype i = 0; i < out.size(); ++i) {
         const char c = out[i];

@@ -4,11 +4,11 @@
 #include "charts/distribution/form27.h"
 #include "charts/trend/form14.h"
 #include "invest/form17.h"
-#include "sumtail/form6.h"
-#include "update/form44.h"
 #include "mainwin/form29.h"
 #include "platform/close_channel.h"
+#include "sumtail/form6.h"
 #include "update/form19.h"
+#include "update/form44.h"
 #include "upgrade/version_check.h"
 
 #include <QCoreApplication>
@@ -19,7 +19,8 @@ SanmaApp::SanmaApp(AppConfig config, PlatformServices& platform)
     : config_(std::move(config)), platform_(platform), folder_(config_.dataDir) {
     state_.AccountName = config_.accountName;
     state_.MachineId = config_.machineId;
-    versionCheck_ = new VersionCheck(config_, platform_, QCoreApplication::applicationDirPath(), this);
+    versionCheck_ =
+        new VersionCheck(config_, platform_, QCoreApplication::applicationDirPath(), this);
     connect(versionCheck_, &VersionCheck::quitRequested, this, [this] { form29().close(); });
     listenForClose();
 }
@@ -33,25 +34,24 @@ void SanmaApp::listenForClose() {
         // A socket left behind by a program that is gone is taken over; a live one is not.
         QLocalSocket probe;
         probe.connectToServer(name);
-        if (probe.waitForConnected(200))
-            return;
+        if (probe.waitForConnected(200)) return;
         QLocalServer::removeServer(name);
-        if (!closeServer_->listen(name))
-            return;
+        if (!closeServer_->listen(name)) return;
     }
     connect(closeServer_, &QLocalServer::newConnection, this, [this] {
         while (QLocalSocket* s = closeServer_->nextPendingConnection()) {
             connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
             connect(s, &QLocalSocket::readyRead, s, [this, s] {
-                if (!s->readAll().startsWith("close"))
-                    return;
+                if (!s->readAll().startsWith("close")) return;
                 s->write("ok\n");
                 s->flush();
                 // Closes as the user closing the main window would, after this event.
-                QMetaObject::invokeMethod(this, [this] {
-                    if (form29_)
-                        form29_->close();
-                }, Qt::QueuedConnection);
+                QMetaObject::invokeMethod(
+                    this,
+                    [this] {
+                        if (form29_) form29_->close();
+                    },
+                    Qt::QueuedConnection);
             });
         }
     });
@@ -70,50 +70,42 @@ SanmaApp::~SanmaApp() {
 }
 
 Form29& SanmaApp::form29() {
-    if (!form29_)
-        form29_ = new Form29(*this);
+    if (!form29_) form29_ = new Form29(*this);
     return *form29_;
 }
 
 Form6& SanmaApp::form6() {
-    if (!form6_)
-        form6_ = new Form6(*this);
+    if (!form6_) form6_ = new Form6(*this);
     return *form6_;
 }
 
 Form27& SanmaApp::form27() {
-    if (!form27_)
-        form27_ = new Form27(*this);
+    if (!form27_) form27_ = new Form27(*this);
     return *form27_;
 }
 
 Form14& SanmaApp::form14() {
-    if (!form14_)
-        form14_ = new Form14(*this);
+    if (!form14_) form14_ = new Form14(*this);
     return *form14_;
 }
 
 Form45& SanmaApp::form45() {
-    if (!form45_)
-        form45_ = new Form45(*this);
+    if (!form45_) form45_ = new Form45(*this);
     return *form45_;
 }
 
 Form44& SanmaApp::form44() {
-    if (!form44_)
-        form44_ = new Form44(*this);
+    if (!form44_) form44_ = new Form44(*this);
     return *form44_;
 }
 
 Form17& SanmaApp::form17() {
-    if (!form17_)
-        form17_ = new Form17(*this);
+    if (!form17_) form17_ = new Form17(*this);
     return *form17_;
 }
 
 Form19& SanmaApp::form19() {
-    if (!form19_)
-        form19_ = new Form19(*this);
+    if (!form19_) form19_ = new Form19(*this);
     return *form19_;
 }
 
@@ -124,8 +116,7 @@ void SanmaApp::start() {
 }
 
 void SanmaApp::closeAll() {
-    if (closing_)
-        return;
+    if (closing_) return;
     closing_ = true;
     // Every other window closes with the main window.
     delete form44_.data();

@@ -11,15 +11,11 @@ int brokenCount(const ToolCondition& c, const DigitTriple& x) {
         int matches = 0;
         for (QChar ch : g) {
             const int v = std::max(0, digitOf(ch));
-            if (!x.twoStar && x.h == v)
-                ++matches;
-            if (x.t == v)
-                ++matches;
-            if (x.u == v)
-                ++matches;
+            if (!x.twoStar && x.h == v) ++matches;
+            if (x.t == v) ++matches;
+            if (x.u == v) ++matches;
         }
-        if (matches == 0)
-            ++broken;
+        if (matches == 0) ++broken;
     }
     return broken;
 }
@@ -41,29 +37,26 @@ std::vector<DigitTriple> allToolNumbers(bool threeStar) {
     return v;
 }
 
-std::vector<DigitTriple> shrink(const std::vector<DigitTriple>& entries,
-                                const ToolConditions& rows, int low, int high, bool threeStar) {
+std::vector<DigitTriple> shrink(const std::vector<DigitTriple>& entries, const ToolConditions& rows,
+                                int low, int high, bool threeStar) {
     const bool anyTolerant =
         std::any_of(rows.begin(), rows.end(), [](const ToolCondition& c) { return c.tolerant; });
     std::vector<DigitTriple> kept;
     for (const DigitTriple& x : entries) {
         int violated = 0, tolerantViolated = 0;
         for (const ToolCondition& c : rows) {
-            if (!c.active() || conditionHolds(c, x))
-                continue;
+            if (!c.active() || conditionHolds(c, x)) continue;
             ++violated;
-            if (c.tolerant)
-                ++tolerantViolated;
+            if (c.tolerant) ++tolerantViolated;
         }
         bool stays;
         if (threeStar)
-            stays = anyTolerant ? (low <= tolerantViolated && tolerantViolated <= high)
-                                : violated == 0;
+            stays =
+                anyTolerant ? (low <= tolerantViolated && tolerantViolated <= high) : violated == 0;
         else
             stays = tolerantViolated == 0 ? violated == 0
                                           : (low <= tolerantViolated && tolerantViolated <= high);
-        if (stays)
-            kept.push_back(x);
+        if (stays) kept.push_back(x);
     }
     return kept;
 }

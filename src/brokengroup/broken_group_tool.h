@@ -9,9 +9,9 @@
 #include <vector>
 
 struct ToolCondition {
-    std::array<QString, 3> groups;      // the sub-group texts as typed
-    std::array<bool, 3> allowed{};      // allowed broken counts 0, 1, 2
-    bool tolerant = false;              // "容错"
+    std::array<QString, 3> groups; // the sub-group texts as typed
+    std::array<bool, 3> allowed{}; // allowed broken counts 0, 1, 2
+    bool tolerant = false;         // "容错"
     // Active when all three sub-group boxes hold some text (blanks count).
     bool active() const {
         return !groups[0].isEmpty() && !groups[1].isEmpty() && !groups[2].isEmpty();
@@ -27,8 +27,8 @@ bool conditionHolds(const ToolCondition& c, const DigitTriple& x);
 // "组号": 000..999, or 00..99 as two-star entries.
 std::vector<DigitTriple> allToolNumbers(bool threeStar);
 // SXGL (three-star) and EXGL (two-star): the entries that stay.
-std::vector<DigitTriple> shrink(const std::vector<DigitTriple>& entries,
-                                const ToolConditions& rows, int low, int high, bool threeStar);
+std::vector<DigitTriple> shrink(const std::vector<DigitTriple>& entries, const ToolConditions& rows,
+                                int low, int high, bool threeStar);
 // The box text: each entry's digits and a blank.
 QString toolBoxText(const std::vector<DigitTriple>& entries);
 // "复制断组号码": each row's three texts joined by "-", CR LF after each row.

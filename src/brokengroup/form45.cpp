@@ -24,9 +24,9 @@ namespace {
 // The allowed-count boxes of a row are captioned "1", "2", "0" at indices 0, 1, 2.
 constexpr std::array<int, 3> CountAtIndex = {1, 2, 0};
 // Names of the rows' controls (A..J).
-const std::array<QString, 10> GroupNames = {
-    u"Text2"_s, u"Text3"_s, u"Text4"_s, u"Text5"_s, u"Text6"_s,
-    u"Text8"_s, u"Text9"_s, u"Text10"_s, u"Text11"_s, u"Text12"_s};
+const std::array<QString, 10> GroupNames = {u"Text2"_s,  u"Text3"_s, u"Text4"_s, u"Text5"_s,
+                                            u"Text6"_s,  u"Text8"_s, u"Text9"_s, u"Text10"_s,
+                                            u"Text11"_s, u"Text12"_s};
 } // namespace
 
 Form45::Form45(SanmaApp& app) : QWidget(nullptr), app_(app) {
@@ -104,10 +104,14 @@ Form45::Form45(SanmaApp& app) : QWidget(nullptr), app_(app) {
 
     auto* buttons = new QGridLayout;
     const std::array<std::pair<QString, QString>, 8> defs = {{
-        {u"组号"_s, u"GenerateButton"_s}, {u"缩水"_s, u"ShrinkButton"_s},
-        {u"导入"_s, u"ImportButton"_s}, {u"导出"_s, u"ExportButton"_s},
-        {u"复制"_s, u"CopyButton"_s}, {u"复制断组号码"_s, u"CopyConditionsButton"_s},
-        {u"清空号码"_s, u"ClearNumbersButton"_s}, {u"清空条件"_s, u"ClearConditionsButton"_s},
+        {u"组号"_s, u"GenerateButton"_s},
+        {u"缩水"_s, u"ShrinkButton"_s},
+        {u"导入"_s, u"ImportButton"_s},
+        {u"导出"_s, u"ExportButton"_s},
+        {u"复制"_s, u"CopyButton"_s},
+        {u"复制断组号码"_s, u"CopyConditionsButton"_s},
+        {u"清空号码"_s, u"ClearNumbersButton"_s},
+        {u"清空条件"_s, u"ClearConditionsButton"_s},
     }};
     for (std::size_t i = 0; i < defs.size(); ++i) {
         auto* b = new QPushButton(defs[i].first);
@@ -170,7 +174,9 @@ Form45::Form45(SanmaApp& app) : QWidget(nullptr), app_(app) {
     layout->addLayout(right, 1);
 }
 
-bool Form45::threeStar() const { return three_->isChecked(); }
+bool Form45::threeStar() const {
+    return three_->isChecked();
+}
 
 ToolConditions Form45::conditions() const {
     ToolConditions rows;
@@ -184,8 +190,12 @@ ToolConditions Form45::conditions() const {
     return rows;
 }
 
-QString Form45::boxText() const { return box_->toPlainText(); }
-QString Form45::summary() const { return summary_->text(); }
+QString Form45::boxText() const {
+    return box_->toPlainText();
+}
+QString Form45::summary() const {
+    return summary_->text();
+}
 
 void Form45::show(const QString& summary) {
     box_->setPlainText(toolBoxText(list_));
@@ -220,8 +230,7 @@ void Form45::importFromMain() {
     // Every entry of the main window's box is kept, however many there are.
     list_ = reloadFromBox(app_.form29().numberBox()->toPlainText()).entries;
     QString s = u"本次投注:直选 "_s + u" 共"_s + QString::number(list_.size()) + u"注"_s;
-    if (list_.size() > 1000)
-        s += u"（超过1000注，全部保留）"_s;
+    if (list_.size() > 1000) s += u"（超过1000注，全部保留）"_s;
     show(s);
 }
 

@@ -45,15 +45,13 @@ void seedDataFolder(const QString& dataDir, const QStringList& sampleDirs) {
     QDir().mkpath(dataDir);
     for (const QString& sample : sampleDirs) {
         const QDir src(sample);
-        if (!src.exists())
-            continue;
+        if (!src.exists()) continue;
         const QStringList files = src.entryList(QDir::Files);
         for (const QString& f : files) {
             const QString target = QDir(dataDir).filePath(f);
-            if (!QFileInfo::exists(target))
-                QFile::copy(src.filePath(f), target);
-            QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner |
-                                         QFile::ReadGroup | QFile::ReadOther);
+            if (!QFileInfo::exists(target)) QFile::copy(src.filePath(f), target);
+            QFile(target).setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup |
+                                         QFile::ReadOther);
         }
         return;
     }
@@ -71,16 +69,14 @@ AppConfig resolveConfig(const ConfigSources& src) {
     c.machineId = u"000000000000"_s;
 
     QString ini = optionValue(src.arguments, u"--config"_s);
-    if (ini.isEmpty() && QFileInfo::exists(src.defaultConfigFile))
-        ini = src.defaultConfigFile;
+    if (ini.isEmpty() && QFileInfo::exists(src.defaultConfigFile)) ini = src.defaultConfigFile;
     QString dataDir;
     if (!ini.isEmpty() && QFileInfo::exists(ini)) {
         c.configFile = ini;
         QSettings s(ini, QSettings::IniFormat);
         const auto host = [&](const QString& key, HostPort& out) {
             const QString v = s.value(key).toString();
-            if (!v.trimmed().isEmpty())
-                out = parseHostPort(v);
+            if (!v.trimmed().isEmpty()) out = parseHostPort(v);
         };
         host(u"hosts/service"_s, c.serviceHost);
         host(u"hosts/history"_s, c.historyHost);
@@ -95,24 +91,15 @@ AppConfig resolveConfig(const ConfigSources& src) {
     }
 
     const auto opt = [&](const QString& name) { return optionValue(src.arguments, name); };
-    if (const QString v = opt(u"--service-host"_s); !v.isEmpty())
-        c.serviceHost = parseHostPort(v);
-    if (const QString v = opt(u"--history-host"_s); !v.isEmpty())
-        c.historyHost = parseHostPort(v);
-    if (const QString v = opt(u"--update-host"_s); !v.isEmpty())
-        c.updateHost = parseHostPort(v);
-    if (const QString v = opt(u"--web-site"_s); !v.isEmpty())
-        c.webSite = v;
-    if (const QString v = opt(u"--account"_s); !v.isEmpty())
-        c.accountName = v;
-    if (const QString v = opt(u"--machine-id"_s); !v.isEmpty())
-        c.machineId = v;
-    if (const QString v = opt(u"--data-dir"_s); !v.isEmpty())
-        dataDir = v;
-    if (c.exchangeTimeoutMs <= 0)
-        c.exchangeTimeoutMs = 30000;
-    if (c.responseLimit <= 0)
-        c.responseLimit = 16 * 1024 * 1024;
+    if (const QString v = opt(u"--service-host"_s); !v.isEmpty()) c.serviceHost = parseHostPort(v);
+    if (const QString v = opt(u"--history-host"_s); !v.isEmpty()) c.historyHost = parseHostPort(v);
+    if (const QString v = opt(u"--update-host"_s); !v.isEmpty()) c.updateHost = parseHostPort(v);
+    if (const QString v = opt(u"--web-site"_s); !v.isEmpty()) c.webSite = v;
+    if (const QString v = opt(u"--account"_s); !v.isEmpty()) c.accountName = v;
+    if (const QString v = opt(u"--machine-id"_s); !v.isEmpty()) c.machineId = v;
+    if (const QString v = opt(u"--data-dir"_s); !v.isEmpty()) dataDir = v;
+    if (c.exchangeTimeoutMs <= 0) c.exchangeTimeoutMs = 30000;
+    if (c.responseLimit <= 0) c.responseLimit = 16 * 1024 * 1024;
 
     if (!dataDir.isEmpty()) {
         c.dataDir = QDir(dataDir).absolutePath();
@@ -121,15 +108,13 @@ AppConfig resolveConfig(const ConfigSources& src) {
         QString portable;
         const QStringList entries = app.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
         for (const QString& e : entries) {
-            if (e.compare(u"DATA"_s, Qt::CaseInsensitive) == 0)
-                portable = app.filePath(e);
+            if (e.compare(u"DATA"_s, Qt::CaseInsensitive) == 0) portable = app.filePath(e);
         }
         if (!portable.isEmpty()) {
             c.dataDir = portable;
         } else {
             c.dataDir = QDir(src.userDataDir).filePath(u"DATA"_s);
-            if (!QFileInfo::exists(c.dataDir))
-                seedDataFolder(c.dataDir, src.sampleDataDirs);
+            if (!QFileInfo::exists(c.dataDir)) seedDataFolder(c.dataDir, src.sampleDataDirs);
         }
     }
     return c;

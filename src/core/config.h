@@ -15,26 +15,26 @@ struct HostPort {
 HostPort parseHostPort(const QString& text);
 
 struct AppConfig {
-    QString dataDir;          // the DATA folder
-    HostPort serviceHost;     // the draw-data service (history, latest-issue files)
-    HostPort historyHost;     // the outside host of the Shanghai XML history
-    HostPort updateHost;      // the update site (version files, installer)
-    QString webSite;          // the vendor's web site opened by the two web menus
-    QString vendorPhone;      // customer-service telephone in the exported plan
-    QString accountName;      // AccountName sent with every data request
-    QString machineId;        // MachineId sent with every data request
+    QString dataDir;      // the DATA folder
+    HostPort serviceHost; // the draw-data service (history, latest-issue files)
+    HostPort historyHost; // the outside host of the Shanghai XML history
+    HostPort updateHost;  // the update site (version files, installer)
+    QString webSite;      // the vendor's web site opened by the two web menus
+    QString vendorPhone;  // customer-service telephone in the exported plan
+    QString accountName;  // AccountName sent with every data request
+    QString machineId;    // MachineId sent with every data request
     int exchangeTimeoutMs = 30000;
     qint64 responseLimit = 16 * 1024 * 1024;
-    QString configFile;       // the INI file that was read, if any
-    QString closeChannel;     // local socket on which the running program takes "close"
+    QString configFile;   // the INI file that was read, if any
+    QString closeChannel; // local socket on which the running program takes "close"
 };
 
 struct ConfigSources {
-    QStringList arguments;       // the program's command line (arguments[0] is the program)
-    QString applicationDir;      // folder of the executable
-    QString userDataDir;         // per-user data folder (its DATA folder is dataDir)
-    QString defaultConfigFile;   // per-user INI file
-    QStringList sampleDataDirs;  // installed sample DATA folders, first existing one seeds
+    QStringList arguments;      // the program's command line (arguments[0] is the program)
+    QString applicationDir;     // folder of the executable
+    QString userDataDir;        // per-user data folder (its DATA folder is dataDir)
+    QString defaultConfigFile;  // per-user INI file
+    QStringList sampleDataDirs; // installed sample DATA folders, first existing one seeds
 };
 
 // Resolves the configuration and makes sure the DATA folder exists: `--data-dir` wins;

@@ -15,22 +15,21 @@ QString DataFolder::programFolder() const {
 
 QString DataFolder::filePath(const QString& name) const {
     const QString exact = QDir(dir_).filePath(name);
-    if (QFileInfo::exists(exact))
-        return exact;
+    if (QFileInfo::exists(exact)) return exact;
     const QStringList entries = QDir(dir_).entryList(QDir::Files | QDir::Hidden);
     for (const QString& e : entries) {
-        if (e.compare(name, Qt::CaseInsensitive) == 0)
-            return QDir(dir_).filePath(e);
+        if (e.compare(name, Qt::CaseInsensitive) == 0) return QDir(dir_).filePath(e);
     }
     return exact;
 }
 
-QString DataFolder::dataFile(LotteryKind kind) const { return filePath(lotteryInfo(kind).fileName); }
+QString DataFolder::dataFile(LotteryKind kind) const {
+    return filePath(lotteryInfo(kind).fileName);
+}
 
 TextLines TextLines::read(const QString& path) {
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return {};
+    if (!f.open(QIODevice::ReadOnly)) return {};
     return fromBytes(f.readAll());
 }
 
@@ -46,8 +45,7 @@ TextLines TextLines::fromBytes(QByteArray bytes) {
         const void* nl = std::memchr(data + start, '\n', std::size_t(n - start));
         const qsizetype stop = nl ? qsizetype(static_cast<const char*>(nl) - data) : n;
         qsizetype end = stop;
-        if (end > start && data[end - 1] == '\r')
-            --end;
+        if (end > start && data[end - 1] == '\r') --end;
         t.starts_.push_back(start);
         t.ends_.push_back(end);
         start = stop + 1;
@@ -56,8 +54,7 @@ TextLines TextLines::fromBytes(QByteArray bytes) {
 }
 
 QByteArrayView TextLines::line(qsizetype i) const {
-    if (i < 0 || i >= size())
-        return {};
+    if (i < 0 || i >= size()) return {};
     const auto k = std::size_t(i);
     return QByteArrayView(bytes_.constData() + starts_[k], ends_[k] - starts_[k]);
 }
@@ -65,16 +62,14 @@ QByteArrayView TextLines::line(qsizetype i) const {
 QByteArrayView TextLines::lastNonEmptyLine() const {
     for (qsizetype i = size() - 1; i >= 0; --i) {
         const QByteArrayView l = line(i).trimmed();
-        if (!l.isEmpty())
-            return l;
+        if (!l.isEmpty()) return l;
     }
     return {};
 }
 
 bool writeFileAtomically(const QString& path, QByteArrayView content) {
     QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
+    if (!f.open(QIODevice::WriteOnly)) return false;
     if (f.write(content.data(), content.size()) != content.size()) {
         f.cancelWriting();
         return false;
@@ -84,8 +79,7 @@ bool writeFileAtomically(const QString& path, QByteArrayView content) {
 
 bool appendLines(const QString& path, QByteArrayView lines) {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append))
-        return false;
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
     const bool ok = f.write(lines.data(), lines.size()) == lines.size();
     return f.flush() && ok;
 }

@@ -4,8 +4,7 @@ using namespace Qt::StringLiterals;
 
 QString DigitTriple::text() const {
     QString s;
-    if (!twoStar)
-        s += QChar(u'0' + h);
+    if (!twoStar) s += QChar(u'0' + h);
     s += QChar(u'0' + t);
     s += QChar(u'0' + u);
     return s;
@@ -30,8 +29,7 @@ RatioTexts ratioTexts(std::span<const DigitTriple> draws) {
         }
     }
     const auto n = [](int v) { return QString::number(v); };
-    return {u"单双比："_s + n(odd) + u':' + n(even),
-            u"大小比："_s + n(big) + u':' + n(small),
+    return {u"单双比："_s + n(odd) + u':' + n(even), u"大小比："_s + n(big) + u':' + n(small),
             u"质合比："_s + n(prime) + u':' + n(composite),
             u"012路比："_s + n(res[0]) + u':' + n(res[1]) + u':' + n(res[2]),
             u"大中小比："_s + n(bands[2]) + u':' + n(bands[1]) + u':' + n(bands[0])};

@@ -31,8 +31,7 @@ public:
     // The cell as text: empty cells give "", numbers their whole-number text.
     QString text(int row, int col) const;
     void set(int row, int col, double v) {
-        if (inside(row, col))
-            cells_[index(row, col)] = v;
+        if (inside(row, col)) cells_[index(row, col)] = v;
     }
     void clear(int row, int col) { set(row, col, Empty); }
 
@@ -42,7 +41,9 @@ private:
         return row >= 0 && row < RowCount && col >= 0 && col <= lastColumn();
     }
     std::size_t index(int row, int col) const { return std::size_t(col) * RowCount + row; }
-    double raw(int row, int col) const { return inside(row, col) ? cells_[index(row, col)] : Empty; }
+    double raw(int row, int col) const {
+        return inside(row, col) ? cells_[index(row, col)] : Empty;
+    }
     std::vector<double> cells_;
 };
 
@@ -72,14 +73,13 @@ struct DrawState {
     int TrendSpan = 50;
     QString AccountName;
     QString MachineId;
-    std::array<bool, 10> RecommendedTails{}; // tails due (omission 3 or more), set by the sum-tail table
+    std::array<bool, 10>
+        RecommendedTails{}; // tails due (omission 3 or more), set by the sum-tail table
 
     // The analysed triple of draw column k (DrawWindow rows 1..3).
     DigitTriple windowTriple(int k) const {
         return {DrawWindow.digit(1, k), DrawWindow.digit(2, k), DrawWindow.digit(3, k)};
     }
     // The whole issue of the latest draw plus 1; 1 with nothing loaded.
-    double nextIssue() const {
-        return DrawCount > 0 ? DrawHistory.value(0, DrawCount) + 1 : 1;
-    }
+    double nextIssue() const { return DrawCount > 0 ? DrawHistory.value(0, DrawCount) + 1 : 1; }
 };

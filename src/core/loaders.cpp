@@ -28,19 +28,16 @@ DigitLayout layoutFor(LotteryKind kind, bool back) {
 // The digit at a 1-based character position of a field: missing stays empty (nullopt),
 // a character that is not a digit reads as 0.
 std::optional<int> charDigit(QByteArrayView field, int pos) {
-    if (pos < 1 || pos > field.size())
-        return std::nullopt;
+    if (pos < 1 || pos > field.size()) return std::nullopt;
     const char c = field[pos - 1];
     return (c >= '0' && c <= '9') ? c - '0' : 0;
 }
 
 double issueKey(QByteArrayView issue, const LotteryInfo& info) {
-    if (info.keyFirst == 0)
-        return leadingNumber(issue);
-    if (issue.size() < info.keyFirst)
-        return 0;
-    const qsizetype len = std::min<qsizetype>(info.keyLast - info.keyFirst + 1,
-                                              issue.size() - (info.keyFirst - 1));
+    if (info.keyFirst == 0) return leadingNumber(issue);
+    if (issue.size() < info.keyFirst) return 0;
+    const qsizetype len =
+        std::min<qsizetype>(info.keyLast - info.keyFirst + 1, issue.size() - (info.keyFirst - 1));
     return leadingNumber(issue.sliced(info.keyFirst - 1, len));
 }
 
@@ -60,8 +57,7 @@ QString backupName(const QString& filePath, const QDateTime& now) {
 // Moves the over-long file aside and leaves a file holding one empty line in its place.
 std::optional<QString> resetOverlongFile(const QString& filePath, const QDateTime& now) {
     const QString backup = backupName(filePath, now);
-    if (!QFile::rename(filePath, backup))
-        return std::nullopt;
+    if (!QFile::rename(filePath, backup)) return std::nullopt;
     if (!writeFileAtomically(filePath, "\r\n")) {
         QFile::rename(backup, filePath); // put the history back where it was
         return std::nullopt;
@@ -73,8 +69,7 @@ std::optional<QString> resetOverlongFile(const QString& filePath, const QDateTim
 
 std::vector<QByteArrayView> splitFields(QByteArrayView line) {
     std::vector<QByteArrayView> fields;
-    if (line.isEmpty())
-        return fields;
+    if (line.isEmpty()) return fields;
     qsizetype start = 0;
     for (;;) {
         const qsizetype sp = line.indexOf(' ', start);
@@ -96,16 +91,14 @@ LoadResult loadDrawLines(DrawState& s, const TextLines& lines, const QString& fi
 
     if (!wholeFile && !req.range && L > MaxHistoryLines) {
         const auto backup = resetOverlongFile(filePath, now);
-        if (!backup)
-            return {LoadOutcome::TooLongKept, {}};
+        if (!backup) return {LoadOutcome::TooLongKept, {}};
         return {LoadOutcome::ResetForUpdate, *backup};
     }
 
     s.Lottery = req.kind;
     s.BackThree = req.backThree;
     s.DigitValues = info.digitValues;
-    if (req.kind != LotteryKind::SSL)
-        s.DrawDigits = info.digits;
+    if (req.kind != LotteryKind::SSL) s.DrawDigits = info.digits;
     s.DigitMin = 0;
     s.DigitMax = 9;
     s.LotteryName = info.name;
@@ -125,11 +118,9 @@ LoadResult loadDrawLines(DrawState& s, const TextLines& lines, const QString& fi
     for (int i = firstTaken; i < L; ++i) {
         const QByteArrayView line = lines.line(i).trimmed();
         const auto fields = splitFields(line);
-        if (req.range && (fields.empty() || !inRange(fields[0], *req.range)))
-            continue;
+        if (req.range && (fields.empty() || !inRange(fields[0], *req.range))) continue;
         ++k;
-        if (fields.empty())
-            continue; // an empty line: its column stays, all cells empty
+        if (fields.empty()) continue; // an empty line: its column stays, all cells empty
         const QByteArrayView issue = fields[0];
         s.DrawWindow.set(0, k, issueKey(issue, info));
         s.DrawHistory.set(0, k, leadingNumber(issue));
@@ -141,8 +132,7 @@ LoadResult loadDrawLines(DrawState& s, const TextLines& lines, const QString& fi
             }
             continue;
         }
-        if (fields.size() < 2)
-            continue;
+        if (fields.size() < 2) continue;
         const QByteArrayView digits = fields[1];
         for (int r = 0; r < 3; ++r) {
             if (auto d = charDigit(digits, layout.analysed[std::size_t(r)]))

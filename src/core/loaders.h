@@ -19,15 +19,15 @@ struct IssueRange {
 struct LoadRequest {
     LotteryKind kind = LotteryKind::CQSSC;
     bool backThree = true;
-    int analysisSpan = 200;            // AnalysisSpan: how many of the last lines are analysed
-    std::optional<IssueRange> range;   // the data window's range reload
+    int analysisSpan = 200;          // AnalysisSpan: how many of the last lines are analysed
+    std::optional<IssueRange> range; // the data window's range reload
 };
 
 enum class LoadOutcome {
-    Loaded,        // tables and bounds replaced
+    Loaded,         // tables and bounds replaced
     ResetForUpdate, // over the line limit: the file was moved to a backup and reset to one
-                   // empty line; tables untouched; an online update should refill it
-    TooLongKept,   // over the line limit but the backup could not be made: nothing changed
+                    // empty line; tables untouched; an online update should refill it
+    TooLongKept,    // over the line limit but the backup could not be made: nothing changed
 };
 
 struct LoadResult {

@@ -3,12 +3,24 @@
 #include <cmath>
 
 namespace {
-inline int digitValue(QChar c) { return digitOf(c); }
-inline int digitValue(char c) { return (c >= '0' && c <= '9') ? c - '0' : -1; }
-inline bool isBlank(QChar c) { return c == u' ' || c == u'\t'; }
-inline bool isBlank(char c) { return c == ' ' || c == '\t'; }
-inline bool isPoint(QChar c) { return c == u'.'; }
-inline bool isPoint(char c) { return c == '.'; }
+inline int digitValue(QChar c) {
+    return digitOf(c);
+}
+inline int digitValue(char c) {
+    return (c >= '0' && c <= '9') ? c - '0' : -1;
+}
+inline bool isBlank(QChar c) {
+    return c == u' ' || c == u'\t';
+}
+inline bool isBlank(char c) {
+    return c == ' ' || c == '\t';
+}
+inline bool isPoint(QChar c) {
+    return c == u'.';
+}
+inline bool isPoint(char c) {
+    return c == '.';
+}
 
 template <typename View> double parseLeading(View text) {
     qsizetype i = 0;
@@ -36,11 +48,14 @@ template <typename View> double parseLeading(View text) {
 }
 } // namespace
 
-double leadingNumber(QStringView text) { return parseLeading(text); }
-double leadingNumber(QByteArrayView text) { return parseLeading(text); }
+double leadingNumber(QStringView text) {
+    return parseLeading(text);
+}
+double leadingNumber(QByteArrayView text) {
+    return parseLeading(text);
+}
 
 QString wholeText(double value) {
-    if (!std::isfinite(value))
-        return QString();
+    if (!std::isfinite(value)) return QString();
     return QString::number(static_cast<qint64>(std::llround(value)));
 }

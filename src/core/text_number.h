@@ -2,8 +2,8 @@
 // Reading numbers from text the way every table, box and file of the program does,
 // and printing issue numbers.
 
-#include <QString>
 #include <QByteArrayView>
+#include <QString>
 #include <QStringView>
 
 // The leading numeric part of the text: optional blanks, digits, an optional fraction.

@@ -18,8 +18,7 @@ BrokenDefinition parseBrokenDefinition(const QString& text) {
             }
     }
     for (const QString& line : lines) {
-        if (line.isEmpty())
-            continue;
+        if (line.isEmpty()) continue;
         def.lines.push_back(delimiter.isNull() ? QStringList{line} : line.split(delimiter));
     }
     return def;
@@ -38,11 +37,9 @@ int brokenCount(const QStringList& groups, const QString& candidate) {
 }
 
 bool duanzu(const BrokenDefinition& def, const BrokenCounts& allowed, const QString& candidate) {
-    if (!allowed[0] && !allowed[1] && !allowed[2] && !allowed[3])
-        return true;
+    if (!allowed[0] && !allowed[1] && !allowed[2] && !allowed[3]) return true;
     for (const QStringList& groups : def.lines)
-        if (!allowed[std::size_t(brokenCount(groups, candidate))])
-            return false;
+        if (!allowed[std::size_t(brokenCount(groups, candidate))]) return false;
     return true;
 }
 
@@ -59,18 +56,20 @@ QString recommendBrokenDefinition(int h, int t, int u) {
     const QStringList own = {mirrorPair(h), mirrorPair(t), mirrorPair(u)};
     QStringList kept;
     for (const QString& e : {u"05"_s, u"49"_s, u"16"_s, u"38"_s, u"27"_s, u"05"_s})
-        if (own.contains(e))
-            kept.append(e);
+        if (own.contains(e)) kept.append(e);
     const QString P = kept.value(0), Q = kept.value(1);
-    const auto ch = [](const QString& s, int i) { return i < s.size() ? QString(s[i]) : QString(); };
+    const auto ch = [](const QString& s, int i) {
+        return i < s.size() ? QString(s[i]) : QString();
+    };
     const QString X = ch(P, 0) + ch(Q, 1);
     const QString Y = ch(Q, 0) + ch(P, 1);
-    const auto value = [&](const QString& c) { return c.isEmpty() ? 0 : std::max(0, digitOf(c[0])); };
+    const auto value = [&](const QString& c) {
+        return c.isEmpty() ? 0 : std::max(0, digitOf(c[0]));
+    };
     const std::array<int, 4> used = {value(ch(P, 0)), value(ch(P, 1)), value(ch(Q, 0)),
                                      value(ch(Q, 1))};
     QString R;
     for (int d = 0; d < 10; ++d)
-        if (std::find(used.begin(), used.end(), d) == used.end())
-            R += QChar(u'0' + d);
+        if (std::find(used.begin(), used.end(), d) == used.end()) R += QChar(u'0' + d);
     return X + u'-' + Y + u'-' + R;
 }

@@ -9,7 +9,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QString countCaption(const QString& head, int n) { return head + QString::number(n) + u"注"_s; }
+QString countCaption(const QString& head, int n) {
+    return head + QString::number(n) + u"注"_s;
+}
 } // namespace
 
 QString numberListText(const CandidateList& list) {
@@ -24,16 +26,14 @@ QString numberListText(const CandidateList& list) {
 
 QStringList boxElements(const QString& box) {
     const QString trimmed = box.trimmed();
-    if (trimmed.isEmpty())
-        return {};
+    if (trimmed.isEmpty()) return {};
     return trimmed.split(u' ');
 }
 
 CandidateList reloadFromBox(const QString& box) {
     CandidateList list;
     const QString trimmed = box.trimmed();
-    if (trimmed.isEmpty())
-        return list;
+    if (trimmed.isEmpty()) return list;
     const QStringView view(trimmed);
     list.entries.reserve(std::size_t(view.size() / 4 + 1));
     qsizetype start = 0;
@@ -45,8 +45,7 @@ CandidateList reloadFromBox(const QString& box) {
             return d < 0 ? 0 : d;
         };
         list.entries.push_back({at(0), at(1), at(2)});
-        if (sp < 0)
-            break;
+        if (sp < 0) break;
         start = sp + 1;
     }
     return list;
@@ -72,21 +71,24 @@ PanelView CandidatePanel::generateAll() {
 
 PanelView CandidatePanel::filterPass(const QString& box, bool fromBox, const EntryTest& keep,
                                      PassCaption caption, bool saveUndo) {
-    if (fromBox)
-        s_.Candidates = reloadFromBox(box);
-    if (saveUndo)
-        s_.PreviousCandidates = s_.Candidates;
+    if (fromBox) s_.Candidates = reloadFromBox(box);
+    if (saveUndo) s_.PreviousCandidates = s_.Candidates;
     CandidateList kept;
     kept.entries.reserve(s_.Candidates.entries.size());
     for (const DigitTriple& x : s_.Candidates.entries)
-        if (keep(x))
-            kept.entries.push_back(x);
+        if (keep(x)) kept.entries.push_back(x);
     s_.Candidates = std::move(kept);
     QString head;
     switch (caption) {
-    case PassCaption::CommaBlank: head = u"单选号码, "_s + u" 共"_s; break;
-    case PassCaption::Comma: head = u"单选号码,"_s + u" 共"_s; break;
-    case PassCaption::IssueBlank: head = wholeText(s_.nextIssue()) + u" "_s + u" 共"_s; break;
+    case PassCaption::CommaBlank:
+        head = u"单选号码, "_s + u" 共"_s;
+        break;
+    case PassCaption::Comma:
+        head = u"单选号码,"_s + u" 共"_s;
+        break;
+    case PassCaption::IssueBlank:
+        head = wholeText(s_.nextIssue()) + u" "_s + u" 共"_s;
+        break;
     case PassCaption::BrokenGroup:
         head = u"第"_s + wholeText(s_.nextIssue()) + u"期,"_s + u"共"_s;
         break;
@@ -104,20 +106,16 @@ PanelView CandidatePanel::straightToGroup(const QString& box) {
     s_.PreviousCandidates = s_.Candidates;
     std::array<bool, 1000> present{};
     for (DigitTriple x : s_.Candidates.entries) {
-        if (x.h > x.t)
-            std::swap(x.h, x.t);
-        if (x.h > x.u)
-            std::swap(x.h, x.u);
-        if (x.t > x.u)
-            std::swap(x.t, x.u);
+        if (x.h > x.t) std::swap(x.h, x.t);
+        if (x.h > x.u) std::swap(x.h, x.u);
+        if (x.t > x.u) std::swap(x.t, x.u);
         present[std::size_t(x.h * 100 + x.t * 10 + x.u)] = true;
     }
     CandidateList result;
     for (int a = 0; a < 10; ++a)
         for (int b = a; b < 10; ++b)
             for (int c = b; c < 10; ++c)
-                if (present[std::size_t(a * 100 + b * 10 + c)])
-                    result.entries.push_back({a, b, c});
+                if (present[std::size_t(a * 100 + b * 10 + c)]) result.entries.push_back({a, b, c});
     s_.Candidates = std::move(result);
     return show(countCaption(u"组选号码, "_s + u" 共"_s, s_.Candidates.count()));
 }
@@ -127,8 +125,7 @@ PanelView CandidatePanel::keepForm(const QString& box, bool groupSix) {
     const CandidateList all = reloadFromBox(box);
     CandidateList kept;
     for (const DigitTriple& x : all.entries)
-        if (triple::isGroupSix(x) == groupSix)
-            kept.entries.push_back(x);
+        if (triple::isGroupSix(x) == groupSix) kept.entries.push_back(x);
     s_.Candidates = std::move(kept);
     return show(countCaption(issuePrefix() + u" 共"_s, s_.Candidates.count()));
 }
@@ -138,18 +135,15 @@ PanelView CandidatePanel::takeOver(const QString& box) {
     s_.Candidates.entries.clear();
     for (int v = 0; v < 1000; ++v) {
         const QString needle = QString::number(v).rightJustified(3, u'0');
-        if (box.contains(needle))
-            s_.Candidates.entries.push_back({v / 100, v / 10 % 10, v % 10});
+        if (box.contains(needle)) s_.Candidates.entries.push_back({v / 100, v / 10 % 10, v % 10});
     }
     if (s_.Candidates.entries.empty()) {
         for (int v = 0; v < 100; ++v) {
             const QString needle = QString::number(v).rightJustified(2, u'0');
-            if (box.contains(needle))
-                s_.Candidates.entries.push_back({0, v / 10, v % 10, true});
+            if (box.contains(needle)) s_.Candidates.entries.push_back({0, v / 10, v % 10, true});
         }
     }
-    return show(countCaption(issuePrefix() + s_.LotteryName + u" 共"_s,
-                             s_.Candidates.count()));
+    return show(countCaption(issuePrefix() + s_.LotteryName + u" 共"_s, s_.Candidates.count()));
 }
 
 QString saveNumberFile(const DrawState& s, const QString& programFolder, const QString& box) {
@@ -178,8 +172,8 @@ QString candidateSummary(const CandidateList& list) {
         spanLow = std::min(spanLow, triple::span(x));
         spanHigh = std::max(spanHigh, triple::span(x));
     }
-    QString t = u"共 "_s + QString::number(list.count()) + u" 注\n组六 "_s +
-                QString::number(six) + u" 注，组三 "_s + QString::number(three) + u" 注，豹子 "_s +
+    QString t = u"共 "_s + QString::number(list.count()) + u" 注\n组六 "_s + QString::number(six) +
+                u" 注，组三 "_s + QString::number(three) + u" 注，豹子 "_s +
                 QString::number(triples) + u" 注"_s;
     if (list.count() > 0)
         t += u"\n和值 "_s + QString::number(sumLow) + u"–"_s + QString::number(sumHigh) +

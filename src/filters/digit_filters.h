@@ -8,8 +8,24 @@
 #include <span>
 
 enum class DigitProperty {
-    SumTail, Span, PairTails, AnyDigit, Hundreds, Tens, Units, HtSum, TuSum, HuSum,
-    HtDiff, TuDiff, HuDiff, HtProduct, TuProduct, HuProduct, AnyDiff, RoundedMean,
+    SumTail,
+    Span,
+    PairTails,
+    AnyDigit,
+    Hundreds,
+    Tens,
+    Units,
+    HtSum,
+    TuSum,
+    HuSum,
+    HtDiff,
+    TuDiff,
+    HuDiff,
+    HtProduct,
+    TuProduct,
+    HuProduct,
+    AnyDiff,
+    RoundedMean,
 };
 
 struct DigitFilterDef {
@@ -17,8 +33,8 @@ struct DigitFilterDef {
     QString tab;     // the filter panel tab it stands on
     QString row;     // the check-box row's name ("Check5")
     DigitProperty property;
-    bool keep;       // keep the matches (else remove them)
-    bool fromBox;    // reads the number box instead of the list
+    bool keep;    // keep the matches (else remove them)
+    bool fromBox; // reads the number box instead of the list
 };
 
 std::span<const DigitFilterDef> digitFilters();

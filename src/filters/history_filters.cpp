@@ -18,19 +18,17 @@ bool inLastDraws(const DrawState& s, int n, const DigitTriple& x) {
 std::vector<int> pyramidSequence(const DigitTriple& x) {
     std::vector<int> seq{x.h, x.t, x.u};
     for (int d = 0; d < 10; ++d)
-        if (d != x.h && d != x.t && d != x.u)
-            seq.push_back(d);
+        if (d != x.h && d != x.t && d != x.u) seq.push_back(d);
     return seq;
 }
 
 std::vector<int> pyramidDigits(const DigitTriple& latest, int button) {
-    static const std::array<std::array<int, 6>, 3> picks = {{
-        {1, 2, 3, 4, 5, 6}, {2, 4, 5, 7, 8, 9}, {3, 5, 6, 8, 9, 10}}};
+    static const std::array<std::array<int, 6>, 3> picks = {
+        {{1, 2, 3, 4, 5, 6}, {2, 4, 5, 7, 8, 9}, {3, 5, 6, 8, 9, 10}}};
     const std::vector<int> seq = pyramidSequence(latest);
     std::vector<int> out;
     for (int pos : picks[std::size_t(std::clamp(button, 1, 3) - 1)])
-        if (pos <= int(seq.size()))
-            out.push_back(seq[std::size_t(pos - 1)]);
+        if (pos <= int(seq.size())) out.push_back(seq[std::size_t(pos - 1)]);
     return out;
 }
 
@@ -38,8 +36,7 @@ namespace {
 // The best of the digit sets over the latest `depth` draws: the first set with the highest
 // count of draws that contain one of its digits. Every counted set is kept, however few
 // draws are loaded. No draw: box 0.
-template <typename Sets>
-DigitRow bestSet(const DrawState& s, int depth, const Sets& sets) {
+template <typename Sets> DigitRow bestSet(const DrawState& s, int depth, const Sets& sets) {
     DigitRow row{};
     int bestCount = 0;
     const std::vector<int>* best = nullptr;

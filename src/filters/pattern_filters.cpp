@@ -4,12 +4,18 @@ using namespace Qt::StringLiterals;
 
 bool inClass(int d, DigitClass c) {
     switch (c) {
-    case DigitClass::Odd: return digit::isOdd(d);
-    case DigitClass::Big: return digit::isBig(d);
-    case DigitClass::Prime: return digit::isPrime(d);
-    case DigitClass::Residue0: return d % 3 == 0;
-    case DigitClass::Residue1: return d % 3 == 1;
-    case DigitClass::Residue2: return d % 3 == 2;
+    case DigitClass::Odd:
+        return digit::isOdd(d);
+    case DigitClass::Big:
+        return digit::isBig(d);
+    case DigitClass::Prime:
+        return digit::isPrime(d);
+    case DigitClass::Residue0:
+        return d % 3 == 0;
+    case DigitClass::Residue1:
+        return d % 3 == 1;
+    case DigitClass::Residue2:
+        return d % 3 == 2;
     }
     return false;
 }
@@ -22,7 +28,9 @@ bool countMatches(const DigitTriple& x, DigitClass c, const CountRow& row) {
     return row[std::size_t(classCount(x, c))];
 }
 
-int residuePattern(const DigitTriple& x) { return x.h % 3 * 100 + x.t % 3 * 10 + x.u % 3; }
+int residuePattern(const DigitTriple& x) {
+    return x.h % 3 * 100 + x.t % 3 * 10 + x.u % 3;
+}
 
 bool patternMatches(const DigitTriple& x, const PatternBoxes& boxes) {
     return boxes[std::size_t(residuePattern(x))];
@@ -47,22 +55,26 @@ const std::array<QString, 6>& formItems() {
 std::optional<FormClass> formClass(const QString& text) {
     const auto& items = formItems();
     for (std::size_t i = 0; i < items.size(); ++i)
-        if (items[i] == text)
-            return FormClass(i);
+        if (items[i] == text) return FormClass(i);
     return std::nullopt;
 }
 
 namespace {
 bool inForm(int d, std::optional<FormClass> f) {
-    if (!f)
-        return false;
+    if (!f) return false;
     switch (*f) {
-    case FormClass::Odd: return digit::isOdd(d);
-    case FormClass::Even: return !digit::isOdd(d);
-    case FormClass::Big: return digit::isBig(d);
-    case FormClass::Small: return !digit::isBig(d);
-    case FormClass::Prime: return digit::isPrime(d);
-    case FormClass::Composite: return !digit::isPrime(d);
+    case FormClass::Odd:
+        return digit::isOdd(d);
+    case FormClass::Even:
+        return !digit::isOdd(d);
+    case FormClass::Big:
+        return digit::isBig(d);
+    case FormClass::Small:
+        return !digit::isBig(d);
+    case FormClass::Prime:
+        return digit::isPrime(d);
+    case FormClass::Composite:
+        return !digit::isPrime(d);
     }
     return false;
 }

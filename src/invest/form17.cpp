@@ -38,8 +38,7 @@ Form17::Form17(SanmaApp& app) : QWidget(nullptr), app_(app) {
         inputs_[std::size_t(i)] = box;
         pl->addWidget(new QLabel(label), i, 0);
         pl->addWidget(box, i, 1);
-        if (i == 4)
-            pl->addWidget(new QLabel(u"%"_s), i, 2);
+        if (i == 4) pl->addWidget(new QLabel(u"%"_s), i, 2);
     }
     pl->setRowStretch(5, 1);
 
@@ -79,9 +78,8 @@ Form17::Form17(SanmaApp& app) : QWidget(nullptr), app_(app) {
 }
 
 void Form17::computeIntoGrid() {
-    plan_ = computePlan(readPlanInputs(inputs_[0]->text(), inputs_[1]->text(),
-                                       inputs_[2]->text(), inputs_[3]->text(),
-                                       inputs_[4]->text()));
+    plan_ = computePlan(readPlanInputs(inputs_[0]->text(), inputs_[1]->text(), inputs_[2]->text(),
+                                       inputs_[3]->text(), inputs_[4]->text()));
     showPlan();
 }
 
@@ -113,12 +111,10 @@ void Form17::showPlan() {
                 g.setCellForeColor(Color::rgb(192, 0, 0));
             }
         }
-        if (!plan_[i].reachable && firstUnreachable == 0)
-            firstUnreachable = r;
+        if (!plan_[i].reachable && firstUnreachable == 0) firstUnreachable = r;
     }
-    note_->setText(firstUnreachable
-                       ? u"红色各期：任何倍数都达不到预期收益率，倍数保持不变。"_s
-                       : QString());
+    note_->setText(firstUnreachable ? u"红色各期：任何倍数都达不到预期收益率，倍数保持不变。"_s
+                                    : QString());
 }
 
 bool Form17::exportTo(const QString& path) {
@@ -136,16 +132,15 @@ bool Form17::exportTo(const QString& path) {
 void Form17::exportAsked() {
     const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
     const QString suggested = QDir(docs).filePath(u"青岚数阵三码通析投资计划.xlsx"_s);
-    const QString path = app_.platform().askSaveFile(u"输出到Excel"_s, suggested,
-                                                     u"Excel 工作簿 (*.xlsx)"_s);
-    if (!path.isEmpty())
-        exportTo(path);
+    const QString path =
+        app_.platform().askSaveFile(u"输出到Excel"_s, suggested, u"Excel 工作簿 (*.xlsx)"_s);
+    if (!path.isEmpty()) exportTo(path);
 }
 
 void Form17::startCalculator() {
-    const QString calc = app_.platform().findProgram(
-        {u"gnome-calculator"_s, u"kcalc"_s, u"galculator"_s, u"mate-calc"_s,
-         u"qalculate-gtk"_s, u"xcalc"_s});
+    const QString calc =
+        app_.platform().findProgram({u"gnome-calculator"_s, u"kcalc"_s, u"galculator"_s,
+                                     u"mate-calc"_s, u"qalculate-gtk"_s, u"xcalc"_s});
     if (calc.isEmpty() || !app_.platform().startProgram(calc, {}, true))
         app_.platform().message(u"未找到系统计算器。"_s, AppTitle);
 }

@@ -36,11 +36,12 @@ QString yieldText(double percent) {
 
 QStringList PlanRow::texts() const {
     return {QString::number(period), plainNumber(multiple), plainNumber(stake),
-            plainNumber(cumulative), plainNumber(income), plainNumber(net), yieldText(yield)};
+            plainNumber(cumulative), plainNumber(income),   plainNumber(net),
+            yieldText(yield)};
 }
 
 QStringList planHeaders() {
-    return {u"期数"_s, u"倍数"_s, u"本期投入额"_s, u"累计投入额"_s,
+    return {u"期数"_s,       u"倍数"_s,   u"本期投入额"_s, u"累计投入额"_s,
             u"本期收入额"_s, u"净收益"_s, u"收益率"_s};
 }
 

@@ -7,11 +7,11 @@
 #include <vector>
 
 struct PlanInputs {
-    int periods = 20;        // P, a whole number of periods
-    double bets = 10;        // B, bets per period; a bet costs 2
+    int periods = 20;         // P, a whole number of periods
+    double bets = 10;         // B, bets per period; a bet costs 2
     double startMultiple = 1; // M0
-    double prize = 1000;     // W, prize of one winning bet at multiple 1
-    double yield = 50;       // Y, expected yield in percent
+    double prize = 1000;      // W, prize of one winning bet at multiple 1
+    double yield = 50;        // Y, expected yield in percent
 };
 // Reads the five boxes as numbers (a text that is not a number is 0).
 PlanInputs readPlanInputs(const QString& periods, const QString& bets, const QString& multiple,
@@ -20,7 +20,7 @@ PlanInputs readPlanInputs(const QString& periods, const QString& bets, const QSt
 struct PlanRow {
     int period = 0;
     double multiple = 0, stake = 0, cumulative = 0, income = 0, net = 0, yield = 0;
-    bool reachable = true; // false: no multiple reaches the expected yield
+    bool reachable = true;     // false: no multiple reaches the expected yield
     QStringList texts() const; // the grid's columns 1..7
 };
 

@@ -21,8 +21,7 @@ bool exportPlan(const QString& path, const std::vector<PlanRow>& rows, const Exp
     const QByteArray tempName = QFile::encodeName(temp);
     lxw_workbook* wb = workbook_new(tempName.constData());
     if (!wb) {
-        if (error)
-            *error = u"无法创建文件：%1"_s.arg(QDir::toNativeSeparators(path));
+        if (error) *error = u"无法创建文件：%1"_s.arg(QDir::toNativeSeparators(path));
         return false;
     }
     lxw_worksheet* ws = workbook_add_worksheet(wb, "青岚数阵三码通析投资计划");
@@ -32,8 +31,8 @@ bool exportPlan(const QString& path, const std::vector<PlanRow>& rows, const Exp
 
     const QStringList titles = exportTitleRows(t);
     for (int r = 0; r < titles.size(); ++r)
-        worksheet_merge_range(ws, lxw_row_t(r), 0, lxw_row_t(r), 12,
-                              titles[r].toUtf8().constData(), left);
+        worksheet_merge_range(ws, lxw_row_t(r), 0, lxw_row_t(r), 12, titles[r].toUtf8().constData(),
+                              left);
     const QStringList headers = planHeaders();
     for (int c = 0; c < headers.size(); ++c)
         worksheet_write_string(ws, 5, lxw_col_t(c), headers[c].toUtf8().constData(), left);
@@ -47,15 +46,13 @@ bool exportPlan(const QString& path, const std::vector<PlanRow>& rows, const Exp
     const lxw_error rc = workbook_close(wb);
     if (rc != LXW_NO_ERROR) {
         QFile::remove(temp);
-        if (error)
-            *error = QString::fromUtf8(lxw_strerror(rc));
+        if (error) *error = QString::fromUtf8(lxw_strerror(rc));
         return false;
     }
     // rename() replaces the old file in one step: it is the old or the new workbook.
     if (std::rename(tempName.constData(), QFile::encodeName(path).constData()) != 0) {
         QFile::remove(temp);
-        if (error)
-            *error = u"无法写入文件：%1"_s.arg(QDir::toNativeSeparators(path));
+        if (error) *error = u"无法写入文件：%1"_s.arg(QDir::toNativeSeparators(path));
         return false;
     }
     return true;

@@ -4,17 +4,17 @@
 #include "brokengroup/form45.h"
 #include "charts/distribution/form27.h"
 #include "charts/trend/form14.h"
-#include "sumtail/form6.h"
-#include "update/form44.h"
-#include "upgrade/version_check.h"
-#include "invest/form17.h"
 #include "core/loaders.h"
 #include "core/text_number.h"
 #include "filters/digit_filters.h"
+#include "invest/form17.h"
 #include "mainwin/check_row.h"
 #include "mainwin/indicators.h"
+#include "sumtail/form6.h"
 #include "surfaces/qt_grid.h"
 #include "update/form19.h"
+#include "update/form44.h"
+#include "upgrade/version_check.h"
 
 #include <QApplication>
 #include <QButtonGroup>
@@ -94,9 +94,13 @@ void Form29::showWindow(QWidget& w) {
     w.activateWindow();
 }
 
-void Form29::setCaption() { setWindowTitle(SanmaApp::titleAndVersion()); }
+void Form29::setCaption() {
+    setWindowTitle(SanmaApp::titleAndVersion());
+}
 
-bool Form29::backThree() const { return back_->isChecked(); }
+bool Form29::backThree() const {
+    return back_->isChecked();
+}
 
 SourceLine Form29::sourceLine() const {
     return lineList_->currentText() == u"线路二"_s ? SourceLine::Two : SourceLine::One;
@@ -347,8 +351,8 @@ QWidget* Form29::buildIndicatorPanel() {
     connect(go, &QPushButton::clicked, this, &Form29::calculate);
     cl->addWidget(calcInput_, 0, 0, 1, 2);
     cl->addWidget(go, 0, 2);
-    const std::array<std::pair<QString, QLineEdit**>, 3> outs = {{
-        {u"百位："_s, &calcH_}, {u"十位："_s, &calcT_}, {u"个位："_s, &calcU_}}};
+    const std::array<std::pair<QString, QLineEdit**>, 3> outs = {
+        {{u"百位："_s, &calcH_}, {u"十位："_s, &calcT_}, {u"个位："_s, &calcU_}}};
     int r = 1;
     for (const auto& [caption, field] : outs) {
         *field = new QLineEdit;
@@ -392,8 +396,7 @@ void Form29::manualUpdate() {
 }
 
 void Form29::backgroundTick() {
-    if (autoUpdate_->isChecked())
-        app_.form44().check();
+    if (autoUpdate_->isChecked()) app_.form44().check();
 }
 
 void Form29::startUp() {
@@ -437,8 +440,7 @@ void Form29::runLoader() {
         app_.startOnlineUpdate(selected_);
         return;
     }
-    if (r.outcome != LoadOutcome::Loaded)
-        return;
+    if (r.outcome != LoadOutcome::Loaded) return;
     switch (selected_) {
     case LotteryKind::CQSSC:
     case LotteryKind::JXSSC:
@@ -449,7 +451,8 @@ void Form29::runLoader() {
         setCaption();
         app_.form19().refillDataGrid();
         break;
-    default: break;
+    default:
+        break;
     }
     // An open data window lists the draws now loaded.
     if (selected_ != LotteryKind::XJSSC && app_.form19().isVisible())
@@ -530,7 +533,9 @@ void Form29::单选全排列_Click() {
     showPanel(panel_.generateAll());
 }
 
-void Form29::更新_Click() { showPanel(panel_.takeOver(numberBox_->toPlainText())); }
+void Form29::更新_Click() {
+    showPanel(panel_.takeOver(numberBox_->toPlainText()));
+}
 
 void Form29::saveNumbers() {
     const QString box = numberBox_->toPlainText();
@@ -578,8 +583,7 @@ void Form29::showAbout() {
     const QString tool = app_.platform().findProgram(
         {u"hardinfo"_s, u"kinfocenter"_s, u"gnome-system-monitor"_s, u"lshw-gtk"_s});
     info->setEnabled(!tool.isEmpty());
-    if (tool.isEmpty())
-        info->setToolTip(u"未找到系统信息工具"_s);
+    if (tool.isEmpty()) info->setToolTip(u"未找到系统信息工具"_s);
     connect(info, &QPushButton::clicked, &dlg,
             [this, tool] { app_.platform().startProgram(tool, {}); });
     connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);

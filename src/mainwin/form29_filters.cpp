@@ -44,8 +44,8 @@ QWidget* Form29::buildFilterTabs() {
     filterTabs_ = new QTabWidget;
     filterTabs_->setObjectName(u"FilterTabs"_s);
     QMap<QString, QGridLayout*> pages;
-    for (const QString& tab : {u"定位"_s, u"条件1"_s, u"条件2"_s, u"合尾"_s, u"统计"_s,
-                               u"条件3"_s, u"条件4"_s, u"条件5"_s}) {
+    for (const QString& tab : {u"定位"_s, u"条件1"_s, u"条件2"_s, u"合尾"_s, u"统计"_s, u"条件3"_s,
+                               u"条件4"_s, u"条件5"_s}) {
         auto* page = new QWidget;
         page->setObjectName(u"Tab_"_s + tab);
         auto* l = new QGridLayout(page);
@@ -78,8 +78,7 @@ QWidget* Form29::buildFilterTabs() {
         auto* row = new CheckRow(def.row);
         rows_.insert(def.row, row);
         QPushButton* b = filterButton(def);
-        if (def.row == u"Check3"_s)
-            b->setToolTip(u"上期和尾落号"_s);
+        if (def.row == u"Check3"_s) b->setToolTip(u"上期和尾落号"_s);
         l->addWidget(b, r, 0);
         l->addWidget(row, r, 1);
         if (def.row == u"Check1"_s) {
@@ -170,9 +169,8 @@ void Form29::buildCountRows(QGridLayout* l) {
         auto* b = namedButton(caption, u"Button_"_s + name);
         connect(b, &QPushButton::clicked, this, [this, row, cls = cls] {
             const CountRow allowed = row->values<4>();
-            showPanel(panel_.filterPass({}, false, [&](const DigitTriple& x) {
-                return countMatches(x, cls, allowed);
-            }));
+            showPanel(panel_.filterPass(
+                {}, false, [&](const DigitTriple& x) { return countMatches(x, cls, allowed); }));
         });
         l->addWidget(b, r, 0);
         l->addWidget(row, r, 1);
@@ -195,8 +193,7 @@ void Form29::buildPatternFrames(QGridLayout* l) {
     auto* buttons = new QVBoxLayout;
     const auto setAll = [this](bool on) {
         for (QCheckBox* b : patternBoxes_)
-            if (b)
-                b->setChecked(on);
+            if (b) b->setChecked(on);
     };
     const auto patternPass = [this](bool keep) {
         PatternBoxes boxes{};
@@ -206,9 +203,10 @@ void Form29::buildPatternFrames(QGridLayout* l) {
             {}, false, [&](const DigitTriple& x) { return patternMatches(x, boxes) == keep; },
             PassCaption::Comma));
     };
-    const std::array<std::pair<QString, QString>, 4> defs = {
-        {{u"全选"_s, u"ResidueAll"_s}, {u"全清"_s, u"ResidueClear"_s},
-         {u"保留"_s, u"ResidueKeep"_s}, {u"除去"_s, u"ResidueRemove"_s}}};
+    const std::array<std::pair<QString, QString>, 4> defs = {{{u"全选"_s, u"ResidueAll"_s},
+                                                              {u"全清"_s, u"ResidueClear"_s},
+                                                              {u"保留"_s, u"ResidueKeep"_s},
+                                                              {u"除去"_s, u"ResidueRemove"_s}}};
     for (const auto& [caption, name] : defs) {
         auto* b = namedButton(caption, name);
         buttons->addWidget(b);
@@ -281,8 +279,7 @@ void Form29::buildPairTable(QGridLayout* l) {
     }
     const auto setAll = [this](bool on) {
         for (QCheckBox* b : pairBoxes_)
-            if (b)
-                b->setChecked(on);
+            if (b) b->setChecked(on);
     };
     const auto pairPass = [this](bool keep) {
         PairBoxes boxes{};
@@ -293,9 +290,10 @@ void Form29::buildPairTable(QGridLayout* l) {
             PassCaption::Comma));
     };
     auto* buttons = new QHBoxLayout;
-    const std::array<std::pair<QString, QString>, 4> defs = {
-        {{u"全清"_s, u"PairClear"_s}, {u"全选"_s, u"PairAll"_s},
-         {u"保留"_s, u"PairKeep"_s}, {u"除去"_s, u"PairRemove"_s}}};
+    const std::array<std::pair<QString, QString>, 4> defs = {{{u"全清"_s, u"PairClear"_s},
+                                                              {u"全选"_s, u"PairAll"_s},
+                                                              {u"保留"_s, u"PairKeep"_s},
+                                                              {u"除去"_s, u"PairRemove"_s}}};
     for (const auto& [caption, name] : defs) {
         auto* b = namedButton(caption, name);
         buttons->addWidget(b);
@@ -349,14 +347,14 @@ void Form29::buildHistoryRows(QGridLayout* l) {
     for (int i = 0; i < 2; ++i) {
         auto* text = new QLineEdit;
         text->setObjectName(u"Text24_"_s + QString::number(i));
-        if (i == 0)
-            text->setToolTip(u"格式:123456789"_s);
+        if (i == 0) text->setToolTip(u"格式:123456789"_s);
         text->setMaximumWidth(110);
         text24_[std::size_t(i)] = text;
         const QString rowName = i == 0 ? u"Check28"_s : u"Check29"_s;
         auto* row = new CheckRow(rowName, 4);
         rows_.insert(rowName, row);
-        auto* b = namedButton(u"胆组过滤"_s + QString::number(i + 1), u"DanGroup"_s + QString::number(i + 1));
+        auto* b = namedButton(u"胆组过滤"_s + QString::number(i + 1),
+                              u"DanGroup"_s + QString::number(i + 1));
         connect(b, &QPushButton::clicked, this, [this, i] { danGroupFilter(i); });
         auto* line = new QHBoxLayout;
         line->addWidget(text);
@@ -400,10 +398,9 @@ void Form29::runDigitFilter(const DigitFilterDef& def) {
     const DigitRow row = rows_.value(def.row)->value();
     const DigitProperty p = def.property;
     const bool keep = def.keep;
-    showPanel(panel_.filterPass(numberBox_->toPlainText(), def.fromBox,
-                                [&](const DigitTriple& x) {
-                                    return digitFilterMatches(p, x, row) == keep;
-                                }));
+    showPanel(panel_.filterPass(numberBox_->toPlainText(), def.fromBox, [&](const DigitTriple& x) {
+        return digitFilterMatches(p, x, row) == keep;
+    }));
 }
 
 void Form29::runSumFilter() {
@@ -466,14 +463,12 @@ void Form29::brokenGroupFilter() {
     const PanelView v = panel_.filterPass(
         numberBox_->toPlainText(), true,
         [&](const DigitTriple& x) {
-            if (keepAll)
-                return true;
+            if (keepAll) return true;
             tested = true;
             return ::duanzu(def, allowed, x.text());
         },
         PassCaption::BrokenGroup, false);
-    if (tested)
-        calcInput_->clear();
+    if (tested) calcInput_->clear();
     showPanel(v);
 }
 

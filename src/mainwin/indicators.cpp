@@ -17,13 +17,18 @@ QString run(int x, std::initializer_list<int> ks) {
 
 QString group(int x, int r) {
     switch (r) {
-    case 1: return run(x, {0, 3, 6, 9}) + u'-' + run(x, {2, 5, 8});
-    case 2: return run(x, {0, 3, 6, 9}) + u'-' + run(x, {1, 4, 7});
-    default: return run(x, {1, 4, 7}) + u'-' + run(x, {2, 5, 8});
+    case 1:
+        return run(x, {0, 3, 6, 9}) + u'-' + run(x, {2, 5, 8});
+    case 2:
+        return run(x, {0, 3, 6, 9}) + u'-' + run(x, {1, 4, 7});
+    default:
+        return run(x, {1, 4, 7}) + u'-' + run(x, {2, 5, 8});
     }
 }
 
-QString position(int x, int selector) { return run(x, {3, 5, 9}) + u'-' + group(x, selector % 3); }
+QString position(int x, int selector) {
+    return run(x, {3, 5, 9}) + u'-' + group(x, selector % 3);
+}
 
 std::vector<DigitTriple> lastDraws(const DrawState& s, int n) {
     std::vector<DigitTriple> v;

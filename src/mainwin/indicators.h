@@ -19,18 +19,18 @@ struct PositionForecast {
 PositionForecast positionForecast(const QString& input);
 
 struct LatestIndicators {
-    QString latestCaption;                 // "第" issue "期"
-    std::array<QString, 5> displays;       // the seven-segment digit texts
+    QString latestCaption;           // "第" issue "期"
+    std::array<QString, 5> displays; // the seven-segment digit texts
     std::array<bool, 5> displayVisible{};
-    RatioTexts lastThree, lastTwo;         // frames "近三期" and "近二期"
-    QString calculatorInput;               // the latest triple, "307"
-    DigitRow pairTailRow{};                // Check1 "二码合尾"
-    DigitRow spanRow{};                    // Check2 "跨   度"
-    DigitRow intersectRow{};               // Check3 "交集保留"
-    DigitRow danRow{};                     // Check4 "胆  码"
-    DigitRow sumTailRow{};                 // Check5 "和值尾"
-    DigitRow htRow{}, tuRow{}, huRow{};    // Check9, Check10, Check11
-    int sumLow = 27, sumHigh = 0;          // smallest and largest sum of the last ten draws
+    RatioTexts lastThree, lastTwo;      // frames "近三期" and "近二期"
+    QString calculatorInput;            // the latest triple, "307"
+    DigitRow pairTailRow{};             // Check1 "二码合尾"
+    DigitRow spanRow{};                 // Check2 "跨   度"
+    DigitRow intersectRow{};            // Check3 "交集保留"
+    DigitRow danRow{};                  // Check4 "胆  码"
+    DigitRow sumTailRow{};              // Check5 "和值尾"
+    DigitRow htRow{}, tuRow{}, huRow{}; // Check9, Check10, Check11
+    int sumLow = 27, sumHigh = 0;       // smallest and largest sum of the last ten draws
 };
 LatestIndicators computeIndicators(const DrawState& s);
 

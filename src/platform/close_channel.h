@@ -7,7 +7,6 @@
 
 inline QString mainProgramChannel() {
     QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty())
-        user = qEnvironmentVariable("USERNAME");
+    if (user.isEmpty()) user = qEnvironmentVariable("USERNAME");
     return QStringLiteral("青岚数阵三码通析-") + user;
 }

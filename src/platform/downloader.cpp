@@ -23,11 +23,16 @@ Downloader::~Downloader() {
 
 QString Downloader::failureText(int code) {
     switch (code) {
-    case CannotDownload: return u"不可下载文件"_s;
-    case Redirected: return u"重定向"_s;
-    case NoBytes: return u"没有字节返回"_s;
-    case SaveError: return u"文件保存错误"_s;
-    default: return u"不明错误"_s;
+    case CannotDownload:
+        return u"不可下载文件"_s;
+    case Redirected:
+        return u"重定向"_s;
+    case NoBytes:
+        return u"没有字节返回"_s;
+    case SaveError:
+        return u"文件保存错误"_s;
+    default:
+        return u"不明错误"_s;
     }
 }
 
@@ -42,8 +47,7 @@ void Downloader::start(const QUrl& url, const QString& folder) {
         file_.remove();
     }
     QString name = url.fileName();
-    if (name.isEmpty())
-        name = u"download"_s;
+    if (name.isEmpty()) name = u"download"_s;
     target_ = QDir(folder).filePath(name);
     total_ = -1;
     received_ = 0;
@@ -55,7 +59,8 @@ void Downloader::start(const QUrl& url, const QString& folder) {
         return;
     }
     QNetworkRequest req(url);
-    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);
+    req.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
+                     QNetworkRequest::ManualRedirectPolicy);
     req.setTransferTimeout(timeoutMs_);
     reply_ = nam_->get(req);
     connect(reply_, &QNetworkReply::metaDataChanged, this, [this] {
@@ -74,19 +79,16 @@ void Downloader::start(const QUrl& url, const QString& folder) {
 }
 
 void Downloader::cancel() {
-    if (!reply_)
-        return;
+    if (!reply_) return;
     cancelling_ = true;
     reply_->abort();
 }
 
 void Downloader::onReadyRead() {
     const int status = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    if (status >= 300)
-        return; // an error page or a redirect: not the file
+    if (status >= 300) return; // an error page or a redirect: not the file
     const QByteArray piece = reply_->readAll();
-    if (!saveFailed_ && file_.write(piece) != piece.size())
-        saveFailed_ = true;
+    if (!saveFailed_ && file_.write(piece) != piece.size()) saveFailed_ = true;
     received_ += piece.size();
     emit progress(total_ > 0 ? double(received_) / double(total_) : 0.0, received_);
 }
@@ -103,18 +105,13 @@ void Downloader::onFinished() {
         emit finished(0);
         return;
     }
-    if (status >= 300 && status < 400)
-        return fail(Redirected);
+    if (status >= 300 && status < 400) return fail(Redirected);
     if (status >= 400 || r->error() == QNetworkReply::ContentNotFoundError)
         return fail(CannotDownload);
-    if (r->error() != QNetworkReply::NoError)
-        return fail(Unknown);
-    if (r->bytesAvailable() > 0)
-        onReadyRead();
-    if (received_ == 0)
-        return fail(NoBytes);
-    if (saveFailed_ || !file_.flush())
-        return fail(SaveError);
+    if (r->error() != QNetworkReply::NoError) return fail(Unknown);
+    if (r->bytesAvailable() > 0) onReadyRead();
+    if (received_ == 0) return fail(NoBytes);
+    if (saveFailed_ || !file_.flush()) return fail(SaveError);
     file_.close();
     // Replace any older file of that name in one step.
     if (std::rename(QFile::encodeName(file_.fileName()).constData(),
@@ -124,8 +121,7 @@ void Downloader::onFinished() {
 }
 
 void Downloader::fail(int code) {
-    if (file_.isOpen())
-        file_.close();
+    if (file_.isOpen()) file_.close();
     file_.remove();
     emit failed(code);
     emit finished(0);

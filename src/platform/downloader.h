@@ -11,7 +11,6 @@
 
 class QNetworkAccessManager;
 
-
 class Downloader : public QObject {
     Q_OBJECT
 public:

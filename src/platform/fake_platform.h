@@ -25,7 +25,7 @@ public:
     QStringList openedUrls;
     QStringList editedFiles;
     QStringList openedFiles;
-    QString saveAnswer; // what askSaveFile answers ("" = cancelled)
+    QString saveAnswer;        // what askSaveFile answers ("" = cancelled)
     QStringList saveQuestions; // the suggested paths it was asked with
     QList<Started> started;
     QStringList installedPrograms; // what findProgram can find
@@ -46,8 +46,7 @@ public:
     QString clipboardText() override { return clipboard; }
     bool openUrl(const QString& url, QString* error) override {
         openedUrls.append(url);
-        if (urlOpenFails && error)
-            *error = QStringLiteral("no browser");
+        if (urlOpenFails && error) *error = QStringLiteral("no browser");
         return !urlOpenFails;
     }
     bool openFile(const QString& path) override {
@@ -71,8 +70,7 @@ public:
     }
     QString findProgram(const QStringList& names) override {
         for (const QString& n : names)
-            if (installedPrograms.contains(n))
-                return n;
+            if (installedPrograms.contains(n)) return n;
         return {};
     }
     QString setting(const QString& app, const QString& section, const QString& key) override {

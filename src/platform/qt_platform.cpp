@@ -19,24 +19,41 @@ MsgResult QtPlatform::message(const QString& text, const QString& title, MsgButt
     box.setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
     box.setText(text);
     switch (icon) {
-    case MsgIcon::Information: box.setIcon(QMessageBox::Information); break;
-    case MsgIcon::Question: box.setIcon(QMessageBox::Question); break;
-    case MsgIcon::Warning: box.setIcon(QMessageBox::Warning); break;
-    case MsgIcon::Critical: box.setIcon(QMessageBox::Critical); break;
-    case MsgIcon::None: break;
+    case MsgIcon::Information:
+        box.setIcon(QMessageBox::Information);
+        break;
+    case MsgIcon::Question:
+        box.setIcon(QMessageBox::Question);
+        break;
+    case MsgIcon::Warning:
+        box.setIcon(QMessageBox::Warning);
+        break;
+    case MsgIcon::Critical:
+        box.setIcon(QMessageBox::Critical);
+        break;
+    case MsgIcon::None:
+        break;
     }
     switch (buttons) {
-    case MsgButtons::Ok: box.setStandardButtons(QMessageBox::Ok); break;
-    case MsgButtons::YesNo: box.setStandardButtons(QMessageBox::Yes | QMessageBox::No); break;
+    case MsgButtons::Ok:
+        box.setStandardButtons(QMessageBox::Ok);
+        break;
+    case MsgButtons::YesNo:
+        box.setStandardButtons(QMessageBox::Yes | QMessageBox::No);
+        break;
     case MsgButtons::OkCancel:
         box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel);
         break;
     }
     switch (box.exec()) {
-    case QMessageBox::Yes: return MsgResult::Yes;
-    case QMessageBox::No: return MsgResult::No;
-    case QMessageBox::Cancel: return MsgResult::Cancel;
-    default: return buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Ok;
+    case QMessageBox::Yes:
+        return MsgResult::Yes;
+    case QMessageBox::No:
+        return MsgResult::No;
+    case QMessageBox::Cancel:
+        return MsgResult::Cancel;
+    default:
+        return buttons == MsgButtons::YesNo ? MsgResult::No : MsgResult::Ok;
     }
 }
 
@@ -55,14 +72,11 @@ QString QtPlatform::clipboardText() {
 bool QtPlatform::openUrl(const QString& url, QString* error) {
     const QUrl u = QUrl::fromUserInput(url);
     if (!u.isValid() || (u.scheme() != u"http"_s && u.scheme() != u"https"_s)) {
-        if (error)
-            *error = u"无效的地址"_s;
+        if (error) *error = u"无效的地址"_s;
         return false;
     }
-    if (QDesktopServices::openUrl(u))
-        return true;
-    if (error)
-        *error = u"无法启动系统浏览器"_s;
+    if (QDesktopServices::openUrl(u)) return true;
+    if (error) *error = u"无法启动系统浏览器"_s;
     return false;
 }
 
@@ -81,11 +95,10 @@ QString QtPlatform::askOpenFile(const QString& title, const QString& filter) {
 
 bool QtPlatform::openInTextEditor(const QString& path) {
     // A graphical plain-text editor when one is installed; otherwise the desktop's choice.
-    const QString editor = findProgram({u"gnome-text-editor"_s, u"gedit"_s, u"mousepad"_s,
-                                        u"kate"_s, u"kwrite"_s, u"pluma"_s, u"xed"_s,
-                                        u"leafpad"_s});
-    if (!editor.isEmpty() && QProcess::startDetached(editor, {path}))
-        return true;
+    const QString editor =
+        findProgram({u"gnome-text-editor"_s, u"gedit"_s, u"mousepad"_s, u"kate"_s, u"kwrite"_s,
+                     u"pluma"_s, u"xed"_s, u"leafpad"_s});
+    if (!editor.isEmpty() && QProcess::startDetached(editor, {path})) return true;
     return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
 }
 
@@ -97,8 +110,7 @@ bool QtPlatform::startProgram(const QString& program, const QStringList& argumen
 QString QtPlatform::findProgram(const QStringList& names) {
     for (const QString& n : names) {
         const QString p = QStandardPaths::findExecutable(n);
-        if (!p.isEmpty())
-            return p;
+        if (!p.isEmpty()) return p;
     }
     return {};
 }

@@ -17,7 +17,8 @@ Form6::Form6(SanmaApp& app) : QWidget(nullptr), app_(app) {
     resize(480, 484); // 7200 x 7260 twips
     tabs_ = new QTabWidget;
     tabs_->setObjectName(u"SSTab1"_s);
-    const QStringList captions = {u"合尾"_s, u"百十合尾"_s, u"十个合尾"_s, u"百个合尾"_s, u"统计"_s};
+    const QStringList captions = {u"合尾"_s, u"百十合尾"_s, u"十个合尾"_s, u"百个合尾"_s,
+                                  u"统计"_s};
     for (int i = 0; i < 5; ++i) {
         auto* g = new GridView;
         g->setObjectName(u"MSFlexGrid"_s + QString::number(i + 1));
@@ -45,9 +46,15 @@ void Form6::em09_fbt() {
     const SumTailResult r = fillSumTailTable(grids_[0]->grid(), s, PairRule::AnyTwo);
     s.RecommendedTails = recommendedTails(r);
 }
-void Form6::embs_fbt() { fillSumTailTable(grids_[1]->grid(), app_.state(), PairRule::HundredsTens); }
-void Form6::emsg_fbt() { fillSumTailTable(grids_[2]->grid(), app_.state(), PairRule::TensUnits); }
+void Form6::embs_fbt() {
+    fillSumTailTable(grids_[1]->grid(), app_.state(), PairRule::HundredsTens);
+}
+void Form6::emsg_fbt() {
+    fillSumTailTable(grids_[2]->grid(), app_.state(), PairRule::TensUnits);
+}
 void Form6::embg_fbt() {
     fillSumTailTable(grids_[3]->grid(), app_.state(), PairRule::HundredsUnits);
 }
-void Form6::hwtj() { fillStatistics(grids_[4]->grid(), app_.state()); }
+void Form6::hwtj() {
+    fillStatistics(grids_[4]->grid(), app_.state());
+}

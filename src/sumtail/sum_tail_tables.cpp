@@ -23,10 +23,17 @@ void put(Grid& g, int r, int c, const QString& text) {
 int pairsOf(const DigitTriple& x, PairRule rule, std::array<std::pair<int, int>, 3>& out) {
     const auto ordered = [](int a, int b) { return std::pair{std::min(a, b), std::max(a, b)}; };
     switch (rule) {
-    case PairRule::HundredsTens: out[0] = ordered(x.h, x.t); return 1;
-    case PairRule::TensUnits: out[0] = ordered(x.t, x.u); return 1;
-    case PairRule::HundredsUnits: out[0] = ordered(x.h, x.u); return 1;
-    case PairRule::AnyTwo: break;
+    case PairRule::HundredsTens:
+        out[0] = ordered(x.h, x.t);
+        return 1;
+    case PairRule::TensUnits:
+        out[0] = ordered(x.t, x.u);
+        return 1;
+    case PairRule::HundredsUnits:
+        out[0] = ordered(x.h, x.u);
+        return 1;
+    case PairRule::AnyTwo:
+        break;
     }
     out[0] = ordered(x.h, x.t);
     out[1] = ordered(x.t, x.u);
@@ -44,8 +51,7 @@ QString pairTableText(int row, int tail) {
         {"55", "01", "11", "12", "22", "14", "88", "34", "44", "45"},
         {"00", "", "66", "", "77", "", "33", "", "99", ""},
     };
-    if (row < 1 || row > 6 || tail < 0 || tail > 9)
-        return {};
+    if (row < 1 || row > 6 || tail < 0 || tail > 9) return {};
     return QString::fromLatin1(table[row - 1][tail]);
 }
 
@@ -67,8 +73,7 @@ SumTailResult fillSumTailTable(Grid& g, const DrawState& s, PairRule rule) {
         g.setColWidth(t + 2, 400);
         for (int r = 1; r <= 6; ++r) {
             const QString p = pairTableText(r, t);
-            if (p.isEmpty())
-                continue;
+            if (p.isEmpty()) continue;
             put(g, r, t + 2, p);
             g.setCellBackColor(Magenta);
             g.setCellForeColor(Color::white());
@@ -122,8 +127,7 @@ std::array<bool, 10> recommendedTails(const SumTailResult& r) {
 
 QString rateText(double percent) {
     QString t = QString::number(percent, 'f', 1);
-    if (t.startsWith(u"0."_s))
-        t.remove(0, 1);
+    if (t.startsWith(u"0."_s)) t.remove(0, 1);
     return t + u'%';
 }
 
@@ -136,7 +140,7 @@ int fillStatistics(Grid& g, const DrawState& s) {
     g.setRows(L + 2);
     g.setFixedRows(1);
     g.setFixedCols(1);
-    const QStringList heads = {u"期数"_s, u"开奖号码"_s, u"合尾"_s, u"合尾进胆"_s,
+    const QStringList heads = {u"期数"_s,    u"开奖号码"_s, u"合尾"_s, u"合尾进胆"_s,
                                u"合尾024"_s, u"上期落号"_s, u"统计"_s};
     for (int c = 0; c < 7; ++c) {
         put(g, 0, c, heads[c]);
@@ -148,8 +152,11 @@ int fillStatistics(Grid& g, const DrawState& s) {
         const DigitTriple p = s.windowTriple(i - 1); // column 0 is the empty slot: 000
         const auto tailsP = triple::pairTails(p);
         const auto tailsX = triple::pairTails(x);
-        const auto has = [](const DigitTriple& d, int v) { return d.h == v || d.t == v || d.u == v; };
-        const bool dan = std::any_of(tailsP.begin(), tailsP.end(), [&](int t) { return has(x, t); });
+        const auto has = [](const DigitTriple& d, int v) {
+            return d.h == v || d.t == v || d.u == v;
+        };
+        const bool dan =
+            std::any_of(tailsP.begin(), tailsP.end(), [&](int t) { return has(x, t); });
         const bool t024 = std::any_of(tailsX.begin(), tailsX.end(),
                                       [](int t) { return t == 0 || t == 2 || t == 4; });
         const bool fall = has(x, p.h) || has(x, p.t) || has(x, p.u);
@@ -172,13 +179,11 @@ int fillStatistics(Grid& g, const DrawState& s) {
             put(g, i, 6, u"成功"_s);
             g.setCellForeColor(Color::rgb(0, 0, 255));
             // Only draws that have a previous draw count towards the rate.
-            if (i > F)
-                ++successes;
+            if (i > F) ++successes;
         }
     }
     // The rate over the draws that have a previous draw; with a single draw it stays empty.
-    if (L - F > 0)
-        put(g, L + 1, 6, rateText(100.0 * successes / (L - F)));
+    if (L - F > 0) put(g, L + 1, 6, rateText(100.0 * successes / (L - F)));
     g.setVisible(true);
     return successes;
 }

@@ -6,8 +6,7 @@
 void Canvas::setSize(int w, int h) {
     width_ = std::max(0, w);
     height_ = std::max(0, h);
-    if (!scaled_)
-        resetScale();
+    if (!scaled_) resetScale();
     resized();
 }
 
@@ -64,7 +63,9 @@ void Canvas::cls() {
     paint(c);
 }
 
-void Canvas::line(double x1, double y1, double x2, double y2) { line(x1, y1, x2, y2, fore_); }
+void Canvas::line(double x1, double y1, double x2, double y2) {
+    line(x1, y1, x2, y2, fore_);
+}
 
 void Canvas::line(double x1, double y1, double x2, double y2, Color col) {
     CanvasCall c = make(CanvasCall::Kind::Line);
@@ -88,7 +89,9 @@ void Canvas::box(double x1, double y1, double x2, double y2, Color col, bool fil
     paint(c);
 }
 
-void Canvas::circle(double x, double y, double r) { circle(x, y, r, fore_); }
+void Canvas::circle(double x, double y, double r) {
+    circle(x, y, r, fore_);
+}
 
 void Canvas::circle(double x, double y, double r, Color col) {
     CanvasCall c = make(CanvasCall::Kind::Circle);
@@ -118,21 +121,21 @@ double Canvas::textWidth(const QString& text) const {
     return measureText(text, fontSize_, fontBold_) * xUnitsPerPixel();
 }
 
-double Canvas::textHeight() const { return measureHeight(fontSize_, fontBold_) * std::abs(yUnitsPerPixel()); }
+double Canvas::textHeight() const {
+    return measureHeight(fontSize_, fontBold_) * std::abs(yUnitsPerPixel());
+}
 
 std::vector<CanvasCall> RecordingCanvas::callsOf(CanvasCall::Kind k) const {
     std::vector<CanvasCall> v;
     for (const CanvasCall& c : calls)
-        if (c.kind == k)
-            v.push_back(c);
+        if (c.kind == k) v.push_back(c);
     return v;
 }
 
 QStringList RecordingCanvas::texts() const {
     QStringList t;
     for (const CanvasCall& c : calls)
-        if (c.kind == CanvasCall::Kind::Text)
-            t.append(c.text);
+        if (c.kind == CanvasCall::Kind::Text) t.append(c.text);
     return t;
 }
 

@@ -15,11 +15,11 @@ struct CanvasCall {
     double x1 = 0, y1 = 0, x2 = 0, y2 = 0, radius = 0;
     // The same in pixels of the surface (96 dpi: 15 twips a pixel).
     double px1 = 0, py1 = 0, px2 = 0, py2 = 0, pradiusX = 0, pradiusY = 0;
-    Color color;               // pen colour (or background for Cls)
+    Color color; // pen colour (or background for Cls)
     Color fillColor;
-    bool filled = false;       // Box with the fill flag, Circle with FillStyle 0
+    bool filled = false; // Box with the fill flag, Circle with FillStyle 0
     int drawWidth = 1;
-    int drawStyle = 0;         // 0 solid, 1 dash, 2 dot (dash and dot only at width 1)
+    int drawStyle = 0; // 0 solid, 1 dash, 2 dot (dash and dot only at width 1)
     double fontSize = 9;
     bool fontBold = false;
     QString text;
@@ -34,11 +34,20 @@ public:
     void setSize(int widthTwips, int heightTwips);
     int width() const { return width_; }
     int height() const { return height_; }
-    void setLeft(int twips) { left_ = twips; placed(); }
-    void setTop(int twips) { top_ = twips; placed(); }
+    void setLeft(int twips) {
+        left_ = twips;
+        placed();
+    }
+    void setTop(int twips) {
+        top_ = twips;
+        placed();
+    }
     int left() const { return left_; }
     int top() const { return top_; }
-    void setVisible(bool v) { visible_ = v; placed(); }
+    void setVisible(bool v) {
+        visible_ = v;
+        placed();
+    }
     bool isVisible() const { return visible_; }
     void setBackColor(Color c) { back_ = c; }
     Color backColor() const { return back_; }

@@ -29,10 +29,8 @@ const CellFormat& Grid::format(int r, int c) const {
 }
 
 void Grid::setColWidth(int c, int twips) {
-    if (c < 0)
-        return;
-    if (std::size_t(c) >= widths_.size())
-        widths_.resize(std::size_t(c) + 1, 0);
+    if (c < 0) return;
+    if (std::size_t(c) >= widths_.size()) widths_.resize(std::size_t(c) + 1, 0);
     widths_[std::size_t(c)] = twips;
     changed(true);
 }
@@ -50,8 +48,7 @@ void Grid::clear() {
 void Grid::resize(int rows, int cols) {
     rows = std::max(0, rows);
     cols = std::max(0, cols);
-    if (rows == rows_ && cols == cols_)
-        return;
+    if (rows == rows_ && cols == cols_) return;
     if (cols == cols_) {
         cells_.resize(std::size_t(rows) * std::size_t(cols));
     } else {

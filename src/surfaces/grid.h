@@ -10,9 +10,9 @@
 #include <vector>
 
 struct CellFormat {
-    int alignment = 0;           // 3: centred horizontally, at the top
-    std::optional<Color> back;   // none: the grid's default background
-    std::optional<Color> fore;   // none: the grid's text colour
+    int alignment = 0;         // 3: centred horizontally, at the top
+    std::optional<Color> back; // none: the grid's default background
+    std::optional<Color> fore; // none: the grid's text colour
     bool bold = false;
 };
 
@@ -23,8 +23,14 @@ public:
     // Cells that stay in range keep their contents.
     void setRows(int n) { resize(n, cols_); }
     void setCols(int n) { resize(rows_, n); }
-    void setFixedRows(int n) { fixedRows_ = n; changed(true); }
-    void setFixedCols(int n) { fixedCols_ = n; changed(true); }
+    void setFixedRows(int n) {
+        fixedRows_ = n;
+        changed(true);
+    }
+    void setFixedCols(int n) {
+        fixedCols_ = n;
+        changed(true);
+    }
     int fixedRows() const { return fixedRows_; }
     int fixedCols() const { return fixedCols_; }
 
@@ -35,11 +41,26 @@ public:
     int col() const { return col_; }
     void setText(const QString& t) { setTextMatrix(row_, col_, t); }
     QString text() const { return textMatrix(row_, col_); }
-    void setCellAlignment(int a) { if (auto* c = cell(row_, col_)) { c->format.alignment = a; changed(false); } }
+    void setCellAlignment(int a) {
+        if (auto* c = cell(row_, col_)) {
+            c->format.alignment = a;
+            changed(false);
+        }
+    }
     // A background of 0 restores the default background.
     void setCellBackColor(Color c);
-    void setCellForeColor(Color c) { if (auto* x = cell(row_, col_)) { x->format.fore = c; changed(false); } }
-    void setCellFontBold(bool b) { if (auto* c = cell(row_, col_)) { c->format.bold = b; changed(false); } }
+    void setCellForeColor(Color c) {
+        if (auto* x = cell(row_, col_)) {
+            x->format.fore = c;
+            changed(false);
+        }
+    }
+    void setCellFontBold(bool b) {
+        if (auto* c = cell(row_, col_)) {
+            c->format.bold = b;
+            changed(false);
+        }
+    }
 
     void setTextMatrix(int r, int c, const QString& t);
     QString textMatrix(int r, int c) const;
@@ -47,11 +68,17 @@ public:
 
     void setColWidth(int c, int twips);
     int colWidth(int c) const; // twips; 0 when never set
-    void setForeColor(Color c) { foreColor_ = c; changed(false); }
+    void setForeColor(Color c) {
+        foreColor_ = c;
+        changed(false);
+    }
     Color foreColor() const { return foreColor_; }
     void setScrollBars(int sb) { scrollBars_ = sb; }
     int scrollBars() const { return scrollBars_; }
-    void setVisible(bool v) { visible_ = v; changed(false); }
+    void setVisible(bool v) {
+        visible_ = v;
+        changed(false);
+    }
     bool isVisible() const { return visible_; }
     void setWidthTwips(int w) { width_ = w; }
     int widthTwips() const { return width_; }
@@ -69,13 +96,12 @@ private:
     };
     Cell* cell(int r, int c) {
         return (r >= 0 && r < rows_ && c >= 0 && c < cols_) ? &cells_[std::size_t(r * cols_ + c)]
-                                                           : nullptr;
+                                                            : nullptr;
     }
     const Cell* cell(int r, int c) const { return const_cast<Grid*>(this)->cell(r, c); }
     void resize(int rows, int cols);
     void changed(bool structure) {
-        if (onChange)
-            onChange(structure);
+        if (onChange) onChange(structure);
     }
 
     int rows_ = 0, cols_ = 0, fixedRows_ = 1, fixedCols_ = 0;

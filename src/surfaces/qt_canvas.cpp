@@ -7,7 +7,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QColor qc(Color c) { return QColor(c.r, c.g, c.b); }
+QColor qc(Color c) {
+    return QColor(c.r, c.g, c.b);
+}
 
 QFont fontFor(double pt, bool bold) {
     QFont f(u"SimSun"_s);
@@ -20,8 +22,7 @@ QFont fontFor(double pt, bool bold) {
 } // namespace
 
 QPainter& QtCanvas::painter() {
-    if (!painter_)
-        painter_ = std::make_unique<QPainter>(&image_);
+    if (!painter_) painter_ = std::make_unique<QPainter>(&image_);
     return *painter_;
 }
 
@@ -41,8 +42,7 @@ void QtCanvas::resized() {
 }
 
 void QtCanvas::placed() {
-    if (isVisible())
-        finish();
+    if (isVisible()) finish();
     widget_.move(int(left() / TwipsPerPixel), int(top() / TwipsPerPixel));
     widget_.setVisible(isVisible());
 }
@@ -62,8 +62,7 @@ double QtCanvas::measureHeight(double pt, bool bold) const {
 }
 
 void QtCanvas::paint(const CanvasCall& c) {
-    if (image_.isNull())
-        return;
+    if (image_.isNull()) return;
     if (c.kind == CanvasCall::Kind::Cls) {
         finish();
         image_.fill(qc(c.color));
@@ -75,14 +74,15 @@ void QtCanvas::paint(const CanvasCall& c) {
     p.setRenderHint(QPainter::Antialiasing, false);
     QPen pen(qc(c.color));
     pen.setWidth(c.drawWidth);
-    pen.setStyle(c.drawStyle == 1   ? Qt::DashLine
-                 : c.drawStyle == 2 ? Qt::DotLine
-                                    : Qt::SolidLine);
+    pen.setStyle(c.drawStyle == 1 ? Qt::DashLine : c.drawStyle == 2 ? Qt::DotLine : Qt::SolidLine);
     pen.setCapStyle(Qt::FlatCap);
     p.setPen(pen);
     switch (c.kind) {
-    case CanvasCall::Kind::Cls: break;
-    case CanvasCall::Kind::Line: p.drawLine(QPointF(c.px1, c.py1), QPointF(c.px2, c.py2)); break;
+    case CanvasCall::Kind::Cls:
+        break;
+    case CanvasCall::Kind::Line:
+        p.drawLine(QPointF(c.px1, c.py1), QPointF(c.px2, c.py2));
+        break;
     case CanvasCall::Kind::Box: {
         const QRectF r = QRectF(QPointF(c.px1, c.py1), QPointF(c.px2, c.py2)).normalized();
         if (c.filled)

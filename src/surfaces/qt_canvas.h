@@ -7,8 +7,8 @@
 
 #include <QImage>
 #include <QPainter>
-#include <memory>
 #include <QWidget>
+#include <memory>
 
 class CanvasWidget;
 

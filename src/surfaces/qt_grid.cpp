@@ -9,14 +9,15 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QColor toQColor(Color c) { return QColor(c.r, c.g, c.b); }
+QColor toQColor(Color c) {
+    return QColor(c.r, c.g, c.b);
+}
 constexpr int TwipsPerPixel = 15;
 } // namespace
 
 GridModel::GridModel(Grid& grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid) {
     grid_.onChange = [this](bool) {
-        if (pending_)
-            return;
+        if (pending_) return;
         pending_ = true;
         QTimer::singleShot(0, this, &GridModel::refresh);
     };
@@ -34,21 +35,24 @@ void GridModel::refresh() {
     emit refreshed();
 }
 
-int GridModel::rowCount(const QModelIndex& parent) const { return parent.isValid() ? 0 : shownRows_; }
+int GridModel::rowCount(const QModelIndex& parent) const {
+    return parent.isValid() ? 0 : shownRows_;
+}
 int GridModel::columnCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : shownCols_;
 }
 
 QVariant GridModel::cellData(int r, int c, int role) const {
-    if (r >= grid_.rows() || c >= grid_.cols())
-        return {};
+    if (r >= grid_.rows() || c >= grid_.cols()) return {};
     const CellFormat& f = grid_.format(r, c);
     switch (role) {
-    case Qt::DisplayRole: return grid_.textMatrix(r, c);
+    case Qt::DisplayRole:
+        return grid_.textMatrix(r, c);
     case Qt::TextAlignmentRole:
         return QVariant::fromValue(f.alignment == 3 ? Qt::AlignHCenter | Qt::AlignVCenter
                                                     : Qt::AlignLeft | Qt::AlignVCenter);
-    case Qt::BackgroundRole: return f.back ? QVariant(toQColor(*f.back)) : QVariant();
+    case Qt::BackgroundRole:
+        return f.back ? QVariant(toQColor(*f.back)) : QVariant();
     case Qt::ForegroundRole:
         return QVariant(toQColor(f.fore ? *f.fore : grid_.foreColor()));
     case Qt::FontRole:
@@ -58,24 +62,22 @@ QVariant GridModel::cellData(int r, int c, int role) const {
             return font;
         }
         return {};
-    default: return {};
+    default:
+        return {};
     }
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
-    if (!index.isValid())
-        return {};
+    if (!index.isValid()) return {};
     return cellData(gridRow(index.row()), gridCol(index.column()), role);
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const {
     if (o == Qt::Horizontal) {
-        if (headRows_ == 0)
-            return role == Qt::DisplayRole ? QVariant() : QVariant();
+        if (headRows_ == 0) return role == Qt::DisplayRole ? QVariant() : QVariant();
         return cellData(0, gridCol(section), role);
     }
-    if (headCols_ == 0)
-        return {};
+    if (headCols_ == 0) return {};
     return cellData(gridRow(section), 0, role);
 }
 
@@ -110,13 +112,11 @@ void GridView::applyWidths() {
     // is widened to fit them (the sizes were chosen for a smaller system font).
     for (int c = 0; c < model_->columnCount(); ++c) {
         const int tw = grid_.colWidth(model_->gridCol(c));
-        if (tw > 0)
-            setColumnWidth(c, std::max(tw / TwipsPerPixel, sizeHintForColumn(c)));
+        if (tw > 0) setColumnWidth(c, std::max(tw / TwipsPerPixel, sizeHintForColumn(c)));
     }
     if (model_->gridCol(0) > 0) {
         const int tw = grid_.colWidth(0);
-        if (tw > 0)
-            verticalHeader()->setFixedWidth(tw / TwipsPerPixel);
+        if (tw > 0) verticalHeader()->setFixedWidth(tw / TwipsPerPixel);
     }
 }
 
@@ -140,8 +140,8 @@ void GridView::layoutFrozen() {
         frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
         frozen_->setFrameShape(QFrame::NoFrame);
         frozen_->setWordWrap(false);
-        connect(horizontalScrollBar(), &QScrollBar::valueChanged,
-                frozen_->horizontalScrollBar(), &QScrollBar::setValue);
+        connect(horizontalScrollBar(), &QScrollBar::valueChanged, frozen_->horizontalScrollBar(),
+                &QScrollBar::setValue);
         connect(horizontalHeader(), &QHeaderView::sectionResized, frozen_,
                 [this](int c, int, int size) { frozen_->setColumnWidth(c, size); });
         connect(frozen_, &QTableView::clicked, this, [this](const QModelIndex& i) {
@@ -165,8 +165,7 @@ void GridView::layoutFrozen() {
 void GridView::placeCorner() {
     const bool both = model_->gridRow(0) > 0 && model_->gridCol(0) > 0;
     if (!both) {
-        if (corner_)
-            corner_->hide();
+        if (corner_) corner_->hide();
         return;
     }
     if (!corner_) {
@@ -187,14 +186,12 @@ void GridView::updateGeometries() {
     if (corner_ && corner_->isVisible())
         corner_->setGeometry(frameWidth(), frameWidth(), verticalHeader()->width(),
                              horizontalHeader()->height());
-    if (!frozen_ || frozenRows_ == 0)
-        return;
+    if (!frozen_ || frozenRows_ == 0) return;
     // Room for the fixed rows between the column header and the scrolling cells.
     const int h = frozenRows_ * verticalHeader()->defaultSectionSize();
     const QMargins m = viewportMargins();
     const int top = horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0;
-    if (m.top() != top + h)
-        setViewportMargins(m.left(), top + h, m.right(), m.bottom());
+    if (m.top() != top + h) setViewportMargins(m.left(), top + h, m.right(), m.bottom());
     const QRect vp = viewport()->geometry();
     frozen_->verticalHeader()->setFixedWidth(verticalHeader()->width());
     frozen_->setGeometry(frameWidth(), vp.top() - h, vp.right() + 1 - frameWidth(), h);

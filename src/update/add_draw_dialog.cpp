@@ -49,13 +49,16 @@ AddDrawDialog::AddDrawDialog(LotteryKind kind, const QString& suggestedIssue, QW
     check();
 }
 
-QString AddDrawDialog::issue() const { return issue_->text(); }
-QString AddDrawDialog::digits() const { return digits_->text(); }
+QString AddDrawDialog::issue() const {
+    return issue_->text();
+}
+QString AddDrawDialog::digits() const {
+    return digits_->text();
+}
 
 void AddDrawDialog::check() {
     QString why = issueProblem(kind_, issue_->text());
-    if (why.isEmpty())
-        why = digitsProblem(kind_, digits_->text());
+    if (why.isEmpty()) why = digitsProblem(kind_, digits_->text());
     hint_->setText(why);
     ok_->setEnabled(why.isEmpty());
 }

@@ -6,13 +6,11 @@
 bool lineHoldsDraw(QByteArrayView line, const QString& issue, const QString& number) {
     const QByteArrayView t = line.trimmed();
     const auto fields = splitFields(t);
-    if (fields.empty() || fields[0] != issue.toLatin1())
-        return false;
+    if (fields.empty() || fields[0] != issue.toLatin1()) return false;
     QByteArray digits;
     for (std::size_t i = 1; i < fields.size() && digits.size() < number.size(); ++i)
         for (char c : fields[i])
-            if (c != ',' && digits.size() < number.size())
-                digits += c;
+            if (c != ',' && digits.size() < number.size()) digits += c;
     return !number.isEmpty() && digits == number.toLatin1();
 }
 
@@ -29,8 +27,7 @@ DeleteResult deleteDraw(const QString& dataFile, const QString& issue, const QSt
         kept += "\r\n";
         ++r.remaining;
     }
-    if (r.removed == 0)
-        return r; // nothing to remove: the file stays as it is
+    if (r.removed == 0) return r; // nothing to remove: the file stays as it is
     r.written = writeFileAtomically(dataFile, kept);
     if (!r.written) {
         r.remaining += r.removed;

@@ -10,7 +10,6 @@
 #include "update/socket_exchange.h"
 
 #include <QCloseEvent>
-#include <QShowEvent>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -18,6 +17,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -123,9 +123,13 @@ Form19::Form19(SanmaApp& app) : QWidget(nullptr), app_(app) {
 
 Form19::~Form19() = default;
 
-int Form19::analysisSpan() const { return leadingInt(spanBox_->text()); }
+int Form19::analysisSpan() const {
+    return leadingInt(spanBox_->text());
+}
 
-void Form19::setAnalysisSpan(int span) { spanBox_->setText(QString::number(span)); }
+void Form19::setAnalysisSpan(int span) {
+    spanBox_->setText(QString::number(span));
+}
 
 QString Form19::statusText(int panel) const {
     return panel >= 1 && panel <= 3 ? panels_[std::size_t(panel - 1)]->text() : QString();
@@ -213,8 +217,7 @@ void Form19::refreshData() {
 
 void Form19::selectRow(int row) {
     Grid& g = dataGrid_->grid();
-    if (row < 1 || row >= g.rows())
-        return;
+    if (row < 1 || row >= g.rows()) return;
     for (int c = 0; c < 2; ++c) {
         if (selRow_ >= 1 && selRow_ < g.rows()) {
             g.setRow(selRow_);
@@ -257,8 +260,7 @@ void Form19::addDrawAsked() {
         addDialogHook_(dlg);
     else if (dlg.exec() != QDialog::Accepted)
         return;
-    if (dlg.result() != QDialog::Accepted)
-        return;
+    if (dlg.result() != QDialog::Accepted) return;
     addDraw(dlg.issue(), dlg.digits());
 }
 
@@ -268,22 +270,19 @@ bool Form19::addDraw(const QString& issue, const QString& digits) {
     const bool ok = r.outcome == AddResult::Appended || r.outcome == AddResult::Inserted;
     app_.platform().message(r.message, windowTitle(), MsgButtons::Ok,
                             ok ? MsgIcon::Information : MsgIcon::Warning);
-    if (ok)
-        refreshData(); // as after an update: tables, indicators, lists and grid follow
+    if (ok) refreshData(); // as after an update: tables, indicators, lists and grid follow
     return ok;
 }
 
 void Form19::importAsked() {
-    const QString file = app_.platform().askOpenFile(
-        u"导入数据"_s, u"开奖数据 (*.txt *.csv);;所有文件 (*)"_s);
-    if (file.isEmpty())
-        return;
+    const QString file =
+        app_.platform().askOpenFile(u"导入数据"_s, u"开奖数据 (*.txt *.csv);;所有文件 (*)"_s);
+    if (file.isEmpty()) return;
     const LotteryKind kind = app_.form29().selectedLottery();
     const ImportResult r = importHistory(kind, app_.folder().dataFile(kind), file);
     app_.platform().message(r.summary, windowTitle(), MsgButtons::Ok,
                             r.refused ? MsgIcon::Warning : MsgIcon::Information);
-    if (r.written)
-        refreshData();
+    if (r.written) refreshData();
 }
 
 void Form19::startUpdate() {
@@ -294,8 +293,7 @@ void Form19::startUpdate() {
     updatingNewest_ = newestStoredIssue(file);
     const AppConfig& cfg = app_.config();
     const SourceRequest req = buildRequest(updating_, updatingLine_, updatingNewest_,
-                                           cfg.accountName, cfg.machineId,
-                                           QDate::currentDate());
+                                           cfg.accountName, cfg.machineId, QDate::currentDate());
     if (!req.startingIssue.isEmpty()) {
         updatingNewest_ = req.startingIssue;
         DrawState& s = app_.state();
@@ -311,15 +309,13 @@ void Form19::startUpdate() {
 void Form19::onBody(const QByteArray& body) {
     document_->setPlainText(QString::fromLocal8Bit(body.left(256 * 1024)));
     const QString file = app_.folder().dataFile(updating_);
-    const ParseResult r = parseHistory(updating_, updatingLine_, body, file, updatingNewest_,
-                                       QDate::currentDate());
+    const ParseResult r =
+        parseHistory(updating_, updatingLine_, body, file, updatingNewest_, QDate::currentDate());
     app_.state().UpdateAppended = r.updateAppended;
     showSocketState();
-    if (!r.updateAppended)
-        return;
+    if (!r.updateAppended) return;
     // Reload only when the lottery that was updated is still the one selected.
-    if (app_.form29().selectedLottery() == updating_)
-        app_.form29().runLoader();
+    if (app_.form29().selectedLottery() == updating_) app_.form29().runLoader();
     refillIssueLists();
     refillDataGrid();
 }
@@ -335,7 +331,9 @@ void Form19::showStatus(const QString& phase, const QString& bytes) {
     panels_[2]->setText(bytes);
 }
 
-void Form19::showSocketState() { panels_[0]->setText(socketStateText(exchange_->state())); }
+void Form19::showSocketState() {
+    panels_[0]->setText(socketStateText(exchange_->state()));
+}
 
 bool Form19::updateRunning() const {
     const QString t = socketStateText(exchange_->state());
@@ -346,8 +344,7 @@ void Form19::showEvent(QShowEvent* e) {
     // The window is created hidden before the first load; when the user opens it, it lists
     // the draws loaded now.
     QWidget::showEvent(e);
-    if (!e->spontaneous())
-        refillDataGrid();
+    if (!e->spontaneous()) refillDataGrid();
 }
 
 void Form19::closeEvent(QCloseEvent* e) {

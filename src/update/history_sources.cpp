@@ -13,22 +13,18 @@ using namespace Qt::StringLiterals;
 namespace {
 
 bool allDigits(QByteArrayView v) {
-    if (v.isEmpty())
-        return false;
+    if (v.isEmpty()) return false;
     for (char c : v)
-        if (c < '0' || c > '9')
-            return false;
+        if (c < '0' || c > '9') return false;
     return true;
 }
 
 // "d,d,d,d,d" with `count` single digits.
 bool digitList(QByteArrayView v, int count) {
-    if (v.size() != count * 2 - 1)
-        return false;
+    if (v.size() != count * 2 - 1) return false;
     for (int i = 0; i < v.size(); ++i) {
         const bool digit = v[i] >= '0' && v[i] <= '9';
-        if ((i % 2 == 0) != digit || (i % 2 == 1 && v[i] != ','))
-            return false;
+        if ((i % 2 == 0) != digit || (i % 2 == 1 && v[i] != ',')) return false;
     }
     return true;
 }
@@ -36,8 +32,7 @@ bool digitList(QByteArrayView v, int count) {
 QByteArray joinedDigits(QByteArrayView list) {
     QByteArray out;
     for (char c : list)
-        if (c != ',')
-            out += c;
+        if (c != ',') out += c;
     return out;
 }
 
@@ -47,8 +42,7 @@ std::vector<QByteArrayView> barRecords(QByteArrayView body) {
     qsizetype start = 0;
     for (;;) {
         const qsizetype bar = body.indexOf('|', start);
-        if (bar < 0)
-            break;
+        if (bar < 0) break;
         records.push_back(body.sliced(start, bar - start));
         start = bar + 1;
     }
@@ -62,13 +56,10 @@ struct XmlRecord {
 // The value of width `n` after the opening quote that follows `key`.
 QByteArrayView attribute(QByteArrayView element, QByteArrayView key, qsizetype n) {
     const qsizetype at = element.indexOf(key);
-    if (at < 0)
-        return {};
+    if (at < 0) return {};
     const qsizetype quote = at + key.size();
-    if (quote >= element.size() || element[quote] != '"')
-        return {};
-    if (quote + 1 + n > element.size())
-        return {};
+    if (quote >= element.size() || element[quote] != '"') return {};
+    if (quote + 1 + n > element.size()) return {};
     return element.sliced(quote + 1, n);
 }
 
@@ -77,16 +68,18 @@ std::vector<XmlRecord> xmlRecords(QByteArrayView body, qsizetype issueWidth, qsi
     qsizetype start = 0;
     for (;;) {
         const qsizetype end = body.indexOf("/>", start);
-        if (end < 0)
-            break;
+        if (end < 0) break;
         const QByteArrayView e = body.sliced(start, end - start);
-        records.push_back({attribute(e, "expect=", issueWidth), attribute(e, "opencode=", codeWidth)});
+        records.push_back(
+            {attribute(e, "expect=", issueWidth), attribute(e, "opencode=", codeWidth)});
         start = end + 2;
     }
     return records;
 }
 
-QString dateText(const QDate& d) { return d.toString(u"yyyyMMdd"_s); }
+QString dateText(const QDate& d) {
+    return d.toString(u"yyyyMMdd"_s);
+}
 
 } // namespace
 
@@ -117,22 +110,19 @@ SourceRequest buildRequest(LotteryKind kind, SourceLine line, const QString& new
         }
         break;
     case LotteryKind::XJSSC:
-        if (newest.isEmpty())
-            r.startingIssue = dateText(start) + u"01"_s;
+        if (newest.isEmpty()) r.startingIssue = dateText(start) + u"01"_s;
         r.path = asp(u"readxjssc_history.asp"_s, newest.isEmpty() ? r.startingIssue : newest);
         break;
     case LotteryKind::D3:
     case LotteryKind::P3:
         // With nothing stored both start from the first draw of the year: a seven-digit
         // issue yyyynnn.
-        if (newest.isEmpty())
-            r.startingIssue = QString::number(start.year()) + u"001"_s;
+        if (newest.isEmpty()) r.startingIssue = QString::number(start.year()) + u"001"_s;
         r.path = asp(kind == LotteryKind::D3 ? u"readfsd_history.asp"_s : u"readplw_history.asp"_s,
                      newest.isEmpty() ? r.startingIssue : newest);
         break;
     case LotteryKind::SSL:
-        if (newest.isEmpty())
-            r.startingIssue = dateText(start) + u"01"_s;
+        if (newest.isEmpty()) r.startingIssue = dateText(start) + u"01"_s;
         r.path = u"/static/public/ssl/xml/historyopen.xml"_s;
         r.outsideHost = true;
         break;
@@ -145,11 +135,16 @@ SourceRequest buildRequest(LotteryKind kind, SourceLine line, const QString& new
 
 QString latestIssuePath(LotteryKind kind) {
     switch (kind) {
-    case LotteryKind::CQSSC: return u"/ssc/ht/lottery/cqssc_qs2012.txt"_s;
-    case LotteryKind::JXSSC: return u"/ssc/ht/lottery/jx_qs.txt"_s;
-    case LotteryKind::XJSSC: return u"/ssc/ht/lottery/xsc_qs.txt"_s;
-    case LotteryKind::SSL: return u"/ssc/ht/lottery/ssl_qs.txt"_s;
-    default: return {};
+    case LotteryKind::CQSSC:
+        return u"/ssc/ht/lottery/cqssc_qs2012.txt"_s;
+    case LotteryKind::JXSSC:
+        return u"/ssc/ht/lottery/jx_qs.txt"_s;
+    case LotteryKind::XJSSC:
+        return u"/ssc/ht/lottery/xsc_qs.txt"_s;
+    case LotteryKind::SSL:
+        return u"/ssc/ht/lottery/ssl_qs.txt"_s;
+    default:
+        return {};
     }
 }
 
@@ -159,24 +154,22 @@ ParseResult parseHistory(LotteryKind kind, SourceLine sourceLine, QByteArrayView
     const QByteArrayView body = rawBody;
     const bool noNews = body.trimmed() == "1|";
     const QByteArray newest = newestIssue.toLatin1();
-    const QByteArrayView newest11 = QByteArrayView(newest).first(std::min<qsizetype>(11, newest.size()));
+    const QByteArrayView newest11 =
+        QByteArrayView(newest).first(std::min<qsizetype>(11, newest.size()));
     const double newestNumber = leadingNumber(QByteArrayView(newest));
 
-    QByteArray out;                 // the lines to append, oldest first
-    QByteArray lastText;            // issue text of the line appended last (text rules)
-    double lastNumber = -1;         // issue number of the line appended last (number rules)
+    QByteArray out;         // the lines to append, oldest first
+    QByteArray lastText;    // issue text of the line appended last (text rules)
+    double lastNumber = -1; // issue number of the line appended last (number rules)
     bool any = false;
     const auto newerText = [&](QByteArrayView line11) {
-        if (line11.compare(newest11) <= 0)
-            return false;
-        if (any && line11.compare(lastText) <= 0)
-            return false;
+        if (line11.compare(newest11) <= 0) return false;
+        if (any && line11.compare(lastText) <= 0) return false;
         lastText = line11.toByteArray();
         return true;
     };
     const auto newerNumber = [&](double issue) {
-        if (issue <= newestNumber || (any && issue <= lastNumber))
-            return false;
+        if (issue <= newestNumber || (any && issue <= lastNumber)) return false;
         lastNumber = issue;
         return true;
     };
@@ -190,15 +183,17 @@ ParseResult parseHistory(LotteryKind kind, SourceLine sourceLine, QByteArrayView
     case LotteryKind::CQSSC:
         if (sourceLine == SourceLine::One) {
             const auto records = barRecords(body);
-            const qsizetype taken = std::min<qsizetype>(qsizetype(records.size()), CqsscLineOneMaxRecords);
-            for (qsizetype i = qsizetype(records.size()) - 1; i >= qsizetype(records.size()) - taken; --i) {
+            const qsizetype taken =
+                std::min<qsizetype>(qsizetype(records.size()), CqsscLineOneMaxRecords);
+            for (qsizetype i = qsizetype(records.size()) - 1;
+                 i >= qsizetype(records.size()) - taken; --i) {
                 const auto fields = splitFields(records[std::size_t(i)].trimmed());
                 if (fields.size() < 2 || fields[0].size() != 9 || !allDigits(fields[0]) ||
                     !digitList(fields[1], 5))
                     continue;
-                const QByteArray line = "20" + fields[0].toByteArray() + ' ' + joinedDigits(fields[1]);
-                if (newerText(QByteArrayView(line).first(11)))
-                    append(line);
+                const QByteArray line =
+                    "20" + fields[0].toByteArray() + ' ' + joinedDigits(fields[1]);
+                if (newerText(QByteArrayView(line).first(11))) append(line);
             }
         } else {
             const auto records = xmlRecords(body, 9, 9);
@@ -206,24 +201,22 @@ ParseResult parseHistory(LotteryKind kind, SourceLine sourceLine, QByteArrayView
             for (auto it = records.rbegin(); it != records.rend(); ++it) {
                 if (it->expect.size() != 9 || !allDigits(it->expect) || !digitList(it->opencode, 5))
                     continue;
-                const QByteArray line = century + it->expect.toByteArray() + ' ' + joinedDigits(it->opencode);
-                if (newerText(QByteArrayView(line).first(11)))
-                    append(line);
+                const QByteArray line =
+                    century + it->expect.toByteArray() + ' ' + joinedDigits(it->opencode);
+                if (newerText(QByteArrayView(line).first(11))) append(line);
             }
         }
         result.updateAppended = any;
         break;
 
     case LotteryKind::XJSSC: {
-        if (noNews)
-            break;
+        if (noNews) break;
         result.updateAppended = true;
         const auto records = barRecords(body);
         for (auto it = records.rbegin(); it != records.rend(); ++it) {
             const QByteArrayView rec = it->trimmed();
             const auto fields = splitFields(rec);
-            if (fields.size() != 2 || fields[0].size() != 9 || !allDigits(fields[0]))
-                continue;
+            if (fields.size() != 2 || fields[0].size() != 9 || !allDigits(fields[0])) continue;
             const QByteArrayView d = fields[1];
             // Digits at the odd positions, one visible separator character between them.
             bool ok = d.size() == 9;
@@ -232,8 +225,7 @@ ParseResult parseHistory(LotteryKind kind, SourceLine sourceLine, QByteArrayView
                 const bool digit = c >= '0' && c <= '9';
                 ok = p % 2 == 0 ? digit : (!digit && c > ' ' && c < 0x7F && c != '|');
             }
-            if (!ok)
-                continue;
+            if (!ok) continue;
             const QByteArray line = "20" + rec.toByteArray();
             const QByteArrayView issue = QByteArrayView(line).first(11);
             if (leadingNumber(issue) <= newestNumber || (any && issue.compare(lastText) <= 0))
@@ -246,8 +238,7 @@ ParseResult parseHistory(LotteryKind kind, SourceLine sourceLine, QByteArrayView
 
     case LotteryKind::D3:
     case LotteryKind::P3: {
-        if (noNews)
-            break;
+        if (noNews) break;
         result.updateAppended = true;
         const auto records = barRecords(body);
         const bool d3 = kind == LotteryKind::D3;
@@ -263,12 +254,10 @@ ParseResult parseHistory(LotteryKind kind, SourceLine sourceLine, QByteArrayView
                                  [](const QByteArray& v) { return allDigits(v); });
             }
             if (!ok) {
-                if (d3)
-                    break; // the 3D parser stops at its first bad record
+                if (d3) break; // the 3D parser stops at its first bad record
                 continue;
             }
-            if (!newerNumber(leadingNumber(fields[0])))
-                continue;
+            if (!newerNumber(leadingNumber(fields[0]))) continue;
             QByteArray line = fields[0].toByteArray();
             for (char c : joinedDigits(fields[1]))
                 line += QByteArray(" ") + c;
@@ -283,18 +272,16 @@ ParseResult parseHistory(LotteryKind kind, SourceLine sourceLine, QByteArrayView
     }
 
     case LotteryKind::SSL: {
-        if (noNews)
-            break;
+        if (noNews) break;
         result.updateAppended = true;
         const auto records = xmlRecords(body, 11, 3);
         for (auto it = records.rbegin(); it != records.rend(); ++it) {
             const QByteArrayView e = it->expect;
-            if (e.size() != 11 || e[8] != '-' || !allDigits(e.first(8)) || !allDigits(e.sliced(9)) ||
-                it->opencode.size() != 3 || !allDigits(it->opencode))
+            if (e.size() != 11 || e[8] != '-' || !allDigits(e.first(8)) ||
+                !allDigits(e.sliced(9)) || it->opencode.size() != 3 || !allDigits(it->opencode))
                 continue;
             const QByteArray issue = e.first(8).toByteArray() + e.sliced(9).toByteArray();
-            if (!newerNumber(leadingNumber(QByteArrayView(issue))))
-                continue;
+            if (!newerNumber(leadingNumber(QByteArrayView(issue)))) continue;
             append(issue + ' ' + it->opencode.toByteArray());
         }
         break;
@@ -304,7 +291,8 @@ ParseResult parseHistory(LotteryKind kind, SourceLine sourceLine, QByteArrayView
         result.updateAppended = true;
         const auto records = barRecords(body);
         const qsizetype taken = std::min<qsizetype>(qsizetype(records.size()), JxsscMaxRecords);
-        for (qsizetype i = qsizetype(records.size()) - 1; i >= qsizetype(records.size()) - taken; --i) {
+        for (qsizetype i = qsizetype(records.size()) - 1; i >= qsizetype(records.size()) - taken;
+             --i) {
             const auto fields = splitFields(records[std::size_t(i)].trimmed());
             // A nine-digit issue: "20" and its last 11 characters (all nine) make the
             // stored yyyymmddnnn.
@@ -312,8 +300,7 @@ ParseResult parseHistory(LotteryKind kind, SourceLine sourceLine, QByteArrayView
                 !digitList(fields[1], 5))
                 continue;
             const QByteArray line = "20" + fields[0].toByteArray() + ' ' + joinedDigits(fields[1]);
-            if (newerText(QByteArrayView(line).first(11)))
-                append(line);
+            if (newerText(QByteArrayView(line).first(11))) append(line);
         }
         break;
     }

@@ -11,9 +11,9 @@
 enum class SourceLine { One, Two }; // the main window's "线路一" / "线路二" (CQSSC only)
 
 struct SourceRequest {
-    QString path;          // path and query
+    QString path;             // path and query
     bool outsideHost = false; // the Shanghai history lives on another host
-    QString startingIssue; // set when nothing is stored: used as the newest issue
+    QString startingIssue;    // set when nothing is stored: used as the newest issue
 };
 
 // The newest stored issue: the first field of the data file's last draw line ("" if none).

@@ -9,11 +9,9 @@ using namespace Qt::StringLiterals;
 
 std::optional<RequestTarget> splitAddress(const QString& url) {
     QString rest = url;
-    if (rest.startsWith(u"http://"_s))
-        rest = rest.mid(7);
+    if (rest.startsWith(u"http://"_s)) rest = rest.mid(7);
     const qsizetype slash = rest.indexOf(u'/');
-    if (slash <= 0)
-        return std::nullopt;
+    if (slash <= 0) return std::nullopt;
     return RequestTarget{rest.left(slash), rest.mid(slash)};
 }
 
@@ -39,8 +37,7 @@ qint64 roundHalfEven(double v) {
 }
 
 bool HttpExchange::onData(QByteArrayView piece) {
-    if (overLimit_ || done_)
-        return !overLimit_;
+    if (overLimit_ || done_) return !overLimit_;
     phase_ = u"Receiving response"_s;
     if (buffer_.size() + piece.size() > limit_) {
         overLimit_ = true;
@@ -56,23 +53,21 @@ bool HttpExchange::onData(QByteArrayView piece) {
         } else {
             const double pct = std::min(100.0, double(received_) / (double(contentLength_) / 100));
             progress_ = pct;
-            bytes_ = u"Downloaded "_s + QString::number(received_) + u" from "_s +
-                     QString::number(contentLength_) + u" ("_s +
-                     QString::number(roundHalfEven(double(received_) /
-                                                   (double(contentLength_) / 100))) +
-                     u"%)"_s;
+            bytes_ =
+                u"Downloaded "_s + QString::number(received_) + u" from "_s +
+                QString::number(contentLength_) + u" ("_s +
+                QString::number(roundHalfEven(double(received_) / (double(contentLength_) / 100))) +
+                u"%)"_s;
         }
         return true;
     }
     const qsizetype end = buffer_.indexOf("\r\n\r\n");
-    if (end < 0)
-        return true;
+    if (end < 0) return true;
     headerSeen_ = true;
     received_ = buffer_.size() - (end + 4);
     const QList<QByteArray> lines = buffer_.left(end).split('\n');
     for (QByteArray line : lines) {
-        if (line.endsWith('\r'))
-            line.chop(1);
+        if (line.endsWith('\r')) line.chop(1);
         if (line.contains("Content-Length")) {
             const qsizetype blank = line.indexOf(' ');
             const double v = blank < 0 ? 0 : leadingNumber(QByteArrayView(line).sliced(blank + 1));
@@ -84,8 +79,7 @@ bool HttpExchange::onData(QByteArrayView piece) {
 }
 
 std::optional<QByteArray> HttpExchange::onClosed() {
-    if (done_ || overLimit_)
-        return std::nullopt;
+    if (done_ || overLimit_) return std::nullopt;
     done_ = true;
     phase_ = u"Response completed"_s;
     const qsizetype end = buffer_.indexOf("\r\n\r\n");
@@ -94,16 +88,27 @@ std::optional<QByteArray> HttpExchange::onClosed() {
 
 QString socketStateText(int state) {
     switch (state) {
-    case 0: return u"连接关闭"_s;
-    case 1: return u"开始更新"_s;
-    case 2: return u"Listening"_s;
-    case 3: return u"Connection pending"_s;
-    case 4: return u"Resolving host"_s;
-    case 5: return u"Host resolved"_s;
-    case 6: return u"正在连接服务器"_s;
-    case 7: return u"连接成功"_s;
-    case 8: return u"关闭连接"_s;
-    case 9: return u"错误"_s;
-    default: return {};
+    case 0:
+        return u"连接关闭"_s;
+    case 1:
+        return u"开始更新"_s;
+    case 2:
+        return u"Listening"_s;
+    case 3:
+        return u"Connection pending"_s;
+    case 4:
+        return u"Resolving host"_s;
+    case 5:
+        return u"Host resolved"_s;
+    case 6:
+        return u"正在连接服务器"_s;
+    case 7:
+        return u"连接成功"_s;
+    case 8:
+        return u"关闭连接"_s;
+    case 9:
+        return u"错误"_s;
+    default:
+        return {};
     }
 }

@@ -17,17 +17,18 @@ int issueLength(LotteryKind kind) {
     switch (kind) {
     case LotteryKind::CQSSC:
     case LotteryKind::XJSSC:
-    case LotteryKind::JXSSC: return 11;
-    case LotteryKind::SSL: return 10;
-    default: return 7;
+    case LotteryKind::JXSSC:
+        return 11;
+    case LotteryKind::SSL:
+        return 10;
+    default:
+        return 7;
     }
 }
 
 QList<int> acceptedDigitCounts(LotteryKind kind) {
-    if (isSsc(kind))
-        return {5};
-    if (kind == LotteryKind::P3)
-        return {3, 5};
+    if (isSsc(kind)) return {5};
+    if (kind == LotteryKind::P3) return {3, 5};
     return {3};
 }
 
@@ -39,15 +40,12 @@ bool allDigits(const QString& s) {
 
 QString issueProblem(LotteryKind kind, const QString& issue) {
     const int len = issueLength(kind);
-    if (!allDigits(issue))
-        return u"期号只能是数字"_s;
-    if (issue.size() != len)
-        return u"期号应为%1位数字"_s.arg(len);
+    if (!allDigits(issue)) return u"期号只能是数字"_s;
+    if (issue.size() != len) return u"期号应为%1位数字"_s.arg(len);
     if (len >= 10) {
         if (!QDate::fromString(issue.left(8), u"yyyyMMdd"_s).isValid())
             return u"期号前8位应是开奖日期（年月日）"_s;
-        if (leadingNumber(QStringView(issue).mid(8)) == 0)
-            return u"期号最后的序号不能为0"_s;
+        if (leadingNumber(QStringView(issue).mid(8)) == 0) return u"期号最后的序号不能为0"_s;
     } else if (leadingNumber(QStringView(issue).mid(4)) == 0) {
         return u"期号后3位的序号不能为0"_s;
     }
@@ -56,8 +54,7 @@ QString issueProblem(LotteryKind kind, const QString& issue) {
 
 QString digitsProblem(LotteryKind kind, const QString& digits) {
     const QList<int> counts = acceptedDigitCounts(kind);
-    if (!allDigits(digits))
-        return u"开奖号码只能是数字"_s;
+    if (!allDigits(digits)) return u"开奖号码只能是数字"_s;
     if (!counts.contains(int(digits.size())))
         return counts.size() == 1 ? u"开奖号码应为%1位数字"_s.arg(counts[0])
                                   : u"开奖号码应为3位或5位数字"_s;
@@ -80,7 +77,8 @@ QByteArray drawLine(LotteryKind kind, const QString& issue, const QString& digit
         for (char c : d)
             line += QByteArray(" ") + c;
         return line;
-    default: return line + ' ' + d;
+    default:
+        return line + ' ' + d;
     }
 }
 
@@ -99,12 +97,10 @@ std::vector<StoredLine> storedLines(const QString& dataFile) {
     double last = 0;
     for (qsizetype i = 0; i < lines.size(); ++i) {
         const QByteArrayView l = lines.line(i).trimmed();
-        if (l.isEmpty())
-            continue;
+        if (l.isEmpty()) continue;
         const auto fields = splitFields(l);
         const double key = leadingNumber(fields[0]);
-        if (key > 0)
-            last = key;
+        if (key > 0) last = key;
         out.push_back({key > 0 ? key : last, l.toByteArray()});
     }
     return out;
@@ -154,8 +150,7 @@ AddResult addDraw(LotteryKind kind, const QString& dataFile, const QString& issu
         QFile f(dataFile);
         if (f.open(QIODevice::ReadOnly) && f.size() > 0) {
             f.seek(f.size() - 1);
-            if (f.read(1) != "\n")
-                add.prepend("\r\n");
+            if (f.read(1) != "\n") add.prepend("\r\n");
         }
         f.close();
         if (!appendLines(dataFile, add)) {
@@ -183,16 +178,14 @@ AddResult addDraw(LotteryKind kind, const QString& dataFile, const QString& issu
 ParsedImport parseImport(LotteryKind kind, const QByteArray& content) {
     ParsedImport out;
     QString text = QString::fromUtf8(content);
-    if (text.startsWith(QChar(0xFEFF)))
-        text.remove(0, 1);
+    if (text.startsWith(QChar(0xFEFF))) text.remove(0, 1);
     const QStringList lines = text.split(u'\n');
     static const QRegularExpression separators(u"[\\s,;\\t|]+"_s);
     static const QRegularExpression dateLike(u"^\\d{4}[-/.]\\d{1,2}[-/.]\\d{1,2}$"_s);
     const int len = issueLength(kind);
     for (qsizetype n = 0; n < lines.size(); ++n) {
         const QString line = lines[n].trimmed();
-        if (line.isEmpty())
-            continue;
+        if (line.isEmpty()) continue;
         const QString where = u"第%1行："_s.arg(n + 1);
         QStringList tokens = line.split(separators, Qt::SkipEmptyParts);
         if (tokens.isEmpty() || digitOf(tokens[0][0]) < 0) {
@@ -306,7 +299,8 @@ ImportResult importHistory(LotteryKind kind, const QString& dataFile, const QStr
                     .arg(r.alreadyThere)
                     .arg(r.skipped.size());
     if (r.dropped > 0)
-        r.summary += u"\n超过%1行的最早%2期没有写入（原文件已备份）。"_s.arg(MaxHistoryLines).arg(r.dropped);
+        r.summary +=
+            u"\n超过%1行的最早%2期没有写入（原文件已备份）。"_s.arg(MaxHistoryLines).arg(r.dropped);
     if (!r.backupPath.isEmpty())
         r.summary += u"\n原文件已备份为 "_s + QFileInfo(r.backupPath).fileName();
     if (!r.skipped.isEmpty())

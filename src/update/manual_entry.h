@@ -11,7 +11,7 @@
 #include <vector>
 
 // The shape of a lottery's draws.
-int issueLength(LotteryKind kind);               // 11, 10 or 7 digits
+int issueLength(LotteryKind kind);                // 11, 10 or 7 digits
 QList<int> acceptedDigitCounts(LotteryKind kind); // 5 for the five-digit kinds, 3 (P3: 3 or 5)
 
 // Why an issue or a digit text is not valid for the lottery ("" when it is).
@@ -43,12 +43,12 @@ struct ParsedImport {
 ParsedImport parseImport(LotteryKind kind, const QByteArray& content);
 
 struct ImportResult {
-    bool refused = false;  // nothing written
+    bool refused = false; // nothing written
     bool written = false;
     int added = 0, alreadyThere = 0, dropped = 0; // dropped: oldest lines past the line limit
     QStringList skipped;
     QString backupPath;
-    QString summary;       // what the user is told
+    QString summary; // what the user is told
 };
 // Merges the file's draws with the stored ones by issue (no duplicates, issue order), after
 // a dated backup of the old file; the new file replaces the old one in one rename.

@@ -23,8 +23,7 @@ SocketExchange::SocketExchange(int timeoutMs, qint64 responseLimit, QObject* par
     connect(&socket_, &QTcpSocket::disconnected, this, &SocketExchange::onDisconnected);
     connect(&socket_, &QTcpSocket::errorOccurred, this, [this](QAbstractSocket::SocketError e) {
         // The peer closing after the response is the normal end, not an error.
-        if (e == QAbstractSocket::RemoteHostClosedError)
-            return;
+        if (e == QAbstractSocket::RemoteHostClosedError) return;
         fail();
     });
 }
@@ -50,13 +49,20 @@ void SocketExchange::abort() {
 
 int SocketExchange::state() const {
     switch (socket_.state()) {
-    case QAbstractSocket::UnconnectedState: return 0;
-    case QAbstractSocket::HostLookupState: return 4;
-    case QAbstractSocket::ConnectingState: return 6;
-    case QAbstractSocket::ConnectedState: return 7;
-    case QAbstractSocket::BoundState: return 1;
-    case QAbstractSocket::ListeningState: return 2;
-    case QAbstractSocket::ClosingState: return 8;
+    case QAbstractSocket::UnconnectedState:
+        return 0;
+    case QAbstractSocket::HostLookupState:
+        return 4;
+    case QAbstractSocket::ConnectingState:
+        return 6;
+    case QAbstractSocket::ConnectedState:
+        return 7;
+    case QAbstractSocket::BoundState:
+        return 1;
+    case QAbstractSocket::ListeningState:
+        return 2;
+    case QAbstractSocket::ClosingState:
+        return 8;
     }
     return 0;
 }
@@ -73,8 +79,7 @@ void SocketExchange::onReadyRead() {
 
 void SocketExchange::onDisconnected() {
     idle_.stop();
-    if (socket_.bytesAvailable() > 0)
-        onReadyRead();
+    if (socket_.bytesAvailable() > 0) onReadyRead();
     if (auto body = exchange_.onClosed()) {
         emit statusChanged();
         emit bodyReady(*body);

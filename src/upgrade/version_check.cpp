@@ -13,10 +13,8 @@ Version parseVersionFile(QByteArrayView b) {
 }
 
 bool isNewer(const Version& r, const Version& own) {
-    if (r.major != own.major)
-        return r.major > own.major;
-    if (r.minor != own.minor)
-        return r.minor > own.minor;
+    if (r.major != own.major) return r.major > own.major;
+    if (r.minor != own.minor) return r.minor > own.minor;
     return r.revision > own.revision;
 }
 
@@ -32,8 +30,7 @@ QUrl siteUrl(const HostPort& host, const QString& path) {
     QUrl u;
     u.setScheme(u"http"_s);
     u.setHost(host.host);
-    if (host.port != 80)
-        u.setPort(host.port);
+    if (host.port != 80) u.setPort(host.port);
     u.setPath(path);
     return u;
 }
@@ -41,8 +38,7 @@ QUrl siteUrl(const HostPort& host, const QString& path) {
 
 void VersionCheck::startUpCheck() {
     QFile::remove(QDir(config_.dataDir).filePath(u"ver_3.txt"_s));
-    if (!config_.updateHost.isValid())
-        return;
+    if (!config_.updateHost.isValid()) return;
     fileName_ = u"ver_3.txt"_s;
     downloader_.start(siteUrl(config_.updateHost, u"/SSC_soft/ver_3.txt"_s), config_.dataDir);
 }
@@ -52,8 +48,9 @@ void VersionCheck::menuCheck() {
         fileName_ = u"ver3.txt"_s;
         downloader_.start(siteUrl(config_.updateHost, u"/3D_soft/ver3.txt"_s), config_.dataDir);
     }
-    if (!newer_ && platform_.message(u"已是最新版本，是否继续升级!"_s, QStringLiteral("青岚数阵三码通析"),
-                                     MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes)
+    if (!newer_ &&
+        platform_.message(u"已是最新版本，是否继续升级!"_s, QStringLiteral("青岚数阵三码通析"),
+                          MsgButtons::YesNo, MsgIcon::Question) != MsgResult::Yes)
         return;
     startUpgrader();
 }
@@ -65,11 +62,9 @@ void VersionCheck::startUpgrader() {
 }
 
 void VersionCheck::onFinished(qint64 bytes) {
-    if (bytes <= 0)
-        return; // a failed or empty download asks nothing and leaves the flag
+    if (bytes <= 0) return; // a failed or empty download asks nothing and leaves the flag
     QFile f(QDir(config_.dataDir).filePath(fileName_));
-    if (!f.open(QIODevice::ReadOnly))
-        return;
+    if (!f.open(QIODevice::ReadOnly)) return;
     const Version remote = parseVersionFile(f.read(16));
     f.close();
     if (!isNewer(remote, OwnVersion)) {

@@ -20,12 +20,9 @@ using namespace Qt::StringLiterals;
 
 QString SizeText(qint64 n) {
     const auto trimmed = [](QString t) { return t.replace(u".0"_s, QString()); };
-    if (n < 1024)
-        return QString::number(n) + u'b';
-    if (n <= 1048575)
-        return QString::number(n / 1024) + u'k';
-    if (n <= 536870911)
-        return trimmed(QString::number(double(n / 1024) / 1024, 'f', 1)) + u'M';
+    if (n < 1024) return QString::number(n) + u'b';
+    if (n <= 1048575) return QString::number(n / 1024) + u'k';
+    if (n <= 536870911) return trimmed(QString::number(double(n / 1024) / 1024, 'f', 1)) + u'M';
     QLocale c(QLocale::C);
     return trimmed(c.toString(double(n / 1048576) / 1024, 'f', 1)) + u'G';
 }
@@ -89,7 +86,9 @@ QStringList Form1::logLines() const {
     return lines;
 }
 
-QString Form1::progressText() const { return progress_->text(); }
+QString Form1::progressText() const {
+    return progress_->text();
+}
 
 void Form1::log(const QString& message) {
     logList_->addItem(u"> "_s + message);
@@ -97,15 +96,13 @@ void Form1::log(const QString& message) {
     // line, scroll so that the first visible line is 16 above it.
     const int newest = logList_->count() - 1;
     QScrollBar* sb = logList_->verticalScrollBar();
-    if (newest - sb->value() > 17)
-        sb->setValue(newest - 16);
+    if (newest - sb->value() > 17) sb->setValue(newest - 16);
 }
 
 void Form1::startUpgrade() {
     QLocalSocket main;
     main.connectToServer(settings_.channel);
-    if (!main.waitForConnected(1000))
-        return; // the main program is not running: nothing more
+    if (!main.waitForConnected(1000)) return; // the main program is not running: nothing more
     main.write("close\n");
     main.flush();
     main.waitForBytesWritten(1000);
@@ -119,7 +116,9 @@ void Form1::startUpgrade() {
     cancel_->setEnabled(true);
 }
 
-void Form1::cancel() { downloader_->cancel(); }
+void Form1::cancel() {
+    downloader_->cancel();
+}
 
 void Form1::onInstallerFinished(qint64 bytes) {
     cancel_->setEnabled(false);
@@ -138,8 +137,7 @@ void Form1::onChecksumFinished(qint64 bytes) {
     QByteArray expected;
     if (bytes > 0) {
         QFile f(checksum_->targetPath());
-        if (f.open(QIODevice::ReadOnly))
-            expected = f.read(4096).trimmed().left(64).toLower();
+        if (f.open(QIODevice::ReadOnly)) expected = f.read(4096).trimmed().left(64).toLower();
         f.close();
         f.remove();
     }
@@ -160,7 +158,6 @@ void Form1::onChecksumFinished(qint64 bytes) {
         return;
     }
     log(u"校验通过"_s);
-    if (settings_.openFile)
-        settings_.openFile(installer_);
+    if (settings_.openFile) settings_.openFile(installer_);
     QTimer::singleShot(500, this, &QWidget::close);
 }

@@ -20,9 +20,9 @@ class Form1 : public QWidget {
     Q_OBJECT
 public:
     struct Settings {
-        QUrl site;        // the update site, e.g. http://127.0.0.1:8321
-        QString folder;   // where the installer is saved (the program folder)
-        QString channel;  // the main program's close channel
+        QUrl site;       // the update site, e.g. http://127.0.0.1:8321
+        QString folder;  // where the installer is saved (the program folder)
+        QString channel; // the main program's close channel
         std::function<bool(const QString&)> openFile; // opens the installer
     };
     explicit Form1(Settings settings);

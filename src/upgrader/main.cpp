@@ -15,8 +15,7 @@ using namespace Qt::StringLiterals;
 namespace {
 QString option(const QStringList& args, const QString& name) {
     for (qsizetype i = 1; i + 1 < args.size(); ++i)
-        if (args[i] == name)
-            return args[i + 1];
+        if (args[i] == name) return args[i + 1];
     return {};
 }
 } // namespace
@@ -34,14 +33,12 @@ int main(int argc, char** argv) {
                 .filePath(u"sanma.ini"_s);
         host = QSettings(ini, QSettings::IniFormat).value(u"hosts/update"_s).toString();
     }
-    if (host.isEmpty())
-        host = u"127.0.0.1:8321"_s;
+    if (host.isEmpty()) host = u"127.0.0.1:8321"_s;
     Form1::Settings s;
     s.site = QUrl(u"http://"_s + host);
     s.folder = QApplication::applicationDirPath();
     s.channel = option(args, u"--channel"_s);
-    if (s.channel.isEmpty())
-        s.channel = mainProgramChannel();
+    if (s.channel.isEmpty()) s.channel = mainProgramChannel();
     s.openFile = [](const QString& path) {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
     };

@@ -60,21 +60,17 @@ private slots:
         QFETCH(QString, in);
         QFETCH(QString, out);
         ToolConditions rows;
-        if (rowsUsed == 1)
-            rows[0] = row(u"0"_s, u"1"_s, u"2"_s, u"1"_s);
+        if (rowsUsed == 1) rows[0] = row(u"0"_s, u"1"_s, u"2"_s, u"1"_s);
         if (rowsUsed == 2) {
             rows[0] = row(u"0"_s, u"1"_s, u"2"_s, u"1"_s, true);
             rows[1] = row(u"7"_s, u"8"_s, u"9"_s, u"0"_s); // ignored: not tolerant
         }
         const auto result = shrink(allToolNumbers(threeStar), rows, 0, 0, threeStar);
-        if (kept >= 0)
-            QCOMPARE(int(result.size()), kept);
+        if (kept >= 0) QCOMPARE(int(result.size()), kept);
         QVERIFY2(contains(result, in), qPrintable(in));
-        if (!out.isEmpty())
-            QVERIFY2(!contains(result, out), qPrintable(out));
+        if (!out.isEmpty()) QVERIFY2(!contains(result, out), qPrintable(out));
         for (const DigitTriple& x : result)
-            if (rowsUsed >= 1)
-                QCOMPARE(brokenCount(rows[0], x), 1);
+            if (rowsUsed >= 1) QCOMPARE(brokenCount(rows[0], x), 1);
     }
 
     void twoStarTolerance() {
@@ -91,7 +87,7 @@ private slots:
         for (const DigitTriple& x : r11)
             QVERIFY(!conditionHolds(rows[0], x) ||
                     (conditionHolds(rows[0], x) && conditionHolds(rows[1], x)));
-        QVERIFY(contains(r11, u"01"_s));   // A violated, B violated too: kept by the range
+        QVERIFY(contains(r11, u"01"_s)); // A violated, B violated too: kept by the range
         QVERIFY(!contains(r00, u"01"_s));
     }
 

@@ -88,8 +88,7 @@ private slots:
         // Killed: h+u = 4, t+u = 5, u+u = 6, issue characters 5 and 6 ("12") = 3.
         QString kept;
         for (int d = 0; d < 10; ++d)
-            if (t.kept[std::size_t(d)])
-                kept += QChar(u'0' + d);
+            if (t.kept[std::size_t(d)]) kept += QChar(u'0' + d);
         QCOMPARE(kept, u"012789"_s);
     }
 

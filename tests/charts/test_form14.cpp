@@ -26,7 +26,8 @@ private slots:
     void openTabsAndMoves() {
         QTemporaryDir tmp;
         QDir().mkpath(tmp.filePath(u"DATA"_s));
-        QFile::copy(QStringLiteral(SANMA_SAMPLE_DATA_DIR "/data.txt"), tmp.filePath(u"DATA/data.txt"_s));
+        QFile::copy(QStringLiteral(SANMA_SAMPLE_DATA_DIR "/data.txt"),
+                    tmp.filePath(u"DATA/data.txt"_s));
         FakePlatform platform;
         AppConfig c;
         c.dataDir = tmp.filePath(u"DATA"_s);
@@ -47,7 +48,8 @@ private slots:
         QCOMPARE(app.state().TrendSpan, 121);
         // No chart is drawn at opening: the span canvas is one colour.
         const QImage before = w.page(4).canvas->canvas().image();
-        QCOMPARE(before.pixelColor(10, 10), before.pixelColor(before.width() / 2, before.height() / 3));
+        QCOMPARE(before.pixelColor(10, 10),
+                 before.pixelColor(before.width() / 2, before.height() / 3));
 
         // The span tab: drawn, scrolled to its newest end.
         w.tabs().setCurrentIndex(4);
@@ -62,7 +64,7 @@ private slots:
         auto* down = w.findChild<QToolButton*>(u"down"_s);
         for (int i = 0; i < 30; ++i)
             QTest::mouseClick(down, Qt::LeftButton);
-        QCOMPARE(w.spanChartDepth(), 40); // never past N
+        QCOMPARE(w.spanChartDepth(), 40);      // never past N
         QCOMPARE(w.page(4).v->value(), 32767); // the moves keep the scroll position
 
         // The sum tab: 2星差值, away, back: 3星和值 again; TrendSpan 135 after drawing.

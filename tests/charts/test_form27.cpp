@@ -25,7 +25,8 @@ private slots:
     void openPickAndTrend() {
         QTemporaryDir tmp;
         QDir().mkpath(tmp.filePath(u"DATA"_s));
-        QFile::copy(QStringLiteral(SANMA_SAMPLE_DATA_DIR "/data_3D.txt"), tmp.filePath(u"DATA/data_3D.txt"_s));
+        QFile::copy(QStringLiteral(SANMA_SAMPLE_DATA_DIR "/data_3D.txt"),
+                    tmp.filePath(u"DATA/data_3D.txt"_s));
         FakePlatform platform;
         AppConfig c;
         c.dataDir = tmp.filePath(u"DATA"_s);
@@ -34,7 +35,8 @@ private slots:
         SanmaApp app(c, platform);
         app.start();
         QTest::mouseClick(app.form29().findChild<QRadioButton*>(u"Lottery_3D"_s), Qt::LeftButton);
-        QTest::mouseClick(app.form29().findChild<QPushButton*>(u"DistributionButton"_s), Qt::LeftButton);
+        QTest::mouseClick(app.form29().findChild<QPushButton*>(u"DistributionButton"_s),
+                          Qt::LeftButton);
         Form27& w = app.form27();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.windowTitle(),

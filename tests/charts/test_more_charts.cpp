@@ -20,7 +20,9 @@ DrawState drawsOf(const QStringList& draws, double firstKey = 2025001) {
     s.DrawCount = n;
     return s;
 }
-DigitTriple t(const QString& s) { return {digitOf(s[0]), digitOf(s[1]), digitOf(s[2])}; }
+DigitTriple t(const QString& s) {
+    return {digitOf(s[0]), digitOf(s[1]), digitOf(s[2])};
+}
 std::vector<double> circleCentres(const RecordingCanvas& c) {
     std::vector<double> v;
     for (const CanvasCall& x : c.callsOf(CanvasCall::Kind::Circle))
@@ -61,8 +63,7 @@ private slots:
         QCOMPARE(c.callsOf(CanvasCall::Kind::Circle).size(), std::size_t(121 * 3));
         QString last;
         for (const CanvasCall& x : c.callsOf(CanvasCall::Kind::Text))
-            if (x.x1 == 13.6 - 0.35)
-                last = x.text;
+            if (x.x1 == 13.6 - 0.35) last = x.text;
         QCOMPARE(last, u"121"_s);
     }
 
@@ -78,8 +79,8 @@ private slots:
         QFETCH(QString, draw);
         QFETCH(QList<int>, values);
         const DrawPattern p = drawPattern(t(draw));
-        const QList<int> got = {p.oddEven, p.bigSmall,  p.largest, p.middle,  p.smallest,
-                                p.backSize, p.backBig, p.backParity, p.backOdd, int(p.pair)};
+        const QList<int> got = {p.oddEven,  p.bigSmall, p.largest,    p.middle,  p.smallest,
+                                p.backSize, p.backBig,  p.backParity, p.backOdd, int(p.pair)};
         QCOMPARE(got, values);
     }
 
@@ -95,10 +96,8 @@ private slots:
         QVERIFY(texts.contains(u"25101"_s)); // the issue from its third character
         // 449 has a pair: its numbers are red; 573's are black.
         for (const CanvasCall& x : c.callsOf(CanvasCall::Kind::Text)) {
-            if (x.text == u"449"_s)
-                QCOMPARE(x.color, Color::rgb(255, 0, 0));
-            if (x.text == u"573"_s)
-                QCOMPARE(x.color, Color::black());
+            if (x.text == u"449"_s) QCOMPARE(x.color, Color::rgb(255, 0, 0));
+            if (x.text == u"573"_s) QCOMPARE(x.color, Color::black());
         }
         // 573: largest 7 at 46.6, middle 5 at 54.6, smallest 3 at 62.6.
         const auto centres = circleCentres(c);

@@ -135,17 +135,14 @@ private slots:
         QTest::addColumn<int>("option");
         QTest::addColumn<QList<double>>("centres"); // marked column centres, group by group
         QTest::addColumn<QString>("rowText");
-        QTest::newRow("307 three-star") << u"307"_s << 0
-                                        << QList<double>{6.6, 15.6, 18.6, 20.6, 22.6, 26.6}
-                                        << u"307-7"_s;
+        QTest::newRow("307 three-star")
+            << u"307"_s << 0 << QList<double>{6.6, 15.6, 18.6, 20.6, 22.6, 26.6} << u"307-7"_s;
         QTest::newRow("555") << u"555"_s << 0 << QList<double>{5.6, 8.6, 19.6, 21.6, 23.6, 24.6}
                              << u"555-0"_s;
-        QTest::newRow("307 two-star") << u"307"_s << 1
-                                      << QList<double>{6.6, 15.6, 18.6, 20.6, 22.6, 26.6}
-                                      << u"307-7"_s;
-        QTest::newRow("span 1 is prime") << u"121"_s << 0
-                                         << QList<double>{6.6, 9.6, 18.6, 21.6, 22.6, 24.6}
-                                         << u"121-1"_s;
+        QTest::newRow("307 two-star")
+            << u"307"_s << 1 << QList<double>{6.6, 15.6, 18.6, 20.6, 22.6, 26.6} << u"307-7"_s;
+        QTest::newRow("span 1 is prime")
+            << u"121"_s << 0 << QList<double>{6.6, 9.6, 18.6, 21.6, 22.6, 24.6} << u"121-1"_s;
     }
     void spanChart() {
         QFETCH(QString, draw);
@@ -181,8 +178,7 @@ private slots:
         // Every span is 0: column 9 never matches and counts 1, 2, 3, 4.
         QStringList at9;
         for (const CanvasCall& t : c.callsOf(CanvasCall::Kind::Text))
-            if (t.x1 == 8.6 + 9 - 0.35)
-                at9 << t.text;
+            if (t.x1 == 8.6 + 9 - 0.35) at9 << t.text;
         QCOMPARE(at9, (QStringList{u"1"_s, u"2"_s, u"3"_s, u"4"_s}));
     }
 

@@ -30,18 +30,19 @@ private:
         connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
         connect(s, &QTcpSocket::readyRead, s, [this, s, buf] {
             buf->append(s->readAll());
-            if (!buf->contains("\r\n\r\n"))
-                return;
+            if (!buf->contains("\r\n\r\n")) return;
             const QString path = QString::fromLatin1(buf->split(' ').value(1));
             requested << path;
             if (!files.contains(path)) {
-                s->write("HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: close\r\n\r\nnot found");
+                s->write("HTTP/1.1 404 Not Found\r\nContent-Length: 9\r\nConnection: "
+                         "close\r\n\r\nnot found");
                 s->disconnectFromHost();
                 return;
             }
             const QByteArray body = files.value(path);
-            s->write("HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-                     QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n");
+            s->write(
+                "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+                QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n");
             if (pieceDelayMs <= 0) {
                 s->write(body);
                 s->disconnectFromHost();

@@ -54,33 +54,32 @@ private slots:
         QTest::addColumn<int>("digits");
         QTest::addColumn<int>("digitValues");
         QTest::addColumn<QString>("name");
-        QTest::newRow("CQSSC back") << int(LotteryKind::CQSSC) << true
-                                    << QByteArray("20100101023 12345") << 101023.0 << u"345"_s
-                                    << u"12345"_s << 5 << 9 << u"重庆时时彩"_s;
-        QTest::newRow("CQSSC front") << int(LotteryKind::CQSSC) << false
-                                     << QByteArray("20100101023 12345") << 101023.0 << u"123"_s
-                                     << u"12345"_s << 5 << 9 << u"重庆时时彩"_s;
-        QTest::newRow("JXSSC back") << int(LotteryKind::JXSSC) << true
-                                    << QByteArray("20151224084 16774") << 1224084.0 << u"774"_s
-                                    << u"16774"_s << 5 << 9 << u"江西时时彩"_s;
-        QTest::newRow("XJSSC back") << int(LotteryKind::XJSSC) << true
-                                    << QByteArray("20160101096 0,4,3,4,0") << 101096.0
-                                    << u"340"_s << u"04340"_s << 5 << 10 << u"新疆时时彩"_s;
-        QTest::newRow("XJSSC front") << int(LotteryKind::XJSSC) << false
-                                     << QByteArray("20160101096 0,4,3,4,0") << 101096.0
-                                     << u"043"_s << u"04340"_s << 5 << 10 << u"新疆时时彩"_s;
+        QTest::newRow("CQSSC back")
+            << int(LotteryKind::CQSSC) << true << QByteArray("20100101023 12345") << 101023.0
+            << u"345"_s << u"12345"_s << 5 << 9 << u"重庆时时彩"_s;
+        QTest::newRow("CQSSC front")
+            << int(LotteryKind::CQSSC) << false << QByteArray("20100101023 12345") << 101023.0
+            << u"123"_s << u"12345"_s << 5 << 9 << u"重庆时时彩"_s;
+        QTest::newRow("JXSSC back")
+            << int(LotteryKind::JXSSC) << true << QByteArray("20151224084 16774") << 1224084.0
+            << u"774"_s << u"16774"_s << 5 << 9 << u"江西时时彩"_s;
+        QTest::newRow("XJSSC back")
+            << int(LotteryKind::XJSSC) << true << QByteArray("20160101096 0,4,3,4,0") << 101096.0
+            << u"340"_s << u"04340"_s << 5 << 10 << u"新疆时时彩"_s;
+        QTest::newRow("XJSSC front")
+            << int(LotteryKind::XJSSC) << false << QByteArray("20160101096 0,4,3,4,0") << 101096.0
+            << u"043"_s << u"04340"_s << 5 << 10 << u"新疆时时彩"_s;
         QTest::newRow("SSL") << int(LotteryKind::SSL) << true << QByteArray("2010010123 907")
                              << 10123.0 << u"907"_s << u"907.."_s << 3 << 10 << u"上海时时乐"_s;
-        QTest::newRow("3D nine fields") << int(LotteryKind::D3) << true
-                                        << QByteArray("2025217 8 9 4 1 2 3 4 5") << 2025217.0
-                                        << u"894"_s << u"..894"_s << 3 << 10 << u"福彩3D"_s;
-        QTest::newRow("P3 six fields") << int(LotteryKind::P3) << false
-                                       << QByteArray("2025194 2 7 0 3 7") << 2025194.0
-                                       << u"270"_s << u"..270"_s << 3 << 10 << u"体彩排列3"_s;
-        QTest::newRow("trailing blanks") << int(LotteryKind::CQSSC) << true
-                                         << QByteArray("  20100101023 12345  ") << 101023.0
-                                         << u"345"_s << u"12345"_s << 5 << 9
-                                         << u"重庆时时彩"_s;
+        QTest::newRow("3D nine fields")
+            << int(LotteryKind::D3) << true << QByteArray("2025217 8 9 4 1 2 3 4 5") << 2025217.0
+            << u"894"_s << u"..894"_s << 3 << 10 << u"福彩3D"_s;
+        QTest::newRow("P3 six fields")
+            << int(LotteryKind::P3) << false << QByteArray("2025194 2 7 0 3 7") << 2025194.0
+            << u"270"_s << u"..270"_s << 3 << 10 << u"体彩排列3"_s;
+        QTest::newRow("trailing blanks")
+            << int(LotteryKind::CQSSC) << true << QByteArray("  20100101023 12345  ") << 101023.0
+            << u"345"_s << u"12345"_s << 5 << 9 << u"重庆时时彩"_s;
     }
     void layouts() {
         QFETCH(int, kind);
@@ -177,8 +176,7 @@ private slots:
 
         // A second reset in the same second keeps both backups.
         f.write(u"data.txt"_s, content);
-        const LoadResult again =
-            loadDraws(s, f.folder, {LotteryKind::CQSSC, true, 200, {}}, now);
+        const LoadResult again = loadDraws(s, f.folder, {LotteryKind::CQSSC, true, 200, {}}, now);
         QCOMPARE(again.outcome, LoadOutcome::ResetForUpdate);
         QVERIFY(again.backupPath != r.backupPath);
         QVERIFY(QFile::exists(r.backupPath));
@@ -254,8 +252,8 @@ private slots:
         Folder f;
         f.write(u"data.txt"_s, sscLines(300));
         DrawState s;
-        LoadRequest r{LotteryKind::CQSSC, false, 200, IssueRange{u"20100101150"_s,
-                                                                 u"20100101160"_s}};
+        LoadRequest r{LotteryKind::CQSSC, false, 200,
+                      IssueRange{u"20100101150"_s, u"20100101160"_s}};
         loadDraws(s, f.folder, r);
         QCOMPARE(s.DrawCount, 11);
         QCOMPARE(s.DrawHistory.value(0, 1), 20100101150.0);

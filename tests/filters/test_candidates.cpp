@@ -141,10 +141,9 @@ private slots:
         QTest::newRow("百十差 0") << u"百十差不等于"_s << u"0"_s << 900 << u"123"_s << u"115"_s;
         QTest::newRow("百个积 0") << u"百个积不等于"_s << u"0"_s << 730 << u"111"_s << u"542"_s;
         QTest::newRow("平均值 1") << u"平均值过滤"_s << u"1"_s << -1 << u"112"_s << u"122"_s;
-        QTest::newRow("keep, empty row") << u"和值尾"_s << QString() << 0 << QString()
-                                         << u"000"_s;
-        QTest::newRow("remove, empty row") << u"杀胆码"_s << QString() << 1000 << u"000"_s
-                                           << QString();
+        QTest::newRow("keep, empty row") << u"和值尾"_s << QString() << 0 << QString() << u"000"_s;
+        QTest::newRow("remove, empty row")
+            << u"杀胆码"_s << QString() << 1000 << u"000"_s << QString();
         QTest::newRow("二码合尾 024") << u"二码合尾"_s << u"024"_s << -1 << u"112"_s << u"018"_s;
         QTest::newRow("跨度") << u"跨   度"_s << u"345678"_s << -1 << u"036"_s << u"000"_s;
         QTest::newRow("两码差 9") << u"两码差"_s << u"9"_s << -1 << u"905"_s << u"123"_s;
@@ -161,14 +160,11 @@ private slots:
         CandidatePanel p(s);
         const QString all = p.generateAll().box;
         const PanelView v = runFilter(p, caption, rowOf(row), all);
-        if (kept >= 0)
-            QCOMPARE(s.Candidates.count(), kept);
+        if (kept >= 0) QCOMPARE(s.Candidates.count(), kept);
         QCOMPARE(v.caption, u"单选号码,  共"_s + QString::number(s.Candidates.count()) + u"注"_s);
         const QStringList list = v.box.split(u' ', Qt::SkipEmptyParts);
-        if (!in.isEmpty())
-            QVERIFY2(list.contains(in), qPrintable(in));
-        if (!out.isEmpty())
-            QVERIFY2(!list.contains(out), qPrintable(out));
+        if (!in.isEmpty()) QVERIFY2(list.contains(in), qPrintable(in));
+        if (!out.isEmpty()) QVERIFY2(!list.contains(out), qPrintable(out));
     }
 
     void meanFilter() {

@@ -23,7 +23,9 @@ int countWhere(const std::function<bool(const DigitTriple&)>& f) {
         n += f(x);
     return n;
 }
-DigitTriple t(const QString& s) { return {s[0].digitValue(), s[1].digitValue(), s[2].digitValue()}; }
+DigitTriple t(const QString& s) {
+    return {s[0].digitValue(), s[1].digitValue(), s[2].digitValue()};
+}
 
 // A state whose window holds the given draws (three-digit kind).
 DrawState drawsOf(const QStringList& draws) {
@@ -45,8 +47,7 @@ DrawState drawsOf(const QStringList& draws) {
 QString checked(const DigitRow& r) {
     QString s;
     for (int d = 0; d < 10; ++d)
-        if (r[std::size_t(d)])
-            s += QChar(u'0' + d);
+        if (r[std::size_t(d)]) s += QChar(u'0' + d);
     return s;
 }
 } // namespace
@@ -70,8 +71,9 @@ private slots:
         QFETCH(int, box);
         CountRow row{};
         row[std::size_t(box)] = true;
-        QTEST(countWhere([&](const DigitTriple& x) { return countMatches(x, DigitClass(cls), row); }),
-              "kept");
+        QTEST(
+            countWhere([&](const DigitTriple& x) { return countMatches(x, DigitClass(cls), row); }),
+            "kept");
     }
 
     void primesCountOne() {
@@ -140,9 +142,9 @@ private slots:
         QVERIFY(!inLastDraws(s, 0, t(u"456"_s)));
         CandidatePanel p(s);
         p.generateAll();
-        const PanelView v = p.filterPass({}, false, [&](const DigitTriple& x) {
-            return !inLastDraws(s, 5, x);
-        }, PassCaption::IssueBlank);
+        const PanelView v = p.filterPass(
+            {}, false, [&](const DigitTriple& x) { return !inLastDraws(s, 5, x); },
+            PassCaption::IssueBlank);
         QCOMPARE(s.Candidates.count(), 997); // four draws, one repeated
         QCOMPARE(v.caption, u"2025005  共997注"_s);
     }
@@ -169,7 +171,7 @@ private slots:
         QTest::newRow("双胆 a == b when nothing covers more")
             << QStringList{u"000"_s, u"000"_s} << u"数阵双胆"_s << u"0"_s;
         QTest::newRow("三胆") << QStringList{u"000"_s, u"111"_s, u"222"_s, u"999"_s}
-                             << u"数阵三胆"_s << u"012"_s;
+                              << u"数阵三胆"_s << u"012"_s;
         QTest::newRow("no draws") << QStringList{} << u"数阵三胆"_s << u"0"_s;
         QTest::newRow("unknown") << QStringList{u"123"_s} << u"别的"_s << QString();
     }
@@ -216,15 +218,14 @@ private slots:
         QTest::newRow("777 breaks two") << d << u"12"_s << u"777"_s << true;
         QTest::newRow("111 breaks two") << d << u"12"_s << u"111"_s << true;
         QTest::newRow("no box checked") << d << QString() << u"123"_s << true;
-        QTest::newRow("two lines, second fails") << d + u"\r\n123-456-789"_s << u"12"_s
-                                                 << u"777"_s << true;
-        QTest::newRow("two lines, both must hold") << d + u"\r\n12-45-78"_s << u"12"_s
-                                                   << u"111"_s << true;
-        QTest::newRow("second line breaks none") << d + u"\n1-4-7"_s << u"2"_s << u"147"_s
-                                                 << false;
+        QTest::newRow("two lines, second fails")
+            << d + u"\r\n123-456-789"_s << u"12"_s << u"777"_s << true;
+        QTest::newRow("two lines, both must hold")
+            << d + u"\r\n12-45-78"_s << u"12"_s << u"111"_s << true;
+        QTest::newRow("second line breaks none") << d + u"\n1-4-7"_s << u"2"_s << u"147"_s << false;
         QTest::newRow("star delimiter") << u"18*36*024579"_s << u"0"_s << u"123"_s << true;
-        QTest::newRow("short line: missing groups broken") << u"123-456"_s << u"1"_s << u"140"_s
-                                                           << true;
+        QTest::newRow("short line: missing groups broken")
+            << u"123-456"_s << u"1"_s << u"140"_s << true;
         QTest::newRow("short line, 断0") << u"123-456"_s << u"0"_s << u"140"_s << false;
         QTest::newRow("no delimiter: one group") << u"123"_s << u"2"_s << u"345"_s << true;
         QTest::newRow("empty definition keeps all") << QString() << u"1"_s << u"123"_s << true;

@@ -35,7 +35,7 @@ private slots:
         for (const PlanRow& r : plan)
             QCOMPARE(r.multiple, 1.0);
         QCOMPARE(plan[0].texts(), (QStringList{u"1"_s, u"1"_s, u"20"_s, u"20"_s, u"1000"_s,
-                                                u"980"_s, u"4900.00%"_s}));
+                                               u"980"_s, u"4900.00%"_s}));
         QCOMPARE(plan[19].cumulative, 400.0);
         QCOMPARE(plan[19].texts()[6], u"150.00%"_s);
     }
@@ -79,22 +79,33 @@ private slots:
         QTest::addColumn<QStringList>("inputs");
         QTest::addColumn<int>("rows");
         QTest::addColumn<bool>("reachable");
-        QTest::newRow("P 0") << QStringList{u"0"_s, u"10"_s, u"1"_s, u"1000"_s, u"50"_s} << 0 << true;
-        QTest::newRow("P negative") << QStringList{u"-3"_s, u"10"_s, u"1"_s, u"1000"_s, u"50"_s} << 0 << true;
-        QTest::newRow("P not a number") << QStringList{u"abc"_s, u"10"_s, u"1"_s, u"1000"_s, u"50"_s} << 0 << true;
-        QTest::newRow("P fraction") << QStringList{u"3.7"_s, u"10"_s, u"1"_s, u"1000"_s, u"50"_s} << 3 << true;
-        QTest::newRow("W zero") << QStringList{u"5"_s, u"10"_s, u"1"_s, u"0"_s, u"50"_s} << 5 << false;
-        QTest::newRow("B zero") << QStringList{u"5"_s, u"0"_s, u"1"_s, u"1000"_s, u"50"_s} << 5 << false;
-        QTest::newRow("limit not above Y") << QStringList{u"5"_s, u"10"_s, u"1"_s, u"25"_s, u"50"_s} << 5 << false;
-        QTest::newRow("limit equals Y") << QStringList{u"5"_s, u"10"_s, u"1"_s, u"30"_s, u"60"_s} << 5 << false;
-        QTest::newRow("limit just above Y") << QStringList{u"4"_s, u"10"_s, u"1"_s, u"30.01"_s, u"50"_s} << 4 << true;
-        QTest::newRow("multiples past 1e15") << QStringList{u"40"_s, u"10"_s, u"1"_s, u"30.01"_s, u"50"_s} << 40 << false;
+        QTest::newRow("P 0") << QStringList{u"0"_s, u"10"_s, u"1"_s, u"1000"_s, u"50"_s} << 0
+                             << true;
+        QTest::newRow("P negative")
+            << QStringList{u"-3"_s, u"10"_s, u"1"_s, u"1000"_s, u"50"_s} << 0 << true;
+        QTest::newRow("P not a number")
+            << QStringList{u"abc"_s, u"10"_s, u"1"_s, u"1000"_s, u"50"_s} << 0 << true;
+        QTest::newRow("P fraction")
+            << QStringList{u"3.7"_s, u"10"_s, u"1"_s, u"1000"_s, u"50"_s} << 3 << true;
+        QTest::newRow("W zero") << QStringList{u"5"_s, u"10"_s, u"1"_s, u"0"_s, u"50"_s} << 5
+                                << false;
+        QTest::newRow("B zero") << QStringList{u"5"_s, u"0"_s, u"1"_s, u"1000"_s, u"50"_s} << 5
+                                << false;
+        QTest::newRow("limit not above Y")
+            << QStringList{u"5"_s, u"10"_s, u"1"_s, u"25"_s, u"50"_s} << 5 << false;
+        QTest::newRow("limit equals Y")
+            << QStringList{u"5"_s, u"10"_s, u"1"_s, u"30"_s, u"60"_s} << 5 << false;
+        QTest::newRow("limit just above Y")
+            << QStringList{u"4"_s, u"10"_s, u"1"_s, u"30.01"_s, u"50"_s} << 4 << true;
+        QTest::newRow("multiples past 1e15")
+            << QStringList{u"40"_s, u"10"_s, u"1"_s, u"30.01"_s, u"50"_s} << 40 << false;
     }
     void bounds() {
         QFETCH(QStringList, inputs);
         QFETCH(int, rows);
         QFETCH(bool, reachable);
-        const auto plan = computePlan(readPlanInputs(inputs[0], inputs[1], inputs[2], inputs[3], inputs[4]));
+        const auto plan =
+            computePlan(readPlanInputs(inputs[0], inputs[1], inputs[2], inputs[3], inputs[4]));
         QCOMPARE(int(plan.size()), rows);
         if (reachable) {
             for (const PlanRow& r : plan)
@@ -103,8 +114,7 @@ private slots:
             // Unreachable periods keep the multiple they had; the search ended at once.
             QVERIFY(!plan.back().reachable);
             for (std::size_t i = 1; i < plan.size(); ++i)
-                if (!plan[i].reachable)
-                    QCOMPARE(plan[i].multiple, plan[i - 1].multiple);
+                if (!plan[i].reachable) QCOMPARE(plan[i].multiple, plan[i - 1].multiple);
         }
     }
 

@@ -8,10 +8,8 @@
 #include "update/form19.h"
 
 #include <QAction>
-#include <QTabWidget>
-#include <QSet>
-#include <QComboBox>
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -22,6 +20,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QSet>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -38,8 +38,7 @@ QString checkedDigits(Form29& w, const QString& row) {
 QPushButton* button(QWidget& w, const QString& caption) {
     const auto all = w.findChildren<QPushButton*>();
     for (QPushButton* b : all)
-        if (b->text() == caption)
-            return b;
+        if (b->text() == caption) return b;
     return nullptr;
 }
 } // namespace
@@ -60,8 +59,7 @@ class TestForm29 : public QObject {
         QVERIFY2(b, qPrintable(objectName));
         auto* tabs = w().findChild<QTabWidget*>(u"FilterTabs"_s);
         for (int i = 0; i < tabs->count(); ++i)
-            if (tabs->widget(i)->isAncestorOf(b))
-                tabs->setCurrentIndex(i);
+            if (tabs->widget(i)->isAncestorOf(b)) tabs->setCurrentIndex(i);
         QVERIFY2(b->isVisible(), qPrintable(objectName));
         QTest::mouseClick(b, Qt::LeftButton);
     }
@@ -92,7 +90,7 @@ private slots:
         // Latest draw 38718: back three 718.
         QCOMPARE(w().findChild<QLineEdit*>(u"CalculatorInput"_s)->text(), u"718"_s);
         QCOMPARE(w().findChild<QLCDNumber*>(u"Digital_1"_s)->intValue(), 3);
-        QCOMPARE(checkedDigits(w(), u"Check4"_s), u"589"_s); // 7+1, 1+8, 7+8
+        QCOMPARE(checkedDigits(w(), u"Check4"_s), u"589"_s);       // 7+1, 1+8, 7+8
         QCOMPARE(checkedDigits(w(), u"Check5"_s), u"012345679"_s); // second digit 8 cleared
         const DrawState& s = app_->state();
         QCOMPARE(s.DrawCount, 200);
@@ -128,9 +126,9 @@ private slots:
         QStringList menus;
         for (QAction* a : w().menuBar()->actions())
             menus << a->text();
-        QCOMPARE(menus, (QStringList{u"青岚数阵网"_s, u"数据管理"_s, u"软件升级"_s,
-                                     u"投资工具"_s, u"常用工具"_s, u"使用说明"_s,
-                                     u"青岚数阵软件"_s, u"关于..."_s}));
+        QCOMPARE(menus,
+                 (QStringList{u"青岚数阵网"_s, u"数据管理"_s, u"软件升级"_s, u"投资工具"_s,
+                              u"常用工具"_s, u"使用说明"_s, u"青岚数阵软件"_s, u"关于..."_s}));
     }
 
     void switchingLotteries_data() {
@@ -140,15 +138,15 @@ private slots:
         QTest::addColumn<int>("count");
         QTest::addColumn<bool>("fiveShown");
         QTest::newRow("福彩3D") << u"Lottery_3D"_s << u"第2025217期"_s << u"福彩3D"_s << 8374
-                              << false;
-        QTest::newRow("体彩排3") << u"Lottery_P3"_s << u"第2025194期"_s << u"体彩排列3"_s
-                               << 7298 << false;
+                                << false;
+        QTest::newRow("体彩排3") << u"Lottery_P3"_s << u"第2025194期"_s << u"体彩排列3"_s << 7298
+                                 << false;
         QTest::newRow("新疆") << u"Lottery_XJSSC"_s << u"第20160101096期"_s << u"新疆时时彩"_s
-                            << 200 << true;
+                              << 200 << true;
         QTest::newRow("江西") << u"Lottery_JXSSC"_s << u"第20151224084期"_s << u"江西时时彩"_s
-                            << 200 << true;
-        QTest::newRow("上海时时乐 empty") << u"Lottery_SSL"_s << u"第期"_s << u"上海时时乐"_s << 0
-                                     << false;
+                              << 200 << true;
+        QTest::newRow("上海时时乐 empty")
+            << u"Lottery_SSL"_s << u"第期"_s << u"上海时时乐"_s << 0 << false;
     }
     void switchingLotteries() {
         QFETCH(QString, button);
@@ -269,8 +267,8 @@ private slots:
         QCOMPARE(w().findChild<QPlainTextEdit*>(u"Text26"_s)->toPlainText(), u"48-39-012567"_s);
         click(u"BrokenGroupFilter"_s); // over the 946 the pair filter left
         QVERIFY(count().startsWith(u"第2025218期,共"_s));
-        QVERIFY(box().contains(u"777 "_s));   // hits only the third group
-        QVERIFY(!box().contains(u"430 "_s));  // hits all three
+        QVERIFY(box().contains(u"777 "_s));  // hits only the third group
+        QVERIFY(!box().contains(u"430 "_s)); // hits all three
         QVERIFY(w().findChild<QLineEdit*>(u"CalculatorInput"_s)->text().isEmpty());
         click(u"UndoButton"_s);
         QCOMPARE(count(), u"单选号码, 1000注"_s); // what the pair filter had saved

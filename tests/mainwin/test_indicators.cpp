@@ -31,8 +31,7 @@ DrawState stateWith(const QStringList& draws, int digits = 3) {
 QString checked(const DigitRow& r) {
     QString s;
     for (int d = 0; d < 10; ++d)
-        if (r[std::size_t(d)])
-            s += QChar(u'0' + d);
+        if (r[std::size_t(d)]) s += QChar(u'0' + d);
     return s;
 }
 } // namespace
@@ -49,10 +48,10 @@ private slots:
                              << u"682-3692-470"_s;
         QTest::newRow("000") << u"000"_s << u"359-147-258"_s << u"359-147-258"_s
                              << u"359-147-258"_s;
-        QTest::newRow("short input reads 0") << u"5"_s << u"804-692-703"_s << u"359-147-258"_s
-                                             << u"359-147-258"_s;
-        QTest::newRow("non-digits read 0") << u"a1b"_s << u"359-147-258"_s << u"460-258-369"_s
-                                           << u"359-0369-258"_s;
+        QTest::newRow("short input reads 0")
+            << u"5"_s << u"804-692-703"_s << u"359-147-258"_s << u"359-147-258"_s;
+        QTest::newRow("non-digits read 0")
+            << u"a1b"_s << u"359-147-258"_s << u"460-258-369"_s << u"359-0369-258"_s;
         QTest::newRow("empty") << QString() << u"359-147-258"_s << u"359-147-258"_s
                                << u"359-147-258"_s;
     }
@@ -68,7 +67,7 @@ private slots:
         const DrawState s = stateWith({u"000"_s, u"999"_s, u"123"_s});
         const LatestIndicators ind = computeIndicators(s);
         QCOMPARE(ind.latestCaption, u"第2025003期"_s);
-        QCOMPARE(checked(ind.danRow), u"345"_s);       // 1+2, 2+3, 1+3
+        QCOMPARE(checked(ind.danRow), u"345"_s); // 1+2, 2+3, 1+3
         QCOMPARE(checked(ind.intersectRow), u"123"_s);
         QCOMPARE(checked(ind.pairTailRow), u"024"_s);
         QCOMPARE(checked(ind.spanRow), u"345678"_s);

@@ -26,8 +26,7 @@ DrawState drawsOf(const QStringList& draws) {
 QString due(const std::array<bool, 10>& d) {
     QString s;
     for (int t = 0; t < 10; ++t)
-        if (d[std::size_t(t)])
-            s += QChar(u'0' + t);
+        if (d[std::size_t(t)]) s += QChar(u'0' + t);
     return s;
 }
 } // namespace
@@ -72,8 +71,7 @@ private slots:
         for (int t = 0; t < 10; ++t)
             for (int r = 1; r <= 6; ++r) {
                 const QString p = pairTableText(r, t);
-                if (p.isEmpty())
-                    continue;
+                if (p.isEmpty()) continue;
                 QCOMPARE((p[0].digitValue() + p[1].digitValue()) % 10, t);
                 seen.insert(p);
             }

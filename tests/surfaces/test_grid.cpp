@@ -54,7 +54,7 @@ private slots:
     void recordingCanvas() {
         RecordingCanvas c;
         c.setSize(1500, 1500); // 100 x 100 pixels
-        c.scale(0, 10, 20, 0);   // y runs upward
+        c.scale(0, 10, 20, 0); // y runs upward
         c.setFillStyle(0);
         c.setFillColor(Color::blue());
         c.circle(10.6, 3.5, 0.4, Color::blue());

@@ -20,7 +20,7 @@ void draw(Canvas& c) {
     c.setFillColor(Color::blue());
     c.circle(10, 5, 2, Color::blue()); // centre pixel (50,50), radius 10 pixels
     c.setDrawStyle(2);
-    c.line(0, 1, 20, 1, Color::red()); // y=1 is pixel row 90
+    c.line(0, 1, 20, 1, Color::red());               // y=1 is pixel row 90
     c.box(0, 10, 2, 8, Color::rgb(0, 128, 0), true); // upper-left 10x20 pixels
     c.setCurrentX(12);
     c.setCurrentY(9);

@@ -101,8 +101,8 @@ private slots:
         QTest::newRow("answer") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n12345")
                                 << true;
         QTest::newRow("never closes") << QByteArray() << false;
-        QTest::newRow("over the cap") << QByteArray("HTTP/1.1 200 OK\r\n\r\n") + QByteArray(5000, 'x')
-                                      << false;
+        QTest::newRow("over the cap")
+            << QByteArray("HTTP/1.1 200 OK\r\n\r\n") + QByteArray(5000, 'x') << false;
     }
     void realSocket() {
         QFETCH(QByteArray, response);

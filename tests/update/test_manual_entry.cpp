@@ -122,7 +122,8 @@ private slots:
         QTest::newRow("comma digits") << QByteArray("2025218,8,9,4\n2025219,1,2,3\n");
         QTest::newRow("header and date") << QByteArray("期号,日期,号码\n2025218,2025-08-16,894\n"
                                                        "2025219,2025-08-17,123\n");
-        QTest::newRow("BOM and tabs") << QByteArray("\xEF\xBB\xBF" "2025218\t894\n2025219\t123\n");
+        QTest::newRow("BOM and tabs") << QByteArray("\xEF\xBB\xBF"
+                                                    "2025218\t894\n2025219\t123\n");
     }
     void importForms() {
         QFETCH(QByteArray, content);

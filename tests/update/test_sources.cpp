@@ -39,30 +39,32 @@ private slots:
         QTest::addColumn<QString>("path");
         QTest::addColumn<QString>("starting");
         const QString q = u"&UserName=a%20b%26c&Mac=00-11"_s;
-        QTest::newRow("CQSSC one") << int(LotteryKind::CQSSC) << 0 << u"20151224120"_s
-                                   << u"/ssc/ht/readdata/readcqssc_history846.asp?last_num=151224120"_s + q
-                                   << QString();
-        QTest::newRow("CQSSC one empty") << int(LotteryKind::CQSSC) << 0 << QString()
-                                         << u"/ssc/ht/readdata/readcqssc_history846.asp?last_num="_s + q
-                                         << QString();
+        QTest::newRow("CQSSC one")
+            << int(LotteryKind::CQSSC) << 0 << u"20151224120"_s
+            << u"/ssc/ht/readdata/readcqssc_history846.asp?last_num=151224120"_s + q << QString();
+        QTest::newRow("CQSSC one empty")
+            << int(LotteryKind::CQSSC) << 0 << QString()
+            << u"/ssc/ht/readdata/readcqssc_history846.asp?last_num="_s + q << QString();
         QTest::newRow("CQSSC two") << int(LotteryKind::CQSSC) << 1 << u"20151224120"_s
                                    << u"/ssc/ht/lottery/history_cqssc2012.xml"_s << QString();
-        QTest::newRow("XJSSC empty") << int(LotteryKind::XJSSC) << 0 << QString()
-                                     << u"/ssc/ht/readdata/readxjssc_history.asp?last_num=2026120801"_s + q
-                                     << u"2026120801"_s;
+        QTest::newRow("XJSSC empty")
+            << int(LotteryKind::XJSSC) << 0 << QString()
+            << u"/ssc/ht/readdata/readxjssc_history.asp?last_num=2026120801"_s + q
+            << u"2026120801"_s;
         QTest::newRow("3D") << int(LotteryKind::D3) << 0 << u"2025217"_s
                             << u"/ssc/ht/readdata/readfsd_history.asp?last_num=2025217"_s + q
                             << QString();
         QTest::newRow("3D empty") << int(LotteryKind::D3) << 0 << QString()
                                   << u"/ssc/ht/readdata/readfsd_history.asp?last_num=2026001"_s + q
                                   << u"2026001"_s;
-        QTest::newRow("P3 empty: year + 001") << int(LotteryKind::P3) << 0 << QString()
-                                              << u"/ssc/ht/readdata/readplw_history.asp?last_num=2026001"_s + q
-                                              << u"2026001"_s;
+        QTest::newRow("P3 empty: year + 001")
+            << int(LotteryKind::P3) << 0 << QString()
+            << u"/ssc/ht/readdata/readplw_history.asp?last_num=2026001"_s + q << u"2026001"_s;
         QTest::newRow("SSL") << int(LotteryKind::SSL) << 0 << QString()
                              << u"/static/public/ssl/xml/historyopen.xml"_s << u"2026120801"_s;
         QTest::newRow("JXSSC") << int(LotteryKind::JXSSC) << 0 << u"20151224084"_s
-                               << u"/ssc/ht/readdata/readjxssc_history.asp?last_num=20151224084"_s + q
+                               << u"/ssc/ht/readdata/readjxssc_history.asp?last_num=20151224084"_s +
+                                      q
                                << QString();
     }
     void requests() {
@@ -96,8 +98,8 @@ private slots:
         r = parseHistory(LotteryKind::CQSSC, SourceLine::One, body, empty.path, {}, Today);
         QCOMPARE(empty.read(), QByteArray("20100101022 54321\r\n20100101023 12345\r\n"));
         // Nothing newer: nothing written, the flag cleared.
-        r = parseHistory(LotteryKind::CQSSC, SourceLine::One, body, empty.path,
-                         u"20100101023"_s, Today);
+        r = parseHistory(LotteryKind::CQSSC, SourceLine::One, body, empty.path, u"20100101023"_s,
+                         Today);
         QVERIFY(!r.updateAppended);
         QCOMPARE(r.linesWritten, 0);
     }
@@ -120,7 +122,8 @@ private slots:
         for (int i = 6000; i >= 1; --i)
             body += QByteArray::number(100100000 + i) + " 1,2,3,4,5|";
         File f;
-        const ParseResult r = parseHistory(LotteryKind::JXSSC, SourceLine::One, body, f.path, {}, Today);
+        const ParseResult r =
+            parseHistory(LotteryKind::JXSSC, SourceLine::One, body, f.path, {}, Today);
         QCOMPARE(r.linesWritten, JxsscMaxRecords);
         QVERIFY(f.read().startsWith("20100100001 12345\r\n"));
     }
@@ -139,12 +142,12 @@ private slots:
         const QByteArray body = "<xml><row expect=\"20101023-02\" opencode=\"907\" />"
                                 "<row expect=\"20101023-01\" opencode=\"123\" /></xml>";
         File f;
-        ParseResult r = parseHistory(LotteryKind::SSL, SourceLine::One, body, f.path,
-                                     u"2010101801"_s, Today);
+        ParseResult r =
+            parseHistory(LotteryKind::SSL, SourceLine::One, body, f.path, u"2010101801"_s, Today);
         QCOMPARE(r.linesWritten, 2);
         QCOMPARE(f.read(), QByteArray("2010102301 123\r\n2010102302 907\r\n"));
-        r = parseHistory(LotteryKind::SSL, SourceLine::One, body, f.path,
-                         newestStoredIssue(f.path), Today);
+        r = parseHistory(LotteryKind::SSL, SourceLine::One, body, f.path, newestStoredIssue(f.path),
+                         Today);
         QCOMPARE(r.linesWritten, 0);
         QVERIFY(r.updateAppended); // set at start whenever the body is not "1|"
         QCOMPARE(f.read().count('\n'), 2);
@@ -182,10 +185,9 @@ private slots:
         QTest::newRow("JXSSC") << int(LotteryKind::JXSSC)
                                << QByteArray("151224085 1,2,3,4,5|151224084 1,6,7,7,4|")
                                << u"20151224084"_s << QByteArray("20151224085 12345\r\n");
-        QTest::newRow("record listed twice") << int(LotteryKind::P3)
-                                             << QByteArray("2025196 1,1,1,1,1|2025196 1,1,1,1,1|")
-                                             << u"2025194"_s
-                                             << QByteArray("2025196 1 1 1 1 1\r\n");
+        QTest::newRow("record listed twice")
+            << int(LotteryKind::P3) << QByteArray("2025196 1,1,1,1,1|2025196 1,1,1,1,1|")
+            << u"2025194"_s << QByteArray("2025196 1 1 1 1 1\r\n");
     }
     void lineLayouts() {
         QFETCH(int, kind);
@@ -200,14 +202,14 @@ private slots:
         QTest::addColumn<int>("kind");
         QTest::addColumn<QByteArray>("body");
         QTest::addColumn<QByteArray>("written");
-        QTest::newRow("error page") << int(LotteryKind::XJSSC)
-                                    << QByteArray("<html><b>500 | error</b> | </html>")
-                                    << QByteArray();
-        QTest::newRow("html for CQSSC") << int(LotteryKind::CQSSC)
-                                        << QByteArray("<p>a b|c d|</p>") << QByteArray();
-        QTest::newRow("letters in digits") << int(LotteryKind::JXSSC)
-                                           << QByteArray("151224086 1,2,x,4,5|151224085 1,2,3,4,5|")
-                                           << QByteArray("20151224085 12345\r\n");
+        QTest::newRow("error page")
+            << int(LotteryKind::XJSSC) << QByteArray("<html><b>500 | error</b> | </html>")
+            << QByteArray();
+        QTest::newRow("html for CQSSC")
+            << int(LotteryKind::CQSSC) << QByteArray("<p>a b|c d|</p>") << QByteArray();
+        QTest::newRow("letters in digits")
+            << int(LotteryKind::JXSSC) << QByteArray("151224086 1,2,x,4,5|151224085 1,2,3,4,5|")
+            << QByteArray("20151224085 12345\r\n");
         QTest::newRow("3D stops at the first bad record")
             << int(LotteryKind::D3)
             << QByteArray("2025220 1,2,3 45 6,7,8|2025219 bad|2025218 1,2,3 45 6,7,8|")
@@ -215,9 +217,9 @@ private slots:
         QTest::newRow("P3 skips a bad record")
             << int(LotteryKind::P3) << QByteArray("2025197 1,2,3,4,5|20251x6 1,2,3,4,5|")
             << QByteArray("2025197 1 2 3 4 5\r\n");
-        QTest::newRow("SSL garbage") << int(LotteryKind::SSL)
-                                     << QByteArray("<a expect=\"2010-1023-1\" opencode=\"9x7\"/>")
-                                     << QByteArray();
+        QTest::newRow("SSL garbage")
+            << int(LotteryKind::SSL) << QByteArray("<a expect=\"2010-1023-1\" opencode=\"9x7\"/>")
+            << QByteArray();
     }
     void badRecordsAreSkipped() {
         QFETCH(int, kind);

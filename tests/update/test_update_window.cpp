@@ -134,7 +134,8 @@ private slots:
         click(data(), u"StartUpdateButton"_s);
         QTRY_COMPARE_WITH_TIMEOUT(app_->state().DrawHistory.text(0, app_->state().DrawCount),
                                   u"20151224120"_s, 5000);
-        QCOMPARE(readAll(dataFile(u"data.txt"_s)), readAll(QDir(serviceDir_).filePath(u"data.txt"_s)));
+        QCOMPARE(readAll(dataFile(u"data.txt"_s)),
+                 readAll(QDir(serviceDir_).filePath(u"data.txt"_s)));
     }
 
     void serverThatNeverAnswers() {

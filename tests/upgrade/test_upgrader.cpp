@@ -54,7 +54,8 @@ private slots:
         installer_ = QByteArray(300 * 1024, 'i');
         server_.files[u"/SSC_soft/sanma_pkg.msi"_s] = installer_;
         server_.files[u"/SSC_soft/sanma_pkg.msi.sha256"_s] =
-            QCryptographicHash::hash(installer_, QCryptographicHash::Sha256).toHex() + "  sanma_pkg.msi\n";
+            QCryptographicHash::hash(installer_, QCryptographicHash::Sha256).toHex() +
+            "  sanma_pkg.msi\n";
         server_.pieceDelayMs = 0;
         opened_.clear();
         QFile::remove(tmp_.filePath(u"sanma_pkg.msi"_s));

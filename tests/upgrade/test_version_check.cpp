@@ -66,11 +66,13 @@ private slots:
         QTRY_COMPARE(checked.size(), 1);
         QVERIFY(c->newerKnown());
         QCOMPARE(platform_.messages.size(), 1);
-        QCOMPARE(platform_.messages[0].text, u"发现新版本，是否现在升级。如不升级将无法正常使用！"_s);
+        QCOMPARE(platform_.messages[0].text,
+                 u"发现新版本，是否现在升级。如不升级将无法正常使用！"_s);
         QCOMPARE(platform_.messages[0].buttons, MsgButtons::YesNo);
         QCOMPARE(platform_.started.size(), 1);
         QCOMPARE(platform_.started[0].program, u"/opt/sanma/sanma_up"_s);
-        QCOMPARE(platform_.started[0].arguments, (QStringList{u"--update-host"_s, server_.hostPort()}));
+        QCOMPARE(platform_.started[0].arguments,
+                 (QStringList{u"--update-host"_s, server_.hostPort()}));
     }
 
     void startUpNewerNoEndsTheProgram() {

@@ -24,8 +24,7 @@ using namespace Qt::StringLiterals;
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
     const QStringList args = QApplication::arguments();
-    if (args.size() < 3)
-        return 2;
+    if (args.size() < 3) return 2;
     FakePlatform platform;
     AppConfig c;
     c.dataDir = args[1];

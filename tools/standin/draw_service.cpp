@@ -13,8 +13,8 @@ using namespace Qt::StringLiterals;
 namespace {
 
 struct Draw {
-    QByteArray issue;              // as stored
-    QList<QByteArray> fields;      // the fields after the issue
+    QByteArray issue;         // as stored
+    QList<QByteArray> fields; // the fields after the issue
 };
 
 QList<Draw> readDraws(const QString& dir, const QString& name) {
@@ -22,15 +22,12 @@ QList<Draw> readDraws(const QString& dir, const QString& name) {
     QDir d(dir);
     QString path = d.filePath(name);
     for (const QString& e : d.entryList(QDir::Files))
-        if (e.compare(name, Qt::CaseInsensitive) == 0)
-            path = d.filePath(e);
+        if (e.compare(name, Qt::CaseInsensitive) == 0) path = d.filePath(e);
     QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return draws;
+    if (!f.open(QIODevice::ReadOnly)) return draws;
     for (const QByteArray& raw : f.readAll().split('\n')) {
         const QByteArray line = raw.trimmed();
-        if (line.isEmpty())
-            continue;
+        if (line.isEmpty()) continue;
         QList<QByteArray> fields = line.split(' ');
         Draw dr;
         dr.issue = fields.takeFirst();
@@ -43,16 +40,14 @@ QList<Draw> readDraws(const QString& dir, const QString& name) {
 QByteArray commaDigits(const QByteArray& together) {
     QByteArray out;
     for (qsizetype i = 0; i < together.size(); ++i) {
-        if (i)
-            out += ',';
+        if (i) out += ',';
         out += together[i];
     }
     return out;
 }
 
 QByteArray barList(const QList<QByteArray>& newestFirst) {
-    if (newestFirst.isEmpty())
-        return "1|";
+    if (newestFirst.isEmpty()) return "1|";
     QByteArray out;
     for (const QByteArray& r : newestFirst)
         out += r + '|';
@@ -79,20 +74,16 @@ void DrawService::serve(QTcpSocket* s) {
             return;
         }
         const qsizetype end = pending->indexOf("\r\n\r\n");
-        if (end < 0)
-            return;
+        if (end < 0) return;
         ++requests;
         const QList<QByteArray> first = pending->left(pending->indexOf("\r\n")).split(' ');
         const QString target = first.size() >= 2 ? QString::fromLatin1(first[1]) : QString();
-        if (stall)
-            return; // neither answers nor closes
+        if (stall) return; // neither answers nor closes
         bool found = false;
         QByteArray payload = floodBytes > 0 ? QByteArray(floodBytes, 'x') : body(target, &found);
-        if (floodBytes > 0)
-            found = true;
+        if (floodBytes > 0) found = true;
         const QByteArray status = found ? "200 OK" : "404 Not Found";
-        if (!found)
-            payload = "<html><body>not found | </body></html>";
+        if (!found) payload = "<html><body>not found | </body></html>";
         s->write("HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nContent-Length: " +
                  QByteArray::number(payload.size()) + "\r\nConnection: close\r\n\r\n");
         s->write(payload);
@@ -114,10 +105,8 @@ QByteArray DrawService::body(const QString& pathAndQuery, bool* found) const {
         const QList<Draw> draws = readDraws(dataDir_, file);
         for (auto it = draws.rbegin(); it != draws.rend(); ++it) {
             const QByteArray nine = it->issue.right(9);
-            if (!last.isEmpty() && nine <= last.right(9))
-                break;
-            if (!it->fields.isEmpty())
-                out.append(nine + ' ' + commaDigits(it->fields[0]));
+            if (!last.isEmpty() && nine <= last.right(9)) break;
+            if (!it->fields.isEmpty()) out.append(nine + ' ' + commaDigits(it->fields[0]));
         }
         return barList(out);
     };
@@ -126,8 +115,7 @@ QByteArray DrawService::body(const QString& pathAndQuery, bool* found) const {
         const QList<Draw> draws = readDraws(dataDir_, file);
         const double after = last.toDouble();
         for (auto it = draws.rbegin(); it != draws.rend(); ++it) {
-            if (it->issue.toDouble() <= after)
-                break;
+            if (it->issue.toDouble() <= after) break;
             out.append(format(*it));
         }
         return barList(out);
@@ -137,10 +125,8 @@ QByteArray DrawService::body(const QString& pathAndQuery, bool* found) const {
         return draws.isEmpty() ? QByteArray("0") : draws.last().issue + "\r\n";
     };
 
-    if (path == u"/ssc/ht/readdata/readcqssc_history846.asp"_s)
-        return nineDigitList(u"data.txt"_s);
-    if (path == u"/ssc/ht/readdata/readjxssc_history.asp"_s)
-        return nineDigitList(u"data_jx.txt"_s);
+    if (path == u"/ssc/ht/readdata/readcqssc_history846.asp"_s) return nineDigitList(u"data.txt"_s);
+    if (path == u"/ssc/ht/readdata/readjxssc_history.asp"_s) return nineDigitList(u"data_jx.txt"_s);
     if (path == u"/ssc/ht/readdata/readxjssc_history.asp"_s)
         return newerByNumber(u"data_xj.txt"_s, [](const Draw& d) {
             return d.issue.mid(2) + ' ' + d.fields.value(0);
@@ -151,8 +137,8 @@ QByteArray DrawService::body(const QString& pathAndQuery, bool* found) const {
                            d.fields.value(2);
             // The extra fields when the file has them; placeholders otherwise.
             if (d.fields.size() >= 8)
-                r += ' ' + d.fields[3] + d.fields[4] + ' ' + d.fields[5] + ',' + d.fields[6] +
-                     ',' + d.fields[7];
+                r += ' ' + d.fields[3] + d.fields[4] + ' ' + d.fields[5] + ',' + d.fields[6] + ',' +
+                     d.fields[7];
             else
                 r += " 00 0,0,0";
             return r;
@@ -179,14 +165,10 @@ QByteArray DrawService::body(const QString& pathAndQuery, bool* found) const {
         }
         return out + "</xml>";
     }
-    if (path == u"/ssc/ht/lottery/cqssc_qs2012.txt"_s)
-        return latest(u"data.txt"_s);
-    if (path == u"/ssc/ht/lottery/jx_qs.txt"_s)
-        return latest(u"data_jx.txt"_s);
-    if (path == u"/ssc/ht/lottery/xsc_qs.txt"_s)
-        return latest(u"data_xj.txt"_s);
-    if (path == u"/ssc/ht/lottery/ssl_qs.txt"_s)
-        return latest(u"data_ssl.txt"_s);
+    if (path == u"/ssc/ht/lottery/cqssc_qs2012.txt"_s) return latest(u"data.txt"_s);
+    if (path == u"/ssc/ht/lottery/jx_qs.txt"_s) return latest(u"data_jx.txt"_s);
+    if (path == u"/ssc/ht/lottery/xsc_qs.txt"_s) return latest(u"data_xj.txt"_s);
+    if (path == u"/ssc/ht/lottery/ssl_qs.txt"_s) return latest(u"data_ssl.txt"_s);
     *found = false;
     return {};
 }

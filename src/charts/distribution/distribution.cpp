@@ -7,7 +7,9 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-int digitAt(const DrawState& s, int k, int position) { return s.DrawWindow.digit(position, k); }
+int digitAt(const DrawState& s, int k, int position) {
+    return s.DrawWindow.digit(position, k);
+}
 } // namespace
 
 DistributionRange openingRange(const DrawState& s) {
@@ -23,13 +25,11 @@ DistributionRange openingRange(const DrawState& s) {
 }
 
 int drawIndexOfIssue(const DrawState& s, const QString& text, int previous) {
-    if (text.isEmpty())
-        return previous;
+    if (text.isEmpty()) return previous;
     const double v = leadingNumber(QStringView(text));
     int found = previous;
     for (int i = std::max(1, s.DrawFirst); i <= s.DrawCount; ++i)
-        if (s.DrawWindow.value(0, i) == v)
-            found = i;
+        if (s.DrawWindow.value(0, i) == v) found = i;
     return found;
 }
 
@@ -79,11 +79,9 @@ StepTables computeSteps(const DrawState& s, const DistributionRange& r) {
         for (int i = std::max(r.start, 1); i <= std::min(r.end, s.DrawCount); ++i)
             seen[std::size_t(digitAt(s, i, p) - digitAt(s, i - 1, p) + 9)] = true;
         for (int step = -9; step <= 9; ++step) {
-            if (!seen[std::size_t(step + 9)])
-                continue;
+            if (!seen[std::size_t(step + 9)]) continue;
             const int d = digitAt(s, e, p) + step;
-            if (d >= 0 && d <= 9)
-                t.candidates[std::size_t(p)][std::size_t(d)] = d;
+            if (d >= 0 && d <= 9) t.candidates[std::size_t(p)][std::size_t(d)] = d;
         }
     }
     return t;
@@ -107,10 +105,8 @@ void fillDistributionGrid(Grid& g, const DrawState& s, const DistributionRange& 
         g.setCol(col);
         g.setText(text);
         g.setCellAlignment(3);
-        if (fore)
-            g.setCellForeColor(*fore);
-        if (back)
-            g.setCellBackColor(*back);
+        if (fore) g.setCellForeColor(*fore);
+        if (back) g.setCellBackColor(*back);
     };
     const int W = std::max(1, g.widthTwips() / 38) > 1 ? g.widthTwips() / 38 : 300;
     put(0, 0, u"期数"_s);
@@ -125,7 +121,7 @@ void fillDistributionGrid(Grid& g, const DrawState& s, const DistributionRange& 
             put(0, base + d, QString::number(d));
             g.setColWidth(base + d, W);
         }
-    const QStringList tail = {u"和值"_s, u"跨度"_s, u"奇偶比"_s, u"奇偶分布"_s,
+    const QStringList tail = {u"和值"_s,   u"跨度"_s,     u"奇偶比"_s,  u"奇偶分布"_s,
                               u"大小比"_s, u"大小分布"_s, u"质合分布"_s};
     for (int i = 0; i < 7; ++i) {
         put(0, 34 + i, tail[i]);
@@ -139,15 +135,15 @@ void fillDistributionGrid(Grid& g, const DrawState& s, const DistributionRange& 
     for (int i = r.start, row = 1; i <= r.end && periods >= 0; ++i, ++row) {
         const DigitTriple x = s.windowTriple(i);
         put(row, 0, s.DrawWindow.text(0, i));
-        put(row, 1, QString::number(x.h) + u' ' + QString::number(x.t) + u' ' + QString::number(x.u) + u' ',
+        put(row, 1,
+            QString::number(x.h) + u' ' + QString::number(x.t) + u' ' + QString::number(x.u) + u' ',
             Red, Color::white());
         if (triple::isGroupSix(x))
             put(row, 3, u"六"_s, Color::black());
         else
             put(row, 2, u"三"_s, Color::black());
         for (int col = 4; col <= 33; ++col) {
-            if (col >= 14 && col <= 23)
-                continue;
+            if (col >= 14 && col <= 23) continue;
             g.setRow(row);
             g.setCol(col);
             g.setCellBackColor(Band);
@@ -177,13 +173,17 @@ void fillDistributionGrid(Grid& g, const DrawState& s, const DistributionRange& 
             bs += digit::isBig(d) ? u"大"_s : u"小"_s;
             pc += digit::isPrime(d) ? u"质"_s : u"合"_s;
         }
-        const QStringList values = {QString::number(triple::sum(x)), QString::number(triple::span(x)),
-                                    ratio(odd, 3 - odd), oe, ratio(big, 3 - big), bs, pc};
+        const QStringList values = {QString::number(triple::sum(x)),
+                                    QString::number(triple::span(x)),
+                                    ratio(odd, 3 - odd),
+                                    oe,
+                                    ratio(big, 3 - big),
+                                    bs,
+                                    pc};
         for (int c = 0; c < 7; ++c)
             put(row, 34 + c, values[c], Color::black(), Color::white());
         for (int d = 0; d < 10; ++d)
-            if (x.h == d || x.t == d || x.u == d)
-                put(row, 41 + d, QString::number(d), Blue);
+            if (x.h == d || x.t == d || x.u == d) put(row, 41 + d, QString::number(d), Blue);
     }
     const int statsRow = drawRows + 2, recRow = drawRows + 1;
     put(statsRow, 0, u"统计"_s);
@@ -197,14 +197,12 @@ void fillDistributionGrid(Grid& g, const DrawState& s, const DistributionRange& 
                 put(recRow, col, QString::number(*c), Red);
         }
     for (int d = 0; d < 10; ++d)
-        if (t.kept[std::size_t(d)])
-            put(recRow, 41 + d, QString::number(d), Red);
+        if (t.kept[std::size_t(d)]) put(recRow, 41 + d, QString::number(d), Red);
     g.setVisible(true);
 }
 
 int heatClass(const DrawState& s, int k, int position) {
-    if (k < std::max(1, s.DrawFirst) + 12)
-        return 0;
+    if (k < std::max(1, s.DrawFirst) + 12) return 0;
     const int v = digitAt(s, k, position);
     int n = 0;
     for (int i = k - 12; i <= k; ++i)
@@ -224,7 +222,8 @@ std::array<QString, 10> forecastLabels(const DrawState& s, int position) {
 }
 
 QString positionChartLegend() {
-    return u"1 2 3 5 7为质数，0 4 6 8 9为合数;近12期出现次数大于2次为热码，等于2次为温码，小于2次为冷码;"
+    return u"1 2 3 5 7为质数，0 4 6 8 "
+           u"9为合数;近12期出现次数大于2次为热码，等于2次为温码，小于2次为冷码;"
            "0 1 2 3 4 为小数，5 6 7 8 9为大数;1 3 5 7 9为奇数，0 2 4 6 8为偶数;"
            "0 3 6 9为除3余0，1 4 7为除3余1，2 5 8为除3余2;0 1 2为小，3 4 5 6 为中，7 8 9 为大"_s;
 }
@@ -242,8 +241,8 @@ OmissionChartSpec positionChartSpec(const DrawState& s, int position) {
     spec.verticals = {{0, grey, 0}, {3, grey, 0}};
     for (int k = 0; k <= 25; ++k) {
         const double x = 5.1 + k;
-        const bool edge = k == 0 || k == 3 || k == 13 || k == 15 || k == 17 || k == 19 ||
-                          k == 22 || k == 25;
+        const bool edge =
+            k == 0 || k == 3 || k == 13 || k == 15 || k == 17 || k == 19 || k == 22 || k == 25;
         if (edge)
             spec.verticals.push_back({x, black, 0});
         else if (k == 8)
@@ -252,10 +251,14 @@ OmissionChartSpec positionChartSpec(const DrawState& s, int position) {
             spec.verticals.push_back({x, grey, 1});
     }
     auto& h = spec.headerTexts;
-    h = {{1, 1.1, u"期号"_s},      {3.1, 1.1, u"开奖号码"_s},
-         {5.6, 0.1, u"除三余数"_s}, {11, 0.1, u"第 "_s + QString::number(position) + u" 位 号 码 "_s},
-         {18.5, 0.1, u"奇偶"_s},   {20.5, 0.1, u"大小"_s},
-         {22.5, 0.1, u"质合"_s},   {25, 0.1, u"冷温热"_s},
+    h = {{1, 1.1, u"期号"_s},
+         {3.1, 1.1, u"开奖号码"_s},
+         {5.6, 0.1, u"除三余数"_s},
+         {11, 0.1, u"第 "_s + QString::number(position) + u" 位 号 码 "_s},
+         {18.5, 0.1, u"奇偶"_s},
+         {20.5, 0.1, u"大小"_s},
+         {22.5, 0.1, u"质合"_s},
+         {25, 0.1, u"冷温热"_s},
          {28, 0.1, u"大中小"_s}};
     for (int i = 0; i < 3; ++i)
         h.push_back({5.5 + i, 1.1, QString::number(i)});
@@ -286,33 +289,42 @@ OmissionChartSpec positionChartSpec(const DrawState& s, int position) {
     };
     const auto c = [](int k) { return 5.6 + k; };
     spec.groups = {
-        group({c(0), c(1), c(2)}, {blue}, 0.45, [v](int k) { return v(k) % 3; },
-              [v](int k) { return QString::number(v(k) % 3); }),
+        group(
+            {c(0), c(1), c(2)}, {blue}, 0.45, [v](int k) { return v(k) % 3; },
+            [v](int k) { return QString::number(v(k) % 3); }),
         group({c(3), c(4), c(5), c(6), c(7), c(8), c(9), c(10), c(11), c(12)}, {red}, 0.45, v,
               [v](int k) { return QString::number(v(k)); }),
-        group({c(13), c(14)}, {blue, red}, 0.22, [v](int k) { return v(k) % 2 == 1 ? 0 : 1; },
-              [v](int k) { return v(k) % 2 == 1 ? u"奇"_s : u"偶"_s; }),
-        group({c(15), c(16)}, {blue, red}, 0.22, [v](int k) { return v(k) > 4 ? 0 : 1; },
-              [v](int k) { return v(k) > 4 ? u"大"_s : u"小"_s; }),
-        group({c(17), c(18)}, {blue, red}, 0.22, [v](int k) { return digit::isPrime(v(k)) ? 0 : 1; },
-              [v](int k) { return digit::isPrime(v(k)) ? u"质"_s : u"合"_s; }),
-        group({c(19), c(20), c(21)}, {blue, magenta, red}, 0.22,
-              [st, position](int k) { return heatClass(*st, k, position); },
-              [st, position](int k) {
-                  const int h = heatClass(*st, k, position);
-                  return h == 2 ? u"热"_s : h == 1 ? u"温"_s : u"冷"_s;
-              }),
-        group({c(22), c(23), c(24)}, {blue, magenta, red}, 0.22,
-              [v](int k) { return v(k) >= 7 ? 0 : v(k) >= 3 ? 1 : 2; },
-              [v](int k) { return v(k) >= 7 ? u"大"_s : v(k) >= 3 ? u"中"_s : u"小"_s; }),
+        group(
+            {c(13), c(14)}, {blue, red}, 0.22, [v](int k) { return v(k) % 2 == 1 ? 0 : 1; },
+            [v](int k) { return v(k) % 2 == 1 ? u"奇"_s : u"偶"_s; }),
+        group(
+            {c(15), c(16)}, {blue, red}, 0.22, [v](int k) { return v(k) > 4 ? 0 : 1; },
+            [v](int k) { return v(k) > 4 ? u"大"_s : u"小"_s; }),
+        group(
+            {c(17), c(18)}, {blue, red}, 0.22, [v](int k) { return digit::isPrime(v(k)) ? 0 : 1; },
+            [v](int k) { return digit::isPrime(v(k)) ? u"质"_s : u"合"_s; }),
+        group(
+            {c(19), c(20), c(21)}, {blue, magenta, red}, 0.22,
+            [st, position](int k) { return heatClass(*st, k, position); },
+            [st, position](int k) {
+                const int h = heatClass(*st, k, position);
+                return h == 2 ? u"热"_s : h == 1 ? u"温"_s : u"冷"_s;
+            }),
+        group(
+            {c(22), c(23), c(24)}, {blue, magenta, red}, 0.22,
+            [v](int k) { return v(k) >= 7   ? 0
+                                : v(k) >= 3 ? 1
+                                            : 2; },
+            [v](int k) { return v(k) >= 7   ? u"大"_s
+                                : v(k) >= 3 ? u"中"_s
+                                            : u"小"_s; }),
     };
     return spec;
 }
 
 void drawPositionChart(Canvas& c, const DrawState& s, int position) {
     drawOmissionChart(c, s, positionChartSpec(s, position));
-    if (s.DrawCount <= 0)
-        return;
+    if (s.DrawCount <= 0) return;
     const auto labels = forecastLabels(s, position);
     c.setFontBold(true);
     c.setFontSize(12);

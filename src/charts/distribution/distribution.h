@@ -11,8 +11,8 @@
 #include <optional>
 
 struct DistributionRange {
-    int start = 0; // RangeStart: draw index
-    int end = 0;   // RangeEnd
+    int start = 0;                              // RangeStart: draw index
+    int end = 0;                                // RangeEnd
     int periods() const { return end - start; } // PeriodCount
 };
 // The opening range: the last 10 periods (or all draws when there are 9 or fewer).
@@ -26,10 +26,10 @@ int drawIndexOfIssue(const DrawState& s, const QString& text, int previous);
 std::array<int, 10> digitFrequency(const DrawState& s, int end, int k);
 
 struct FrequencyPicture {
-    int draws;       // K
-    double foot;     // B
-    double digitDx;  // DX
-    double countDx;  // CX
+    int draws;      // K
+    double foot;    // B
+    double digitDx; // DX
+    double countDx; // CX
 };
 // DisPlay_zft3, _zft5, _zft8 and DisPlay_zft (10 draws).
 inline constexpr FrequencyPicture Picture3{3, 4.7, 2, 1};

@@ -78,7 +78,8 @@ Form27::Form27(SanmaApp& app) : QWidget(nullptr), app_(app) {
 
     auto* pics = new QWidget;
     auto* pl = new QGridLayout(pics);
-    const std::array<QString, 4> names = {u"Picture2"_s, u"Picture3"_s, u"Picture4"_s, u"Picture1"_s};
+    const std::array<QString, 4> names = {u"Picture2"_s, u"Picture3"_s, u"Picture4"_s,
+                                          u"Picture1"_s};
     const std::array<QString, 4> captions = {u"3期"_s, u"5期"_s, u"8期"_s, u"10期"_s};
     const std::array<QString, 4> labelNames = {u"Label2"_s, u"Label3"_s, u"Label4"_s, u"Label1"_s};
     for (int i = 0; i < 4; ++i) {
@@ -119,8 +120,10 @@ Form27::Form27(SanmaApp& app) : QWidget(nullptr), app_(app) {
     vScroll_ = new QScrollBar(Qt::Vertical);
     vScroll_->setObjectName(u"VScroll1_0"_s);
     vScroll_->setRange(0, 40000 - 6015);
-    connect(hScroll_, &QScrollBar::valueChanged, this, [this](int v) { trend_->canvas().setLeft(-v); });
-    connect(vScroll_, &QScrollBar::valueChanged, this, [this](int v) { trend_->canvas().setTop(-v); });
+    connect(hScroll_, &QScrollBar::valueChanged, this,
+            [this](int v) { trend_->canvas().setLeft(-v); });
+    connect(vScroll_, &QScrollBar::valueChanged, this,
+            [this](int v) { trend_->canvas().setTop(-v); });
     tl->addWidget(viewport, 0, 0);
     tl->addWidget(vScroll_, 0, 1);
     tl->addWidget(hScroll_, 1, 0);
@@ -164,12 +167,13 @@ Form27::Form27(SanmaApp& app) : QWidget(nullptr), app_(app) {
     connect(combo1_, &QComboBox::activated, this, &Form27::pickStart);
     connect(combo2_, &QComboBox::activated, this, &Form27::pickEnd);
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
-        if (tab == 2)
-            百位();
+        if (tab == 2) 百位();
     });
 }
 
-void Form27::setPeriodLabel() { label5_->setText(QString::number(range_.periods()) + u"期"_s); }
+void Form27::setPeriodLabel() {
+    label5_->setText(QString::number(range_.periods()) + u"期"_s);
+}
 
 void Form27::pickStart(int index) {
     const DrawState& s = app_.state();

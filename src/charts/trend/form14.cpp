@@ -33,10 +33,22 @@ QIcon arrowIcon(Qt::ArrowType dir) {
     p.setPen(Qt::NoPen);
     QPainterPath path;
     switch (dir) {
-    case Qt::UpArrow: path.addPolygon(QPolygonF({{16, 4}, {28, 20}, {20, 20}, {20, 28}, {12, 28}, {12, 20}, {4, 20}})); break;
-    case Qt::DownArrow: path.addPolygon(QPolygonF({{16, 28}, {28, 12}, {20, 12}, {20, 4}, {12, 4}, {12, 12}, {4, 12}})); break;
-    case Qt::LeftArrow: path.addPolygon(QPolygonF({{4, 16}, {20, 4}, {20, 12}, {28, 12}, {28, 20}, {20, 20}, {20, 28}})); break;
-    default: path.addPolygon(QPolygonF({{28, 16}, {12, 4}, {12, 12}, {4, 12}, {4, 20}, {12, 20}, {12, 28}})); break;
+    case Qt::UpArrow:
+        path.addPolygon(
+            QPolygonF({{16, 4}, {28, 20}, {20, 20}, {20, 28}, {12, 28}, {12, 20}, {4, 20}}));
+        break;
+    case Qt::DownArrow:
+        path.addPolygon(
+            QPolygonF({{16, 28}, {28, 12}, {20, 12}, {20, 4}, {12, 4}, {12, 12}, {4, 12}}));
+        break;
+    case Qt::LeftArrow:
+        path.addPolygon(
+            QPolygonF({{4, 16}, {20, 4}, {20, 12}, {28, 12}, {28, 20}, {20, 20}, {20, 28}}));
+        break;
+    default:
+        path.addPolygon(
+            QPolygonF({{28, 16}, {12, 4}, {12, 12}, {4, 12}, {4, 20}, {12, 20}, {12, 28}}));
+        break;
     }
     p.drawPath(path);
     return QIcon(pm);
@@ -56,16 +68,17 @@ Form14::Form14(SanmaApp& app) : QWidget(nullptr), app_(app) {
     tabs_->addTab(dataList_, u"数据分布"_s);
     const Color white = Color::white();
     buildChartPage(1, u"3星组选走势"_s, 10335, 6975, 50000, 8000, white, true, false, {});
-    buildChartPage(2, u"和值尾走势"_s, 10095, 6975, 20000, 40000, white, false, true,
-                   {{u"3星和尾"_s, 240}, {u"23和尾"_s, 3600}, {u"12和尾"_s, 1560}, {u"13和尾"_s, 2520}});
+    buildChartPage(
+        2, u"和值尾走势"_s, 10095, 6975, 20000, 40000, white, false, true,
+        {{u"3星和尾"_s, 240}, {u"23和尾"_s, 3600}, {u"12和尾"_s, 1560}, {u"13和尾"_s, 2520}});
     buildChartPage(3, u"012路走势"_s, 10215, 6975, 20000, 40000, Color::highlightText(), false,
                    true, {{u"3星012路个数"_s, 240}, {u"2星012路个数"_s, 1800}});
     buildChartPage(4, u"跨度走势"_s, 10215, 6735, 20000, 40000, Color::windowBackground(), true,
                    true, {{u"3星跨度"_s, 120}, {u"2星跨度"_s, 1320}});
     buildChartPage(5, u"和值走势"_s, 10455, 6735, 50000, 8000, Color::windowBackground(), true,
                    false, {{u"3星和值"_s, 120}, {u"2星和值"_s, 1560}, {u"2星差值"_s, 3000}});
-    buildChartPage(6, u"大小奇偶走势"_s, 10095, 7095, 40000, 60000, Color::windowBackground(),
-                   true, true, {});
+    buildChartPage(6, u"大小奇偶走势"_s, 10095, 7095, 40000, 60000, Color::windowBackground(), true,
+                   true, {});
     pages_[4].options[0]->setChecked(true);
 
     // The tab-1 note in its viewport.
@@ -100,7 +113,8 @@ Form14::Form14(SanmaApp& app) : QWidget(nullptr), app_(app) {
         b->setObjectName(name);
         b->setIcon(arrowIcon(dir));
         b->setIconSize(QSize(28, 28));
-        b->setFixedSize(735 / Twips, (dir == Qt::LeftArrow || dir == Qt::RightArrow ? 615 : 495) / Twips);
+        b->setFixedSize(735 / Twips,
+                        (dir == Qt::LeftArrow || dir == Qt::RightArrow ? 615 : 495) / Twips);
         b->setStyleSheet(style);
         b->setAutoRaise(false);
         fl->addWidget(b);
@@ -214,8 +228,7 @@ void Form14::buildChartPage(int tab, const QString& caption, int vpW, int vpH, i
 int Form14::selectedOption(int tab) const {
     const auto& opts = pages_[std::size_t(tab)].options;
     for (std::size_t i = 0; i < opts.size(); ++i)
-        if (opts[i]->isChecked())
-            return int(i);
+        if (opts[i]->isChecked()) return int(i);
     return 0;
 }
 
@@ -253,12 +266,10 @@ void Form14::ShowBmp() {
         // The tab-6 chart keeps its horizontal position.
         if (t != 6) {
             c.setLeft(0);
-            if (p.h)
-                p.h->setValue(0);
+            if (p.h) p.h->setValue(0);
         }
         c.setTop(0);
-        if (p.v)
-            p.v->setValue(0);
+        if (p.v) p.v->setValue(0);
         if (p.h) {
             p.h->setSingleStep(c.width() / 20);
             p.h->setPageStep(c.width() / 10);
@@ -275,8 +286,7 @@ void Form14::tabChanged(int tab) {
         QRadioButton* first = pages_[std::size_t(t)].options.front();
         if (!first->isChecked()) {
             first->setChecked(true);
-            if (t == 5)
-                sums_ = sumChartValues(app_.state(), 0);
+            if (t == 5) sums_ = sumChartValues(app_.state(), 0);
         }
     };
     switch (tab) {
@@ -312,15 +322,15 @@ void Form14::tabChanged(int tab) {
         dxds();
         ShowBmp();
         break;
-    default: break;
+    default:
+        break;
     }
 }
 
 void Form14::up() {
     const int tab = tabs_->currentIndex();
     int* depth = tab == 2 ? &tailDepth_ : tab == 4 ? &spanDepth_ : nullptr;
-    if (!depth)
-        return;
+    if (!depth) return;
     if (--*depth < 21) {
         *depth = 21;
         return;
@@ -334,8 +344,7 @@ void Form14::up() {
 void Form14::down() {
     const int tab = tabs_->currentIndex();
     int* depth = tab == 2 ? &tailDepth_ : tab == 4 ? &spanDepth_ : nullptr;
-    if (!depth || *depth >= app_.state().DrawCount)
-        return;
+    if (!depth || *depth >= app_.state().DrawCount) return;
     ++*depth;
     if (tab == 4)
         Kd_Zst();
@@ -345,20 +354,14 @@ void Form14::down() {
 
 void Form14::left() {
     int& span = app_.state().TrendSpan;
-    if (--span < 0)
-        return;
-    if (tabs_->currentIndex() == 1)
-        z6_zs();
-    if (tabs_->currentIndex() == 5)
-        HZ_zs();
+    if (--span < 0) return;
+    if (tabs_->currentIndex() == 1) z6_zs();
+    if (tabs_->currentIndex() == 5) HZ_zs();
 }
 
 void Form14::right() {
     int& span = app_.state().TrendSpan;
-    if (++span > app_.state().DrawCount - 1)
-        return;
-    if (tabs_->currentIndex() == 1)
-        z6_zs();
-    if (tabs_->currentIndex() == 5)
-        HZ_zs();
+    if (++span > app_.state().DrawCount - 1) return;
+    if (tabs_->currentIndex() == 1) z6_zs();
+    if (tabs_->currentIndex() == 5) HZ_zs();
 }

@@ -48,8 +48,8 @@ public:
     void right();
 
 private:
-    void buildChartPage(int tab, const QString& caption, int vpW, int vpH, int canvasW,
-                        int canvasH, Color back, bool hBar, bool vBar,
+    void buildChartPage(int tab, const QString& caption, int vpW, int vpH, int canvasW, int canvasH,
+                        Color back, bool hBar, bool vBar,
                         const std::vector<std::pair<QString, int>>& options);
     void tabChanged(int tab);
     int selectedOption(int tab) const;

@@ -10,9 +10,8 @@ const Color Black = Color::black();
 const Color Blue = Color::blue();
 const Color Red = Color::red();
 
-OmissionGroup circles(std::vector<double> centres, std::vector<Color> colours,
-                      double labelOffset, std::function<int(int)> match,
-                      std::function<QString(int)> label) {
+OmissionGroup circles(std::vector<double> centres, std::vector<Color> colours, double labelOffset,
+                      std::function<int(int)> match, std::function<QString(int)> label) {
     OmissionGroup g;
     for (std::size_t i = 0; i < centres.size(); ++i)
         g.columns.push_back({centres[i], colours[i % colours.size()], labelOffset, {}, {}, {}, {}});
@@ -24,10 +23,14 @@ OmissionGroup circles(std::vector<double> centres, std::vector<Color> colours,
 
 int tailValue(const DigitTriple& x, int option) {
     switch (option) {
-    case 1: return (x.t + x.u) % 10;
-    case 2: return (x.h + x.t) % 10;
-    case 3: return (x.h + x.u) % 10;
-    default: return triple::sumTail(x);
+    case 1:
+        return (x.t + x.u) % 10;
+    case 2:
+        return (x.h + x.t) % 10;
+    case 3:
+        return (x.h + x.u) % 10;
+    default:
+        return triple::sumTail(x);
     }
 }
 
@@ -39,18 +42,38 @@ OmissionChartSpec tailChartSpec(const DrawState& s, int depth, int option) {
     spec.depth = depth;
     spec.gridX1 = 0;
     spec.gridX2 = 22.1;
-    spec.verticals = {{0, Grey, 0},     {3, Grey, 0},     {5.1, Black, 0},  {6.1, Grey, 1},
-                      {7.1, Grey, 1},   {8.1, Black, 0},  {9.1, Grey, 1},   {10.1, Grey, 1},
-                      {11.1, Grey, 1},  {12.1, Grey, 1},  {13.1, Color::rgb(100, 0, 0), 1},
-                      {14.1, Grey, 1},  {15.1, Grey, 1},  {16.1, Grey, 1},  {17.1, Grey, 1},
-                      {18.1, Black, 0}, {19.1, Grey, 1},  {21.1, Grey, 1},  {20.1, Grey, 0},
+    spec.verticals = {{0, Grey, 0},
+                      {3, Grey, 0},
+                      {5.1, Black, 0},
+                      {6.1, Grey, 1},
+                      {7.1, Grey, 1},
+                      {8.1, Black, 0},
+                      {9.1, Grey, 1},
+                      {10.1, Grey, 1},
+                      {11.1, Grey, 1},
+                      {12.1, Grey, 1},
+                      {13.1, Color::rgb(100, 0, 0), 1},
+                      {14.1, Grey, 1},
+                      {15.1, Grey, 1},
+                      {16.1, Grey, 1},
+                      {17.1, Grey, 1},
+                      {18.1, Black, 0},
+                      {19.1, Grey, 1},
+                      {21.1, Grey, 1},
+                      {20.1, Grey, 0},
                       {22.1, Grey, 0}};
-    spec.headerTexts = {{1, 1.1, u"期号"_s},        {3.1, 1.1, u"奖号-合值"_s},
-                        {5.6, 0.1, u"除三余数"_s},  {5.5, 1.1, u"0"_s},
-                        {6.5, 1.1, u"1"_s},         {7.5, 1.1, u"2"_s},
-                        {11, 0.1, u"号 码 和 数 尾"_s}, {18.5, 0.1, u"奇偶"_s},
-                        {18.3, 1.1, u"奇"_s},       {19.3, 1.1, u"偶"_s},
-                        {20.5, 0.1, u"大小"_s},     {20.3, 1.1, u"大"_s},
+    spec.headerTexts = {{1, 1.1, u"期号"_s},
+                        {3.1, 1.1, u"奖号-合值"_s},
+                        {5.6, 0.1, u"除三余数"_s},
+                        {5.5, 1.1, u"0"_s},
+                        {6.5, 1.1, u"1"_s},
+                        {7.5, 1.1, u"2"_s},
+                        {11, 0.1, u"号 码 和 数 尾"_s},
+                        {18.5, 0.1, u"奇偶"_s},
+                        {18.3, 1.1, u"奇"_s},
+                        {19.3, 1.1, u"偶"_s},
+                        {20.5, 0.1, u"大小"_s},
+                        {20.3, 1.1, u"大"_s},
                         {21.3, 1.1, u"小"_s}};
     for (int j = 0; j < 10; ++j)
         spec.headerTexts.push_back({8.5 + j, 1.1, QString::number(j)});
@@ -62,22 +85,24 @@ OmissionChartSpec tailChartSpec(const DrawState& s, int depth, int option) {
             {3.2, 0, st->windowTriple(k).text() + u'-' + QString::number(t(k)), {}, {}}};
     };
     spec.groups = {
-        circles({5.6, 6.6, 7.6}, {Blue}, 0.45, [t](int k) { return t(k) % 3; },
-                [t](int k) { return QString::number(t(k) % 3); }),
+        circles(
+            {5.6, 6.6, 7.6}, {Blue}, 0.45, [t](int k) { return t(k) % 3; },
+            [t](int k) { return QString::number(t(k) % 3); }),
         circles({8.6, 9.6, 10.6, 11.6, 12.6, 13.6, 14.6, 15.6, 16.6, 17.6}, {Red}, 0.45, t,
                 [t](int k) { return QString::number(t(k)); }),
-        circles({18.6, 19.6}, {Blue, Red}, 0.22, [t](int k) { return t(k) % 2 == 1 ? 0 : 1; },
-                [t](int k) { return t(k) % 2 == 1 ? u"奇"_s : u"偶"_s; }),
-        circles({20.6, 21.6}, {Blue, Red}, 0.22, [t](int k) { return t(k) >= 5 ? 0 : 1; },
-                [t](int k) { return t(k) >= 5 ? u"大"_s : u"小"_s; }),
+        circles(
+            {18.6, 19.6}, {Blue, Red}, 0.22, [t](int k) { return t(k) % 2 == 1 ? 0 : 1; },
+            [t](int k) { return t(k) % 2 == 1 ? u"奇"_s : u"偶"_s; }),
+        circles(
+            {20.6, 21.6}, {Blue, Red}, 0.22, [t](int k) { return t(k) >= 5 ? 0 : 1; },
+            [t](int k) { return t(k) >= 5 ? u"大"_s : u"小"_s; }),
     };
     return spec;
 }
 
 std::array<int, 3> residueCounts(const DigitTriple& x, int option) {
     std::array<int, 3> c{};
-    if (option == 0)
-        ++c[std::size_t(x.h % 3)];
+    if (option == 0) ++c[std::size_t(x.h % 3)];
     ++c[std::size_t(x.t % 3)];
     ++c[std::size_t(x.u % 3)];
     return c;
@@ -91,10 +116,10 @@ OmissionChartSpec residueChartSpec(const DrawState& s, int option) {
     spec.depth = 120;
     spec.gridX1 = 5;
     spec.gridX2 = 45;
-    spec.verticals = {{5, Grey, 0},     {8, Grey, 0},     {10, Black, 0},   {11.1, Grey, 1},
-                      {12.1, Grey, 1},  {13.1, Grey, 1},  {14.1, Black, 0}, {15.1, Grey, 1},
-                      {16.1, Grey, 1},  {17.1, Grey, 1},  {18.1, Black, 0}, {19.1, Grey, 1},
-                      {20.1, Grey, 1},  {21.1, Grey, 1},  {22.1, Black, 0}};
+    spec.verticals = {{5, Grey, 0},    {8, Grey, 0},    {10, Black, 0},   {11.1, Grey, 1},
+                      {12.1, Grey, 1}, {13.1, Grey, 1}, {14.1, Black, 0}, {15.1, Grey, 1},
+                      {16.1, Grey, 1}, {17.1, Grey, 1}, {18.1, Black, 0}, {19.1, Grey, 1},
+                      {20.1, Grey, 1}, {21.1, Grey, 1}, {22.1, Black, 0}};
     spec.headerTexts = {{6, 1.1, u"期号"_s},
                         {8.4, 1.1, u"奖号"_s},
                         {11.5, 0.1, u"0路个数"_s},
@@ -116,8 +141,9 @@ OmissionChartSpec residueChartSpec(const DrawState& s, int option) {
         const auto count = [st, option, r](int k) {
             return residueCounts(st->windowTriple(k), option)[std::size_t(r)];
         };
-        spec.groups.push_back(circles({base, base + 1, base + 2, base + 3}, {colours[std::size_t(r)]},
-                                      0.15, count, [count](int k) { return QString::number(count(k)); }));
+        spec.groups.push_back(circles({base, base + 1, base + 2, base + 3},
+                                      {colours[std::size_t(r)]}, 0.15, count,
+                                      [count](int k) { return QString::number(count(k)); }));
     }
     spec.rowFont = {10, true, Black};
     spec.omissionFont = {10, false, Grey};
@@ -131,17 +157,15 @@ DrawPattern drawPattern(const DigitTriple& x) {
     const auto odd = [](int d) { return d % 2 == 1; };
     const auto big = [](int d) { return d >= 5; };
     // The columns' patterns in their order; true = odd / big.
-    static const std::array<std::array<bool, 3>, 8> oe = {{{1, 1, 0}, {1, 0, 1}, {0, 1, 1}, {0, 0, 1},
-                                                           {0, 1, 0}, {1, 0, 0}, {1, 1, 1}, {0, 0, 0}}};
-    static const std::array<std::array<bool, 3>, 8> bs = {{{1, 1, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1},
-                                                           {0, 1, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0, 0}}};
+    static const std::array<std::array<bool, 3>, 8> oe = {
+        {{1, 1, 0}, {1, 0, 1}, {0, 1, 1}, {0, 0, 1}, {0, 1, 0}, {1, 0, 0}, {1, 1, 1}, {0, 0, 0}}};
+    static const std::array<std::array<bool, 3>, 8> bs = {
+        {{1, 1, 1}, {1, 1, 0}, {0, 1, 1}, {1, 0, 1}, {0, 1, 0}, {1, 0, 0}, {0, 0, 1}, {0, 0, 0}}};
     for (int i = 0; i < 8; ++i) {
         const auto& o = oe[std::size_t(i)];
-        if (o[0] == odd(x.h) && o[1] == odd(x.t) && o[2] == odd(x.u))
-            p.oddEven = i;
+        if (o[0] == odd(x.h) && o[1] == odd(x.t) && o[2] == odd(x.u)) p.oddEven = i;
         const auto& b = bs[std::size_t(i)];
-        if (b[0] == big(x.h) && b[1] == big(x.t) && b[2] == big(x.u))
-            p.bigSmall = i;
+        if (b[0] == big(x.h) && b[1] == big(x.t) && b[2] == big(x.u)) p.bigSmall = i;
     }
     std::array<int, 3> d = {x.h, x.t, x.u};
     std::sort(d.begin(), d.end());
@@ -180,12 +204,10 @@ OmissionChartSpec patternChartSpec(const DrawState& s) {
         spec.verticals.push_back({x, Grey, 2});
 
     auto& h = spec.headerTexts;
-    h = {{1, 1.1, u"期号"_s},          {3.3, 1.1, u"奖号"_s},
-         {21.3, 1.1, u"奖号"_s},       {42.7, 1.1, u"最大数"_s},
-         {52.7, 1.1, u"中间数"_s},     {62.7, 1.1, u"最小数"_s},
-         {69.3, 1.1, u"奖号"_s},       {73.3, 0.1, u"后2星大小单选"_s},
-         {79.3, 0.1, u"2星大小"_s},    {79.1, 1.1, u"大数个数"_s},
-         {83.3, 0.1, u"后2星单双单选"_s}, {90.3, 0.1, u"2星单双"_s},
+    h = {{1, 1.1, u"期号"_s},        {3.3, 1.1, u"奖号"_s},           {21.3, 1.1, u"奖号"_s},
+         {42.7, 1.1, u"最大数"_s},   {52.7, 1.1, u"中间数"_s},        {62.7, 1.1, u"最小数"_s},
+         {69.3, 1.1, u"奖号"_s},     {73.3, 0.1, u"后2星大小单选"_s}, {79.3, 0.1, u"2星大小"_s},
+         {79.1, 1.1, u"大数个数"_s}, {83.3, 0.1, u"后2星单双单选"_s}, {90.3, 0.1, u"2星单双"_s},
          {90.1, 1.1, u"单数个数"_s}};
     const QStringList oeText = {u"奇奇偶"_s, u"奇偶奇"_s, u"偶奇奇"_s, u"偶偶奇"_s,
                                 u"偶奇偶"_s, u"奇偶偶"_s, u"奇奇奇"_s, u"偶偶偶"_s};
@@ -227,8 +249,13 @@ OmissionChartSpec patternChartSpec(const DrawState& s) {
                             std::function<int(int)> match) {
         OmissionGroup g;
         for (std::size_t i = 0; i < centres.size(); ++i)
-            g.columns.push_back({centres[i], Color::rgb(0, 100, 0), 0.56, marks[qsizetype(i)], 0.15,
-                                 {}, omissionDx});
+            g.columns.push_back({centres[i],
+                                 Color::rgb(0, 100, 0),
+                                 0.56,
+                                 marks[qsizetype(i)],
+                                 0.15,
+                                 {},
+                                 omissionDx});
         g.match = std::move(match);
         return g;
     };
@@ -288,14 +315,14 @@ void drawGroupSixChart(Canvas& c, const DrawState& s, const TrendClassification&
     for (int y : {3, 2, 1, 0})
         c.line(0, y, 300, y);
     const auto flag = [&](int k) {
-        return k >= 0 && k < int(classes.groupSix.size()) ? double(classes.groupSix[std::size_t(k)]) : 0.0;
+        return k >= 0 && k < int(classes.groupSix.size()) ? double(classes.groupSix[std::size_t(k)])
+                                                          : 0.0;
     };
     // Only the draws that exist; the newest stays at the same place on the canvas.
     const int first = std::max(N - depth, std::min(1, N));
     double x = 2.0 * (first - (N - depth));
     for (int k = first; N > 0; ++k) {
-        if (s.TrendSpan > N - 1 || k >= N)
-            break;
+        if (s.TrendSpan > N - 1 || k >= N) break;
         const double p = flag(k), q = flag(k + 1);
         c.setDrawWidth(2);
         c.setForeColor(Color::qb(12));

@@ -14,8 +14,8 @@ std::array<int, 3> residueCounts(const DigitTriple& x, int option);
 OmissionChartSpec residueChartSpec(const DrawState& s, int option);
 
 struct DrawPattern {
-    int oddEven = 0;   // column 0..7 of the odd/even patterns
-    int bigSmall = 0;  // column 0..7 of the big/small patterns
+    int oddEven = 0;  // column 0..7 of the odd/even patterns
+    int bigSmall = 0; // column 0..7 of the big/small patterns
     int largest = 0, middle = 0, smallest = 0;
     int backSize = 0, backBig = 0, backParity = 0, backOdd = 0;
     bool pair = false;

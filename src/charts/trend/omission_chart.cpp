@@ -78,8 +78,7 @@ void drawOmissionChart(Canvas& c, const DrawState& s, const OmissionChartSpec& s
                     ++omission[gi][ci];
                     setFont(c, spec.omissionFont);
                     printAt(c, col.centre + col.omissionDx.value_or(spec.omissionDx),
-                            top + spec.omissionDy,
-                            QString::number(omission[gi][ci]));
+                            top + spec.omissionDy, QString::number(omission[gi][ci]));
                 }
             }
         }
@@ -90,8 +89,8 @@ void drawOmissionChart(Canvas& c, const DrawState& s, const OmissionChartSpec& s
                 const int a = g.match(k), b = g.match(k + 1);
                 if (a < 0 || b < 0 || a >= int(g.columns.size()) || b >= int(g.columns.size()))
                     continue;
-                c.line(g.columns[std::size_t(a)].centre, top + 0.5, g.columns[std::size_t(b)].centre,
-                       top + 1.5, Color::black());
+                c.line(g.columns[std::size_t(a)].centre, top + 0.5,
+                       g.columns[std::size_t(b)].centre, top + 1.5, Color::black());
             }
             c.setDrawWidth(1);
         }

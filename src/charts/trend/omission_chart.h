@@ -44,9 +44,9 @@ struct OmissionColumn {
     double labelOffset = 0.45;
     QString symbol; // non-empty: printed instead of a circle
     // Where this column differs from the chart's defaults.
-    std::optional<double> labelDy;      // label y below the row top (else 0.1)
-    std::optional<double> labelSize;    // label font size (else the label font's)
-    std::optional<double> omissionDx;   // count x from the centre (else the chart's)
+    std::optional<double> labelDy;    // label y below the row top (else 0.1)
+    std::optional<double> labelSize;  // label font size (else the label font's)
+    std::optional<double> omissionDx; // count x from the centre (else the chart's)
 };
 
 struct OmissionGroup {

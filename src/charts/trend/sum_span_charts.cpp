@@ -70,23 +70,39 @@ OmissionChartSpec spanChartSpec(const DrawState& s, int depth, int option) {
     spec.gridX1 = 0;
     spec.gridX2 = 27.1;
     const Color grey = Color::rgb(200, 200, 200), black = Color::black();
-    spec.verticals = {{0, grey, 0},     {3, grey, 0},     {5.1, black, 0},  {6.1, grey, 1},
-                      {7.1, grey, 1},   {8.1, black, 0},  {9.1, grey, 1},   {10.1, grey, 1},
-                      {11.1, grey, 1},  {12.1, grey, 1},  {13.1, Color::rgb(200, 0, 0), 1},
-                      {14.1, grey, 1},  {15.1, grey, 1},  {16.1, grey, 1},  {17.1, grey, 1},
-                      {18.1, black, 0}, {19.1, grey, 1},  {21.1, grey, 1},  {23.1, grey, 1},
-                      {25.1, grey, 1},  {26.1, grey, 1},  {20.1, grey, 0},  {22.1, grey, 0},
-                      {24.1, grey, 0},  {27.1, grey, 0}};
-    spec.headerTexts = {{1, 1.1, u"期号"_s},       {3.1, 1.1, u"奖号-跨度"_s},
-                        {5.6, 0.1, u"除三余数"_s}, {5.5, 1.1, u"0"_s},
-                        {6.5, 1.1, u"1"_s},        {7.5, 1.1, u"2"_s},
-                        {11, 0.1, u"号 码 跨 度"_s}, {18.5, 0.1, u"奇偶"_s},
-                        {18.3, 1.1, u"奇"_s},      {19.3, 1.1, u"偶"_s},
-                        {20.5, 0.1, u"大小"_s},    {20.3, 1.1, u"大"_s},
-                        {21.3, 1.1, u"小"_s},      {22.5, 0.1, u"质合"_s},
-                        {22.3, 1.1, u"质"_s},      {23.3, 1.1, u"合"_s},
-                        {25, 0.1, u"小 中 大"_s},  {24.3, 1.1, u"小"_s},
-                        {25.3, 1.1, u"中"_s},      {26.3, 1.1, u"大"_s}};
+    spec.verticals = {{0, grey, 0},
+                      {3, grey, 0},
+                      {5.1, black, 0},
+                      {6.1, grey, 1},
+                      {7.1, grey, 1},
+                      {8.1, black, 0},
+                      {9.1, grey, 1},
+                      {10.1, grey, 1},
+                      {11.1, grey, 1},
+                      {12.1, grey, 1},
+                      {13.1, Color::rgb(200, 0, 0), 1},
+                      {14.1, grey, 1},
+                      {15.1, grey, 1},
+                      {16.1, grey, 1},
+                      {17.1, grey, 1},
+                      {18.1, black, 0},
+                      {19.1, grey, 1},
+                      {21.1, grey, 1},
+                      {23.1, grey, 1},
+                      {25.1, grey, 1},
+                      {26.1, grey, 1},
+                      {20.1, grey, 0},
+                      {22.1, grey, 0},
+                      {24.1, grey, 0},
+                      {27.1, grey, 0}};
+    spec.headerTexts = {
+        {1, 1.1, u"期号"_s},         {3.1, 1.1, u"奖号-跨度"_s}, {5.6, 0.1, u"除三余数"_s},
+        {5.5, 1.1, u"0"_s},          {6.5, 1.1, u"1"_s},         {7.5, 1.1, u"2"_s},
+        {11, 0.1, u"号 码 跨 度"_s}, {18.5, 0.1, u"奇偶"_s},     {18.3, 1.1, u"奇"_s},
+        {19.3, 1.1, u"偶"_s},        {20.5, 0.1, u"大小"_s},     {20.3, 1.1, u"大"_s},
+        {21.3, 1.1, u"小"_s},        {22.5, 0.1, u"质合"_s},     {22.3, 1.1, u"质"_s},
+        {23.3, 1.1, u"合"_s},        {25, 0.1, u"小 中 大"_s},   {24.3, 1.1, u"小"_s},
+        {25.3, 1.1, u"中"_s},        {26.3, 1.1, u"大"_s}};
     for (int j = 0; j < 10; ++j)
         spec.headerTexts.push_back({8.5 + j, 1.1, QString::number(j)});
     const DrawState* st = &s;
@@ -107,16 +123,20 @@ OmissionChartSpec spanChartSpec(const DrawState& s, int depth, int option) {
         span.columns.push_back({8.6 + j, red, 0.45, {}});
     span.match = [v](int k) { return v(k); };
     span.label = [v](int k) { return QString::number(v(k)); };
-    const auto pairGroup = [&](double x, std::function<bool(int)> firstMatches, QString a, QString b) {
+    const auto pairGroup = [&](double x, std::function<bool(int)> firstMatches, QString a,
+                               QString b) {
         OmissionGroup g;
         g.columns = {{x, blue, 0.22, {}}, {x + 1, red, 0.22, {}}};
         g.match = [v, firstMatches](int k) { return firstMatches(v(k)) ? 0 : 1; };
         g.label = [v, firstMatches, a, b](int k) { return firstMatches(v(k)) ? a : b; };
         return g;
     };
-    OmissionGroup parity = pairGroup(18.6, [](int x) { return x % 2 == 1; }, u"奇"_s, u"偶"_s);
-    OmissionGroup size = pairGroup(20.6, [](int x) { return x >= 5; }, u"大"_s, u"小"_s);
-    OmissionGroup prime = pairGroup(22.6, [](int x) { return digit::isPrime(x); }, u"质"_s, u"合"_s);
+    OmissionGroup parity = pairGroup(
+        18.6, [](int x) { return x % 2 == 1; }, u"奇"_s, u"偶"_s);
+    OmissionGroup size = pairGroup(
+        20.6, [](int x) { return x >= 5; }, u"大"_s, u"小"_s);
+    OmissionGroup prime = pairGroup(
+        22.6, [](int x) { return digit::isPrime(x); }, u"质"_s, u"合"_s);
     OmissionGroup band;
     band.columns = {{24.6, blue, 0.22, {}}, {25.6, red, 0.22, {}}, {26.6, magenta, 0.22, {}}};
     band.match = [v](int k) { return v(k) <= 2 ? 0 : v(k) <= 6 ? 1 : 2; };

@@ -12,8 +12,7 @@ bool isFullStraight(const DigitTriple& x) {
 }
 
 bool isHalfStraight(const DigitTriple& x) {
-    if (isFullStraight(x))
-        return false;
+    if (isFullStraight(x)) return false;
     return std::abs(x.h - x.t) == 1 || std::abs(x.h - x.u) == 1 || std::abs(x.t - x.u) == 1;
 }
 
@@ -44,8 +43,8 @@ void fillDataList(Grid& g, const DrawState& s, const TrendClassification& c) {
     g.setRows(N + 2);
     g.setFixedRows(1);
     g.setFixedCols(1);
-    const QStringList heads = {u"期数"_s,   u"开奖号码"_s, u"二码合尾"_s, u"组选6"_s,
-                               u"组选3"_s,  u"豹子"_s,     u"半顺号"_s,   u"全顺号"_s,
+    const QStringList heads = {u"期数"_s,    u"开奖号码"_s, u"二码合尾"_s, u"组选6"_s,
+                               u"组选3"_s,   u"豹子"_s,     u"半顺号"_s,   u"全顺号"_s,
                                u"3星和值"_s, u"2星和值"_s,  u"跨度"_s};
     for (int col = 0; col < 11; ++col) {
         g.setTextMatrix(0, col, heads[col]);
@@ -67,22 +66,24 @@ void fillDataList(Grid& g, const DrawState& s, const TrendClassification& c) {
                                            {&c.triple, u"豹子"_s, Red},
                                            {&c.halfStraight, u"半顺号"_s, Blue},
                                            {&c.fullStraight, u"全顺号"_s, Red}}};
-    const auto put = [&](int r, int col, const QString& text, std::optional<Color> fore, bool bold) {
+    const auto put = [&](int r, int col, const QString& text, std::optional<Color> fore,
+                         bool bold) {
         g.setRow(r);
         g.setCol(col);
         g.setText(text);
         g.setCellAlignment(3);
-        if (fore)
-            g.setCellForeColor(*fore);
+        if (fore) g.setCellForeColor(*fore);
         g.setCellFontBold(bold);
     };
     for (int k = std::max(1, s.DrawFirst); k <= N; ++k) {
         const DigitTriple x = s.windowTriple(k);
         put(k, 0, s.DrawWindow.text(0, k), std::nullopt, false);
-        put(k, 1, QString::number(x.h) + u' ' + QString::number(x.t) + u' ' + QString::number(x.u) + u' ',
+        put(k, 1,
+            QString::number(x.h) + u' ' + QString::number(x.t) + u' ' + QString::number(x.u) + u' ',
             Red, true);
         const auto pt = triple::pairTails(x);
-        put(k, 2, QString::number(pt[0]) + u' ' + QString::number(pt[1]) + u' ' + QString::number(pt[2]),
+        put(k, 2,
+            QString::number(pt[0]) + u' ' + QString::number(pt[1]) + u' ' + QString::number(pt[2]),
             Blue, true);
         for (std::size_t i = 0; i < classes.size(); ++i) {
             ClassColumn& cc = classes[i];
