@@ -27,6 +27,10 @@ constexpr std::array<int, 3> CountAtIndex = {1, 2, 0};
 const std::array<QString, 10> GroupNames = {u"Text2"_s,  u"Text3"_s, u"Text4"_s, u"Text5"_s,
                                             u"Text6"_s,  u"Text8"_s, u"Text9"_s, u"Text10"_s,
                                             u"Text11"_s, u"Text12"_s};
+// The rows' allowed-count boxes (Check2 holds the ten "容错" boxes).
+const std::array<QString, 10> AllowedNames = {u"Check1"_s,  u"Check3"_s, u"Check4"_s, u"Check5"_s,
+                                              u"Check6"_s,  u"Check7"_s, u"Check8"_s, u"Check9"_s,
+                                              u"Check10"_s, u"Check11"_s};
 } // namespace
 
 Form45::Form45(SanmaApp& app) : QWidget(nullptr), app_(app) {
@@ -50,7 +54,7 @@ Form45::Form45(SanmaApp& app) : QWidget(nullptr), app_(app) {
         for (int i = 0; i < 3; ++i) {
             const int count = CountAtIndex[std::size_t(i)];
             auto* b = new QCheckBox(QString::number(count));
-            b->setObjectName(u"Check"_s + QString::number(r + 1) + u'_' + QString::number(i));
+            b->setObjectName(AllowedNames[std::size_t(r)] + u'_' + QString::number(i));
             allowed_[std::size_t(r)][std::size_t(count)] = b;
             grid->addWidget(b, r, 5 + i);
         }

@@ -91,7 +91,7 @@ private slots:
         QCOMPARE(tool.summary(), u"本次投注:直选  共100注"_s);
         // The red column box "0" checks the "0" box of every row.
         click(u"Column_0"_s);
-        QVERIFY(tool.findChild<QCheckBox*>(u"Check10_2"_s)->isChecked());
+        QVERIFY(tool.findChild<QCheckBox*>(u"Check11_2"_s)->isChecked()); // row J
     }
 };
 
