@@ -59,6 +59,44 @@ void SanmaApp::listenForClose() {
 
 SanmaApp::~SanmaApp() {
     closing_ = true;
+    deleteOtherWindows();
+    delete form29_.data();
+}
+
+namespace {
+// Creates a window on first use; it is built hidden and shown by its menu or button.
+template <typename W> W& created(QPointer<W>& slot, SanmaApp& app) {
+    if (!slot) slot = new W(app);
+    return *slot;
+}
+} // namespace
+
+Form29& SanmaApp::form29() {
+    return created(form29_, *this);
+}
+Form6& SanmaApp::form6() {
+    return created(form6_, *this);
+}
+Form27& SanmaApp::form27() {
+    return created(form27_, *this);
+}
+Form14& SanmaApp::form14() {
+    return created(form14_, *this);
+}
+Form45& SanmaApp::form45() {
+    return created(form45_, *this);
+}
+Form44& SanmaApp::form44() {
+    return created(form44_, *this);
+}
+Form17& SanmaApp::form17() {
+    return created(form17_, *this);
+}
+Form19& SanmaApp::form19() {
+    return created(form19_, *this);
+}
+
+void SanmaApp::deleteOtherWindows() {
     delete form44_.data();
     delete form6_.data();
     delete form45_.data();
@@ -66,47 +104,6 @@ SanmaApp::~SanmaApp() {
     delete form27_.data();
     delete form17_.data();
     delete form19_.data();
-    delete form29_.data();
-}
-
-Form29& SanmaApp::form29() {
-    if (!form29_) form29_ = new Form29(*this);
-    return *form29_;
-}
-
-Form6& SanmaApp::form6() {
-    if (!form6_) form6_ = new Form6(*this);
-    return *form6_;
-}
-
-Form27& SanmaApp::form27() {
-    if (!form27_) form27_ = new Form27(*this);
-    return *form27_;
-}
-
-Form14& SanmaApp::form14() {
-    if (!form14_) form14_ = new Form14(*this);
-    return *form14_;
-}
-
-Form45& SanmaApp::form45() {
-    if (!form45_) form45_ = new Form45(*this);
-    return *form45_;
-}
-
-Form44& SanmaApp::form44() {
-    if (!form44_) form44_ = new Form44(*this);
-    return *form44_;
-}
-
-Form17& SanmaApp::form17() {
-    if (!form17_) form17_ = new Form17(*this);
-    return *form17_;
-}
-
-Form19& SanmaApp::form19() {
-    if (!form19_) form19_ = new Form19(*this);
-    return *form19_;
 }
 
 void SanmaApp::start() {
@@ -119,13 +116,7 @@ void SanmaApp::closeAll() {
     if (closing_) return;
     closing_ = true;
     // Every other window closes with the main window.
-    delete form44_.data();
-    delete form6_.data();
-    delete form45_.data();
-    delete form14_.data();
-    delete form27_.data();
-    delete form17_.data();
-    delete form19_.data();
+    deleteOtherWindows();
 }
 
 void SanmaApp::startOnlineUpdate(LotteryKind kind) {

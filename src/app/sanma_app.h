@@ -74,4 +74,5 @@ private:
     VersionCheck* versionCheck_;
     QLocalServer* closeServer_ = nullptr;
     void listenForClose();
+    void deleteOtherWindows();
 };

@@ -1,5 +1,6 @@
 // The broken-group tool window driven together with the main window.
 
+#include "../common/app_fixture.h"
 #include "app/sanma_app.h"
 #include "brokengroup/form45.h"
 #include "mainwin/form29.h"
@@ -23,16 +24,9 @@ class TestForm45 : public QObject {
     Q_OBJECT
 private slots:
     void importShrinkExport() {
-        QTemporaryDir tmp;
-        QDir().mkpath(tmp.filePath(u"DATA"_s));
-        QFile::copy(QStringLiteral(SANMA_SAMPLE_DATA_DIR "/data_3D.txt"),
-                    tmp.filePath(u"DATA/data_3D.txt"_s));
-        FakePlatform platform;
-        AppConfig c;
-        c.dataDir = tmp.filePath(u"DATA"_s);
-        c.closeChannel = u"sanma-form45-test"_s;
-        SanmaApp app(c, platform);
-        app.start();
+        AppFixture f({u"data_3D.txt"_s}, u"sanma-form45-test"_s);
+        SanmaApp& app = *f.app;
+        FakePlatform& platform = f.platform;
         Form29& main = app.form29();
         QTest::mouseClick(main.findChild<QRadioButton*>(u"Lottery_3D"_s), Qt::LeftButton);
         QTest::mouseClick(main.findChild<QPushButton*>(u"AllNumbersButton"_s), Qt::LeftButton);

@@ -1,5 +1,6 @@
 // The technical analysis window on the sample CQSSC history.
 
+#include "../common/app_fixture.h"
 #include "app/sanma_app.h"
 #include "charts/trend/form14.h"
 #include "mainwin/form29.h"
@@ -24,16 +25,8 @@ class TestForm14 : public QObject {
     Q_OBJECT
 private slots:
     void openTabsAndMoves() {
-        QTemporaryDir tmp;
-        QDir().mkpath(tmp.filePath(u"DATA"_s));
-        QFile::copy(QStringLiteral(SANMA_SAMPLE_DATA_DIR "/data.txt"),
-                    tmp.filePath(u"DATA/data.txt"_s));
-        FakePlatform platform;
-        AppConfig c;
-        c.dataDir = tmp.filePath(u"DATA"_s);
-        c.closeChannel = u"sanma-form14-test"_s;
-        SanmaApp app(c, platform);
-        app.start();
+        AppFixture f({u"data.txt"_s}, u"sanma-form14-test"_s);
+        SanmaApp& app = *f.app;
         // 40 draws, so that the depth reaches N in a few clicks.
         app.form19().setAnalysisSpan(40);
         app.form19().refreshData();

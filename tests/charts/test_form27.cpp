@@ -1,5 +1,6 @@
 // The distribution window on the sample 3D history.
 
+#include "../common/app_fixture.h"
 #include "app/sanma_app.h"
 #include "charts/distribution/form27.h"
 #include "mainwin/form29.h"
@@ -23,17 +24,9 @@ class TestForm27 : public QObject {
     Q_OBJECT
 private slots:
     void openPickAndTrend() {
-        QTemporaryDir tmp;
-        QDir().mkpath(tmp.filePath(u"DATA"_s));
-        QFile::copy(QStringLiteral(SANMA_SAMPLE_DATA_DIR "/data_3D.txt"),
-                    tmp.filePath(u"DATA/data_3D.txt"_s));
-        FakePlatform platform;
-        AppConfig c;
-        c.dataDir = tmp.filePath(u"DATA"_s);
-        c.webSite = u"http://example.org"_s;
-        c.closeChannel = u"sanma-form27-test"_s;
-        SanmaApp app(c, platform);
-        app.start();
+        AppFixture f({u"data_3D.txt"_s}, u"sanma-form27-test"_s,
+                     [](AppConfig& c) { c.webSite = u"http://example.org"_s; });
+        SanmaApp& app = *f.app;
         QTest::mouseClick(app.form29().findChild<QRadioButton*>(u"Lottery_3D"_s), Qt::LeftButton);
         QTest::mouseClick(app.form29().findChild<QPushButton*>(u"DistributionButton"_s),
                           Qt::LeftButton);

@@ -1,5 +1,6 @@
 // The investment calculator window, opened from the main window's menu.
 
+#include "../common/app_fixture.h"
 #include "app/sanma_app.h"
 #include "invest/form17.h"
 #include "mainwin/form29.h"
@@ -18,12 +19,10 @@ class TestForm17 : public QObject {
     Q_OBJECT
 private slots:
     void planExportAndCalculator() {
-        QTemporaryDir tmp;
-        FakePlatform platform;
-        AppConfig c;
-        c.dataDir = tmp.filePath(u"DATA"_s);
-        SanmaApp app(c, platform);
-        app.start();
+        AppFixture f({}, u"sanma-form17-test"_s);
+        SanmaApp& app = *f.app;
+        FakePlatform& platform = f.platform;
+        QTemporaryDir& tmp = f.tmp;
         app.form29().findChild<QAction*>(u"MenuInvest"_s)->trigger();
         Form17& w = app.form17();
         QVERIFY(QTest::qWaitForWindowExposed(&w));

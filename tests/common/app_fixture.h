@@ -1,0 +1,33 @@
+#pragma once
+// A running sanma for window tests: a temporary DATA folder with copies of sample files,
+// the platform double, and the application started on it.
+
+#include "app/sanma_app.h"
+#include "platform/fake_platform.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+struct AppFixture {
+    QTemporaryDir tmp;
+    FakePlatform platform;
+    std::unique_ptr<SanmaApp> app;
+
+    AppFixture(const QStringList& sampleFiles, const QString& channel,
+               const std::function<void(AppConfig&)>& configure = {}) {
+        const QString data = tmp.filePath(QStringLiteral("DATA"));
+        QDir().mkpath(data);
+        const QDir sample(QStringLiteral(SANMA_SAMPLE_DATA_DIR));
+        for (const QString& f : sampleFiles)
+            QFile::copy(sample.filePath(f), QDir(data).filePath(f));
+        AppConfig c;
+        c.dataDir = data;
+        c.closeChannel = channel;
+        if (configure) configure(c);
+        app = std::make_unique<SanmaApp>(c, platform);
+        app->start();
+    }
+};
