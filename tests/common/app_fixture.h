@@ -3,11 +3,13 @@
 // the platform double, and the application started on it.
 
 #include "app/sanma_app.h"
+#include "mainwin/form29.h"
 #include "platform/fake_platform.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <functional>
 #include <memory>
 
@@ -29,5 +31,6 @@ struct AppFixture {
         if (configure) configure(c);
         app = std::make_unique<SanmaApp>(c, platform);
         app->start();
+        app->form29().backgroundTimer()->stop(); // no background checks during a test
     }
 };

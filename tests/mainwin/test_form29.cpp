@@ -24,6 +24,7 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -76,6 +77,7 @@ private slots:
         c.dataDir = data;
         app_ = std::make_unique<SanmaApp>(c, platform_);
         app_->start();
+        app_->form29().backgroundTimer()->stop();
         QVERIFY(QTest::qWaitForWindowExposed(&w()));
     }
     void cleanup() { app_.reset(); }

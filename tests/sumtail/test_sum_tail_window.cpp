@@ -18,6 +18,7 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -64,6 +65,7 @@ private slots:
         c.closeChannel = u"sanma-sumtail-test"_s;
         app_ = std::make_unique<SanmaApp>(c, platform_);
         app_->start();
+        app_->form29().backgroundTimer()->stop(); // ticks are driven by hand here
         platform_.messages.clear();
     }
     void cleanup() {

@@ -19,6 +19,7 @@
 #include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -83,6 +84,7 @@ private slots:
         c.exchangeTimeoutMs = 3000;
         app_ = std::make_unique<SanmaApp>(c, platform_);
         app_->start();
+        app_->form29().backgroundTimer()->stop(); // ticks are driven by hand here
     }
     void cleanup() {
         app_.reset();
