@@ -3,6 +3,7 @@
 #include "app/sanma_app.h"
 #include "charts/trend/more_charts.h"
 #include "charts/trend/sum_span_charts.h"
+#include "charts/trend/trend_navigation.h"
 #include "surfaces/qt_canvas.h"
 #include "surfaces/qt_grid.h"
 
@@ -141,7 +142,7 @@ Form14::Form14(SanmaApp& app) : QWidget(nullptr), app_(app) {
     app_.state().TrendSpan = 121;
     // The move buttons keep the depths within 21..N: with fewer draws loaded they start at N,
     // so that the first press already shows a change.
-    tailDepth_ = spanDepth_ = std::max(21, std::min(121, app_.state().DrawCount));
+    tailDepth_ = spanDepth_ = openingDepth(app_.state().DrawCount);
     classes_ = classify(app_.state());
     fillDataList(dataList_->grid(), app_.state(), classes_);
     connect(tabs_, &QTabWidget::currentChanged, this, &Form14::tabChanged);
@@ -184,6 +185,7 @@ void Form14::buildChartPage(int tab, const QString& caption, int vpW, int vpH, i
         grid->addWidget(p.v, 0, 1);
         connect(p.v, &QScrollBar::valueChanged, this,
                 [c = p.canvas](int v) { c->canvas().setTop(-v); });
+        p.vBar = std::make_unique<QtScrollBar>(p.v);
     }
     if (hBar) {
         p.h = makeBar(Qt::Horizontal, canvasW);
@@ -191,6 +193,7 @@ void Form14::buildChartPage(int tab, const QString& caption, int vpW, int vpH, i
         grid->addWidget(p.h, 1, 0);
         connect(p.h, &QScrollBar::valueChanged, this,
                 [c = p.canvas](int v) { c->canvas().setLeft(-v); });
+        p.hBar = std::make_unique<QtScrollBar>(p.h);
     }
     if (!options.empty()) {
         auto* row = new QHBoxLayout;
@@ -260,25 +263,12 @@ void Form14::z6_zs() {
 }
 
 void Form14::ShowBmp() {
+    std::array<ScrolledCanvas, 6> canvases;
     for (int t = 1; t <= 6; ++t) {
         ChartPage& p = pages_[std::size_t(t)];
-        Canvas& c = p.canvas->canvas();
-        // The tab-6 chart keeps its horizontal position.
-        if (t != 6) {
-            c.setLeft(0);
-            if (p.h) p.h->setValue(0);
-        }
-        c.setTop(0);
-        if (p.v) p.v->setValue(0);
-        if (p.h) {
-            p.h->setSingleStep(c.width() / 20);
-            p.h->setPageStep(c.width() / 10);
-        }
-        if (p.v) {
-            p.v->setSingleStep(c.height() / 20);
-            p.v->setPageStep(c.height() / 10);
-        }
+        canvases[std::size_t(t - 1)] = {&p.canvas->canvas(), p.hBar.get(), p.vBar.get(), t == 6};
     }
+    showBmp(canvases);
 }
 
 void Form14::tabChanged(int tab) {
@@ -329,39 +319,28 @@ void Form14::tabChanged(int tab) {
 
 void Form14::up() {
     const int tab = tabs_->currentIndex();
-    int* depth = tab == 2 ? &tailDepth_ : tab == 4 ? &spanDepth_ : nullptr;
-    if (!depth) return;
-    if (--*depth < 21) {
-        *depth = 21;
-        return;
-    }
-    if (tab == 4)
-        Kd_Zst();
-    else
-        hsw_zs();
+    if (tab == 2 && moveUp(tailDepth_)) hsw_zs();
+    if (tab == 4 && moveUp(spanDepth_)) Kd_Zst();
 }
 
 void Form14::down() {
     const int tab = tabs_->currentIndex();
-    int* depth = tab == 2 ? &tailDepth_ : tab == 4 ? &spanDepth_ : nullptr;
-    if (!depth || *depth >= app_.state().DrawCount) return;
-    ++*depth;
-    if (tab == 4)
-        Kd_Zst();
-    else
-        hsw_zs();
+    const int n = app_.state().DrawCount;
+    if (tab == 2 && moveDown(tailDepth_, n)) hsw_zs();
+    if (tab == 4 && moveDown(spanDepth_, n)) Kd_Zst();
 }
 
 void Form14::left() {
-    int& span = app_.state().TrendSpan;
-    if (--span < 0) return;
-    if (tabs_->currentIndex() == 1) z6_zs();
-    if (tabs_->currentIndex() == 5) HZ_zs();
+    if (!moveLeft(app_.state().TrendSpan)) return;
+    redrawTrend();
 }
 
 void Form14::right() {
-    int& span = app_.state().TrendSpan;
-    if (++span > app_.state().DrawCount - 1) return;
+    if (!moveRight(app_.state().TrendSpan, app_.state().DrawCount)) return;
+    redrawTrend();
+}
+
+void Form14::redrawTrend() {
     if (tabs_->currentIndex() == 1) z6_zs();
     if (tabs_->currentIndex() == 5) HZ_zs();
 }

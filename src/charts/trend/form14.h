@@ -3,9 +3,11 @@
 // once into its canvas when its tab is selected and scrolled inside its viewport.
 
 #include "charts/trend/trend_data.h"
+#include "surfaces/qt_scroll.h"
 
 #include <QWidget>
 #include <array>
+#include <memory>
 
 class SanmaApp;
 class CanvasWidget;
@@ -27,6 +29,7 @@ public:
         QScrollBar* h = nullptr;
         QScrollBar* v = nullptr;
         std::vector<QRadioButton*> options;
+        std::unique_ptr<QtScrollBar> hBar, vBar; // the ScrollBar operations on h and v
     };
     const ChartPage& page(int tab) const { return pages_[std::size_t(tab)]; }
     GridView& dataList() { return *dataList_; }
@@ -52,6 +55,7 @@ private:
                         Color back, bool hBar, bool vBar,
                         const std::vector<std::pair<QString, int>>& options);
     void tabChanged(int tab);
+    void redrawTrend();
     int selectedOption(int tab) const;
 
     SanmaApp& app_;
