@@ -1,5 +1,6 @@
 // The distribution window's range, frequency pictures, grid, steps and position chart.
 
+#include "../common/draws.h"
 #include "charts/distribution/distribution.h"
 #include "core/text_number.h"
 
@@ -8,18 +9,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-DrawState drawsOf(const QStringList& draws, double firstKey = 2025001) {
-    DrawState s;
-    const int n = int(draws.size());
-    s.DrawWindow.resize(n + 1);
-    for (int k = 1; k <= n; ++k) {
-        s.DrawWindow.set(0, k, firstKey + k - 1);
-        for (int r = 0; r < 3; ++r)
-            s.DrawWindow.set(r + 1, k, digitOf(draws[k - 1][r]));
-    }
-    s.DrawCount = n;
-    return s;
-}
 QStringList many(int n) {
     QStringList l;
     for (int i = 0; i < n; ++i)

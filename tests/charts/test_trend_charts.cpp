@@ -1,6 +1,7 @@
 // The trend window's classification, data list, the omission chart and the sum and span
 // charts, drawn into the recording canvas.
 
+#include "../common/draws.h"
 #include "charts/trend/omission_chart.h"
 #include "charts/trend/sum_span_charts.h"
 #include "charts/trend/trend_data.h"
@@ -11,19 +12,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-DrawState drawsOf(const QStringList& draws) {
-    DrawState s;
-    const int n = int(draws.size());
-    s.DrawWindow.resize(n + 1);
-    s.DrawHistory.resize(n + 1);
-    for (int k = 1; k <= n; ++k) {
-        s.DrawWindow.set(0, k, 1000 + k);
-        for (int r = 0; r < 3; ++r)
-            s.DrawWindow.set(r + 1, k, digitOf(draws[k - 1][r]));
-    }
-    s.DrawCount = n;
-    return s;
-}
 QStringList repeated(const QString& d, int n) {
     QStringList l;
     for (int i = 0; i < n; ++i)
@@ -159,8 +147,8 @@ private slots:
             QCOMPARE(circles[std::size_t(i)].y1, 2.5); // header rows 2, row 1
             QCOMPARE(circles[std::size_t(i)].radius, 0.4);
         }
-        QVERIFY(c.texts().contains(QString(u"1001"_s)));
-        QTEST(c.texts().at(c.texts().indexOf(u"1001"_s) + 1), "rowText");
+        QVERIFY(c.texts().contains(QString(u"2025001"_s)));
+        QTEST(c.texts().at(c.texts().indexOf(u"2025001"_s) + 1), "rowText");
     }
 
     void omissionCountsAndJoins() {

@@ -1,5 +1,6 @@
 // Pattern, count, history-based and broken-group filters over the full list.
 
+#include "../common/draws.h"
 #include "filters/broken_group.h"
 #include "filters/candidates.h"
 #include "filters/history_filters.h"
@@ -27,23 +28,6 @@ DigitTriple t(const QString& s) {
     return {s[0].digitValue(), s[1].digitValue(), s[2].digitValue()};
 }
 
-// A state whose window holds the given draws (three-digit kind).
-DrawState drawsOf(const QStringList& draws) {
-    DrawState s;
-    s.DrawDigits = 3;
-    const int n = int(draws.size());
-    s.DrawWindow.resize(n + 1);
-    s.DrawHistory.resize(n + 1);
-    for (int k = 1; k <= n; ++k) {
-        s.DrawHistory.set(0, k, 2025000 + k);
-        for (int r = 0; r < 3; ++r) {
-            s.DrawWindow.set(r + 1, k, draws[k - 1][r].digitValue());
-            s.DrawHistory.set(r + 3, k, draws[k - 1][r].digitValue());
-        }
-    }
-    s.DrawCount = n;
-    return s;
-}
 QString checked(const DigitRow& r) {
     QString s;
     for (int d = 0; d < 10; ++d)

@@ -1,5 +1,6 @@
 // The indicators of the latest draws: calculator, presets, sum range, ratios, recent grid.
 
+#include "../common/draws.h"
 #include "core/text_number.h"
 #include "mainwin/indicators.h"
 
@@ -8,26 +9,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-// A state holding the given draws (three-digit texts, or five-digit for DrawDigits 5).
-DrawState stateWith(const QStringList& draws, int digits = 3) {
-    DrawState s;
-    s.DrawDigits = digits;
-    const int n = int(draws.size());
-    s.DrawWindow.resize(n + 1);
-    s.DrawHistory.resize(n + 1);
-    for (int k = 1; k <= n; ++k) {
-        const QString& d = draws[k - 1];
-        s.DrawHistory.set(0, k, 2025000 + k);
-        s.DrawWindow.set(0, k, 2025000 + k);
-        const int off = digits == 5 ? 2 : 0; // back three
-        for (int r = 0; r < 3; ++r)
-            s.DrawWindow.set(r + 1, k, digitOf(d[off + r]));
-        for (int r = 0; r < d.size(); ++r)
-            s.DrawHistory.set(digits == 5 ? r + 1 : r + 3, k, digitOf(d[r]));
-    }
-    s.DrawCount = n;
-    return s;
-}
 QString checked(const DigitRow& r) {
     QString s;
     for (int d = 0; d < 10; ++d)
@@ -64,7 +45,7 @@ private slots:
     }
 
     void presetsAfterLoad() {
-        const DrawState s = stateWith({u"000"_s, u"999"_s, u"123"_s});
+        const DrawState s = drawsOf({u"000"_s, u"999"_s, u"123"_s});
         const LatestIndicators ind = computeIndicators(s);
         QCOMPARE(ind.latestCaption, u"第2025003期"_s);
         QCOMPARE(checked(ind.danRow), u"345"_s); // 1+2, 2+3, 1+3
@@ -86,7 +67,7 @@ private slots:
 
     void fiveDigitSumTailException() {
         // The box of the latest draw's second digit is cleared for five-digit kinds.
-        const DrawState s = stateWith({u"12345"_s, u"67890"_s}, 5);
+        const DrawState s = drawsOf({u"12345"_s, u"67890"_s});
         const LatestIndicators ind = computeIndicators(s);
         QCOMPARE(checked(ind.sumTailRow), u"012345689"_s);
         QCOMPARE(ind.displays[0], u"6"_s);
@@ -99,11 +80,11 @@ private slots:
         QStringList draws = {u"999"_s, u"000"_s}; // outside the last ten
         for (int i = 0; i < 10; ++i)
             draws << u"12"_s + QChar(u'0' + i);
-        const LatestIndicators ind = computeIndicators(stateWith(draws));
+        const LatestIndicators ind = computeIndicators(drawsOf(draws));
         QCOMPARE(ind.sumLow, 3);
         QCOMPARE(ind.sumHigh, 12);
         // Fewer than ten draws: all of them.
-        const LatestIndicators few = computeIndicators(stateWith({u"500"_s, u"077"_s}));
+        const LatestIndicators few = computeIndicators(drawsOf({u"500"_s, u"077"_s}));
         QCOMPARE(few.sumLow, 5);
         QCOMPARE(few.sumHigh, 14);
     }
@@ -119,7 +100,7 @@ private slots:
 
     void recentGrid() {
         Grid g;
-        fillRecentGrid(g, stateWith({u"589"_s, u"123"_s}));
+        fillRecentGrid(g, drawsOf({u"589"_s, u"123"_s}));
         QCOMPARE(g.rows(), 3);
         QCOMPARE(g.cols(), 3);
         QCOMPARE(g.textMatrix(0, 0), u"期数"_s);
@@ -130,7 +111,7 @@ private slots:
         QCOMPARE(g.colWidth(0), 1100);
         QCOMPARE(g.format(2, 1).alignment, 3);
         // Five-digit kinds show all five digits; refilling with fewer draws shrinks it.
-        fillRecentGrid(g, stateWith({u"12345"_s}, 5));
+        fillRecentGrid(g, drawsOf({u"12345"_s}));
         QCOMPARE(g.rows(), 2);
         QCOMPARE(g.textMatrix(1, 1), u"12345"_s);
         QCOMPARE(g.textMatrix(1, 2), u"789"_s);

@@ -1,5 +1,6 @@
 // The sum-tail tables and the follow-on statistics.
 
+#include "../common/draws.h"
 #include "core/text_number.h"
 #include "sumtail/sum_tail_tables.h"
 
@@ -9,20 +10,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-DrawState drawsOf(const QStringList& draws) {
-    DrawState s;
-    const int n = int(draws.size());
-    s.DrawWindow.resize(n + 1);
-    s.DrawHistory.resize(n + 1);
-    for (int k = 1; k <= n; ++k) {
-        s.DrawWindow.set(0, k, 100 + k);
-        s.DrawHistory.set(0, k, 2025100 + k);
-        for (int r = 0; r < 3; ++r)
-            s.DrawWindow.set(r + 1, k, digitOf(draws[k - 1][r]));
-    }
-    s.DrawCount = n;
-    return s;
-}
 QString due(const std::array<bool, 10>& d) {
     QString s;
     for (int t = 0; t < 10; ++t)
