@@ -11,6 +11,7 @@
 #include "mainwin/check_row.h"
 #include "mainwin/indicators.h"
 #include "sumtail/form6.h"
+#include "sumtail/sum_tail_tables.h"
 #include "surfaces/qt_grid.h"
 #include "update/form19.h"
 #include "update/form44.h"
@@ -371,16 +372,11 @@ QWidget* Form29::buildIndicatorPanel() {
 void Form29::sumTailAlarm() {
     Form6& tails = app_.form6(); // loading it (hidden) fills every table first
     tails.em09_fbt();
-    QString text;
+    const auto& due = app_.state().RecommendedTails;
     CheckRow* row = rows_.value(u"Check1"_s);
-    for (int i = 0; i < 10; ++i) {
-        row->box(i)->setChecked(false);
-        if (app_.state().RecommendedTails[std::size_t(i)]) {
-            row->box(i)->setChecked(true);
-            text += QString::number(i) + u' ';
-        }
-    }
-    app_.platform().message(u"当前推荐合尾:"_s + text, SanmaApp::titleAndVersion());
+    for (int i = 0; i < 10; ++i)
+        row->box(i)->setChecked(due[std::size_t(i)]);
+    app_.platform().message(alarmText(due), SanmaApp::titleAndVersion());
 }
 
 void Form29::manualUpdate() {

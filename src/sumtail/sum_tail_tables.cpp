@@ -125,6 +125,13 @@ std::array<bool, 10> recommendedTails(const SumTailResult& r) {
     return due;
 }
 
+QString alarmText(const std::array<bool, 10>& due) {
+    QString t = u"当前推荐合尾:"_s;
+    for (int i = 0; i < 10; ++i)
+        if (due[std::size_t(i)]) t += QString::number(i) + u' ';
+    return t;
+}
+
 QString rateText(double percent) {
     QString t = QString::number(percent, 'f', 1);
     if (t.startsWith(u"0."_s)) t.remove(0, 1);

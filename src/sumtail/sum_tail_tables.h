@@ -19,6 +19,9 @@ SumTailResult fillSumTailTable(Grid& g, const DrawState& s, PairRule rule);
 // The tails due: omission 3 or more.
 std::array<bool, 10> recommendedTails(const SumTailResult& r);
 
+// The alarm's message: "当前推荐合尾:" and each due tail followed by a blank.
+QString alarmText(const std::array<bool, 10>& due);
+
 // The statistics grid (7 columns, DrawCount + 2 rows). Returns the number of successes.
 int fillStatistics(Grid& g, const DrawState& s);
 // "#.0" followed by "%": 37.5 gives "37.5%", 0.5 gives ".5%", 0 gives ".0%".

@@ -131,6 +131,13 @@ private slots:
         QCOMPARE(g.textMatrix(5, 6), u"100.0%"_s);
     }
 
+    void alarmTexts() {
+        std::array<bool, 10> due{};
+        QCOMPARE(alarmText(due), u"当前推荐合尾:"_s);
+        due[3] = due[7] = true;
+        QCOMPARE(alarmText(due), u"当前推荐合尾:3 7 "_s);
+    }
+
     void rates_data() {
         QTest::addColumn<double>("value");
         QTest::addColumn<QString>("text");
