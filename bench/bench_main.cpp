@@ -1,8 +1,11 @@
 // Hot paths on real data: loading histories and running a filter over 1000 numbers.
 
+#include "charts/trend/more_charts.h"
+#include "charts/trend/trend_data.h"
 #include "core/loaders.h"
 #include "filters/candidates.h"
 #include "filters/digit_filters.h"
+#include "mainwin/indicators.h"
 #include "sumtail/sum_tail_tables.h"
 
 #include <QDir>
@@ -89,5 +92,47 @@ static void SumTailAlarmFull3D(benchmark::State& st) {
     }
 }
 BENCHMARK(SumTailAlarmFull3D)->Unit(benchmark::kMillisecond);
+
+namespace {
+DrawState full3D() {
+    const DataFolder sample(QStringLiteral(SANMA_SAMPLE_DATA_DIR));
+    DrawState s;
+    loadDraws(s, sample, {LotteryKind::D3, true, 200, {}});
+    return s;
+}
+} // namespace
+
+// The recent-draw grid and the trend window's data list on every 3D draw.
+static void RecentGridFull3D(benchmark::State& st) {
+    const DrawState s = full3D();
+    for (auto _ : st) {
+        Grid g;
+        fillRecentGrid(g, s);
+        benchmark::DoNotOptimize(g.rows());
+    }
+}
+BENCHMARK(RecentGridFull3D)->Unit(benchmark::kMillisecond);
+
+static void TrendDataListFull3D(benchmark::State& st) {
+    const DrawState s = full3D();
+    for (auto _ : st) {
+        Grid g;
+        fillDataList(g, s, classify(s));
+        benchmark::DoNotOptimize(g.rows());
+    }
+}
+BENCHMARK(TrendDataListFull3D)->Unit(benchmark::kMillisecond);
+
+// One omission chart (the pattern chart, the widest) into the recording canvas.
+static void PatternChartCalls(benchmark::State& st) {
+    const DrawState s = full3D();
+    for (auto _ : st) {
+        RecordingCanvas c;
+        c.setSize(40000, 60000);
+        drawOmissionChart(c, s, patternChartSpec(s));
+        benchmark::DoNotOptimize(c.calls.size());
+    }
+}
+BENCHMARK(PatternChartCalls)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();
