@@ -299,10 +299,17 @@ void Form19::startUpdate() {
         DrawState& s = app_.state();
         s.DrawHistory.set(0, s.DrawCount, leadingNumber(QStringView(req.startingIssue)));
     }
+    const HostPort& host = req.outsideHost ? cfg.historyHost : cfg.serviceHost;
+    if (!host.isValid()) {
+        // No address to fetch from: the host is not configured.
+        app_.platform().message(u"Please, enter the URL to retrieve."_s, windowTitle(),
+                                MsgButtons::Ok, MsgIcon::Information);
+        return;
+    }
     document_->clear();
     panels_[2]->clear();
     app_.form29().setProgress(0.01);
-    exchange_->start(req.outsideHost ? cfg.historyHost : cfg.serviceHost, req.path);
+    exchange_->start(host, req.path);
     showSocketState();
 }
 

@@ -22,7 +22,7 @@ Form44::~Form44() = default;
 
 void Form44::check() {
     const QString path = latestIssuePath(app_.form29().selectedLottery());
-    if (path.isEmpty()) return;
+    if (path.isEmpty() || !app_.config().serviceHost.isValid()) return;
     ++started_;
     app_.form29().setProgress(0.01);
     exchange_->start(app_.config().serviceHost, path);

@@ -67,6 +67,7 @@ class TestForm29 : public QObject {
 
 private slots:
     void init() {
+        platform_ = FakePlatform{};
         const QString data = tmp_.filePath(u"DATA"_s);
         QDir(data).removeRecursively();
         QDir().mkpath(data);

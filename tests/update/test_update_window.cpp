@@ -262,6 +262,21 @@ private slots:
         QCOMPARE(w().findChild<QLineEdit*>(u"CalculatorInput"_s)->text(), u"987"_s);
     }
 
+    void noHostConfigured() {
+        AppConfig c;
+        c.dataDir = dataDir_;
+        c.closeChannel = u"sanma-nohost-test"_s;
+        FakePlatform platform;
+        SanmaApp app(c, platform);
+        app.start();
+        app.form29().backgroundTimer()->stop();
+        QTest::mouseClick(app.form19().findChild<QPushButton*>(u"StartUpdateButton"_s),
+                          Qt::LeftButton);
+        QCOMPARE(platform.messages.size(), 1);
+        QCOMPARE(platform.messages[0].text, u"Please, enter the URL to retrieve."_s);
+        QCOMPARE(app.form19().statusText(1), u"连接关闭"_s);
+    }
+
     void closingDestroysState() {
         auto* span = data().findChild<QLineEdit*>(u"AnalysisSpanBox"_s);
         span->setText(u"50"_s);
