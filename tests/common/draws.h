@@ -7,6 +7,7 @@
 #include "core/text_number.h"
 
 #include <QStringList>
+#include <array>
 
 inline DrawState drawsOf(const QStringList& draws, double firstIssue = 2025001) {
     DrawState s;
@@ -27,5 +28,13 @@ inline DrawState drawsOf(const QStringList& draws, double firstIssue = 2025001) 
             s.DrawHistory.set(five ? r + 1 : r + 3, k, digitOf(d[r]));
     }
     s.DrawCount = n;
+    return s;
+}
+
+// The digits whose box is set in a row of ten, written together: {0, 2, 4} gives "024".
+inline QString checked(const std::array<bool, 10>& row) {
+    QString s;
+    for (int d = 0; d < 10; ++d)
+        if (row[std::size_t(d)]) s += QChar(u'0' + d);
     return s;
 }

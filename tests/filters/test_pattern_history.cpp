@@ -28,12 +28,6 @@ DigitTriple t(const QString& s) {
     return {s[0].digitValue(), s[1].digitValue(), s[2].digitValue()};
 }
 
-QString checked(const DigitRow& r) {
-    QString s;
-    for (int d = 0; d < 10; ++d)
-        if (r[std::size_t(d)]) s += QChar(u'0' + d);
-    return s;
-}
 } // namespace
 
 class TestPatternHistory : public QObject {

@@ -8,14 +8,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-QString checked(const DigitRow& r) {
-    QString s;
-    for (int d = 0; d < 10; ++d)
-        if (r[std::size_t(d)]) s += QChar(u'0' + d);
-    return s;
-}
-} // namespace
+namespace {} // namespace
 
 class TestIndicators : public QObject {
     Q_OBJECT

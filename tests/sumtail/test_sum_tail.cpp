@@ -9,14 +9,7 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
-QString due(const std::array<bool, 10>& d) {
-    QString s;
-    for (int t = 0; t < 10; ++t)
-        if (d[std::size_t(t)]) s += QChar(u'0' + t);
-    return s;
-}
-} // namespace
+namespace {} // namespace
 
 class TestSumTail : public QObject {
     Q_OBJECT
@@ -27,7 +20,7 @@ private slots:
         const SumTailResult r = fillSumTailTable(g, s, PairRule::AnyTwo);
         QCOMPARE(g.rows(), 9);
         QCOMPARE(g.cols(), 12);
-        QCOMPARE(due(recommendedTails(r)), QString());
+        QCOMPARE(checked(recommendedTails(r)), QString());
         // The hit cells show the pairs: 28 under 0, 02 under 2, 08 under 8.
         QCOMPARE(g.textMatrix(7, 2), u"28"_s);
         QCOMPARE(g.textMatrix(7, 4), u"02"_s);
@@ -75,7 +68,7 @@ private slots:
         const auto d = recommendedTails(r);
         QVERIFY(d[0]);
         QVERIFY(!d[7]);
-        QCOMPARE(due(d), u"0123459"_s);
+        QCOMPARE(checked(d), u"0123459"_s);
         QCOMPARE(g.textMatrix(7, 2), u"19"_s);
         QCOMPARE(g.textMatrix(7, 4), u"11"_s);
     }
