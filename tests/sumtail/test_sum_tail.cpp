@@ -9,8 +9,6 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {} // namespace
-
 class TestSumTail : public QObject {
     Q_OBJECT
 private slots:
