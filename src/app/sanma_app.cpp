@@ -16,7 +16,8 @@
 #include <QLocalSocket>
 
 SanmaApp::SanmaApp(AppConfig config, PlatformServices& platform)
-    : config_(std::move(config)), platform_(platform), folder_(config_.dataDir) {
+    : config_(std::move(config)), platform_(platform), folder_(config_.dataDir),
+      session_(state_, folder_), updater_(session_, config_) {
     state_.AccountName = config_.accountName;
     state_.MachineId = config_.machineId;
     versionCheck_ =
@@ -87,7 +88,8 @@ Form45& SanmaApp::form45() {
     return created(form45_, *this);
 }
 Form44& SanmaApp::form44() {
-    return created(form44_, *this);
+    if (!form44_) form44_ = new Form44(session_, updater_, config_, this);
+    return *form44_;
 }
 Form17& SanmaApp::form17() {
     return created(form17_, *this);
@@ -97,7 +99,7 @@ Form19& SanmaApp::form19() {
 }
 
 void SanmaApp::deleteOtherWindows() {
-    delete form44_.data();
+    updater_.cancel();
     delete form6_.data();
     delete form45_.data();
     delete form14_.data();
@@ -117,10 +119,4 @@ void SanmaApp::closeAll() {
     closing_ = true;
     // Every other window closes with the main window.
     deleteOtherWindows();
-}
-
-void SanmaApp::startOnlineUpdate(LotteryKind kind) {
-    // The update always concerns the selected lottery, which the data window reads.
-    Q_UNUSED(kind);
-    form19().startUpdate();
 }

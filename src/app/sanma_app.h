@@ -1,11 +1,14 @@
 #pragma once
-// The application object: owns the shared draw state, the configuration, the platform
-// services and every window, each created on first use.
+// The application object: owns the shared draw state, the session (selection and loads),
+// the online update, the configuration, the platform services and every window, each
+// created on first use. Windows reach one another only to open them.
 
 #include "core/config.h"
 #include "core/data_files.h"
 #include "core/draw_state.h"
+#include "core/session.h"
 #include "platform/platform_services.h"
+#include "update/update_job.h"
 
 #include <QObject>
 #include <QPointer>
@@ -32,6 +35,8 @@ public:
     ~SanmaApp() override;
 
     DrawState& state() { return state_; }
+    Session& session() { return session_; }
+    Updater& updater() { return updater_; }
     const AppConfig& config() const { return config_; }
     const DataFolder& folder() const { return folder_; }
     PlatformServices& platform() { return platform_; }
@@ -46,6 +51,8 @@ public:
     Form14& form14();
     Form27& form27();
     bool form6Loaded() const { return !form6_.isNull(); }
+    bool form19Loaded() const { return !form19_.isNull(); }
+    // The background checker (never shown).
     Form44& form44();
 
     // Shows the main window and runs its start-up.
@@ -53,8 +60,6 @@ public:
     // Closes every window and ends the program.
     void closeAll();
 
-    // Starts the online update of a lottery in the background.
-    void startOnlineUpdate(LotteryKind kind);
     VersionCheck& versionCheck() { return *versionCheck_; }
 
 private:
@@ -62,6 +67,8 @@ private:
     PlatformServices& platform_;
     DataFolder folder_;
     DrawState state_;
+    Session session_;
+    Updater updater_;
     QPointer<Form29> form29_;
     QPointer<Form19> form19_;
     QPointer<Form17> form17_;
@@ -69,7 +76,7 @@ private:
     QPointer<Form45> form45_;
     QPointer<Form14> form14_;
     QPointer<Form27> form27_;
-    QPointer<Form44> form44_;
+    Form44* form44_ = nullptr;
     bool closing_ = false;
     VersionCheck* versionCheck_;
     QLocalServer* closeServer_ = nullptr;

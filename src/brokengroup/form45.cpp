@@ -3,7 +3,6 @@
 #include "app/sanma_app.h"
 #include "core/text_number.h"
 #include "filters/candidates.h"
-#include "mainwin/form29.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
@@ -232,18 +231,14 @@ void Form45::shrinkList() {
 
 void Form45::importFromMain() {
     // Every entry of the main window's box is kept, however many there are.
-    list_ = reloadFromBox(app_.form29().numberBox()->toPlainText()).entries;
+    list_ = reloadFromBox(app_.session().numberBoxText()).entries;
     QString s = u"本次投注:直选 "_s + u" 共"_s + QString::number(list_.size()) + u"注"_s;
     if (list_.size() > 1000) s += u"（超过1000注，全部保留）"_s;
     show(s);
 }
 
 void Form45::exportToMain() {
-    Form29& main = app_.form29();
-    main.numberBox()->setPlainText(box_->toPlainText());
-    main.activateWindow();
-    main.numberBox()->setFocus();
-    main.更新_Click();
+    app_.session().sendNumbersToMain(box_->toPlainText());
 }
 
 void Form45::clearNumbers() {

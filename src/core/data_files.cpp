@@ -79,7 +79,24 @@ bool writeFileAtomically(const QString& path, QByteArrayView content) {
 
 bool appendLines(const QString& path, QByteArrayView lines) {
     QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Append)) return false;
-    const bool ok = f.write(lines.data(), lines.size()) == lines.size();
+    if (!f.open(QIODevice::ReadWrite | QIODevice::Append)) return false;
+    // A last line without its line end would be glued to the first appended line.
+    QByteArray out;
+    const qint64 size = f.size();
+    if (size > 0 && f.seek(size - 1)) {
+        char last = 0;
+        if (f.getChar(&last) && last != '\n') out = "\r\n";
+    }
+    out.append(lines.data(), lines.size());
+    f.seek(f.size());
+    const bool ok = f.write(out) == out.size();
     return f.flush() && ok;
+}
+
+QString datedBackupPath(const QString& filePath, const QDateTime& now) {
+    const QString stem = filePath + u'.' + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString candidate = stem + QStringLiteral(".bak");
+    for (int i = 2; QFileInfo::exists(candidate); ++i)
+        candidate = stem + u'-' + QString::number(i) + QStringLiteral(".bak");
+    return candidate;
 }

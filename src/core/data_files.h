@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QByteArrayView>
+#include <QDateTime>
 #include <QString>
 #include <vector>
 
@@ -50,3 +51,6 @@ bool writeFileAtomically(const QString& path, QByteArrayView content);
 // Appends whole lines to a file in one write and flushes it. False when the file cannot be
 // opened or the write is short.
 bool appendLines(const QString& path, QByteArrayView lines);
+
+// A free backup name beside a data file: "<file>.<yyyyMMdd-HHmmss>.bak" (then "-2", "-3", ...).
+QString datedBackupPath(const QString& filePath, const QDateTime& now);

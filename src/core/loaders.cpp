@@ -46,17 +46,9 @@ bool inRange(QByteArrayView issue, const IssueRange& r) {
     return r.start.compare(text) <= 0 && text.compare(r.end) <= 0;
 }
 
-QString backupName(const QString& filePath, const QDateTime& now) {
-    const QString stem = filePath + u'.' + now.toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    QString candidate = stem + QStringLiteral(".bak");
-    for (int i = 2; QFileInfo::exists(candidate); ++i)
-        candidate = stem + u'-' + QString::number(i) + QStringLiteral(".bak");
-    return candidate;
-}
-
 // Moves the over-long file aside and leaves a file holding one empty line in its place.
 std::optional<QString> resetOverlongFile(const QString& filePath, const QDateTime& now) {
-    const QString backup = backupName(filePath, now);
+    const QString backup = datedBackupPath(filePath, now);
     if (!QFile::rename(filePath, backup)) return std::nullopt;
     if (!writeFileAtomically(filePath, "\r\n")) {
         QFile::rename(backup, filePath); // put the history back where it was
@@ -86,10 +78,10 @@ std::vector<QByteArrayView> splitFields(QByteArrayView line) {
 LoadResult loadDrawLines(DrawState& s, const TextLines& lines, const QString& filePath,
                          const LoadRequest& req, const QDateTime& now) {
     const LotteryInfo& info = lotteryInfo(req.kind);
-    const bool wholeFile = req.kind == LotteryKind::D3 || req.kind == LotteryKind::P3;
+    const bool wholeFile = info.lineLimit == 0; // 3D and P3 load every line, however many
     const int L = int(lines.size());
 
-    if (!wholeFile && !req.range && L > MaxHistoryLines) {
+    if (!wholeFile && !req.range && L > info.lineLimit) {
         const auto backup = resetOverlongFile(filePath, now);
         if (!backup) return {LoadOutcome::TooLongKept, {}};
         return {LoadOutcome::ResetForUpdate, *backup};

@@ -8,9 +8,6 @@
 #include <QString>
 #include <optional>
 
-// The history files of the five-digit kinds and of SSL hold at most this many lines.
-inline constexpr int MaxHistoryLines = 20000;
-
 struct IssueRange {
     QString start; // issue texts, compared character by character
     QString end;

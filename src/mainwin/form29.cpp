@@ -84,6 +84,22 @@ Form29::Form29(SanmaApp& app) : QMainWindow(nullptr), app_(app), panel_(app.stat
     backgroundTimer_->setObjectName(u"BackgroundTimer"_s);
     backgroundTimer_->setInterval(10000);
     connect(backgroundTimer_, &QTimer::timeout, this, &Form29::backgroundTick);
+
+    // The main window shows whatever the session has loaded, and the update's progress.
+    connect(&app_.session(), &Session::drawsLoaded, this, &Form29::onDrawsLoaded);
+    connect(&app_.session(), &Session::numbersForMain, this, [this](const QString& text) {
+        numberBox_->setPlainText(text);
+        activateWindow();
+        numberBox_->setFocus();
+        更新_Click();
+    });
+    connect(&app_.updater(), &Updater::statusChanged, this,
+            [this] { setProgress(app_.updater().progress()); });
+    connect(&app_.updater(), &Updater::noHost, this, [this] {
+        // No address to fetch from: the host is not configured.
+        app_.platform().message(u"Please, enter the URL to retrieve."_s,
+                                SanmaApp::titleAndVersion(), MsgButtons::Ok, MsgIcon::Information);
+    });
 }
 
 Form29::~Form29() = default;
@@ -99,12 +115,8 @@ void Form29::setCaption() {
     setWindowTitle(SanmaApp::titleAndVersion());
 }
 
-bool Form29::backThree() const {
-    return back_->isChecked();
-}
-
-SourceLine Form29::sourceLine() const {
-    return lineList_->currentText() == u"线路二"_s ? SourceLine::Two : SourceLine::One;
+LotteryKind Form29::selectedLottery() const {
+    return app_.session().lottery();
 }
 
 void Form29::setProgress(double percent) {
@@ -173,6 +185,9 @@ QWidget* Form29::buildUpdateFrame() {
     connect(manual, &QPushButton::clicked, this, &Form29::manualUpdate);
     lineList_ = new QComboBox;
     lineList_->setObjectName(u"LineList"_s);
+    connect(lineList_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
+        app_.session().setSourceLine(t == u"线路二"_s ? SourceLine::Two : SourceLine::One);
+    });
     front_ = new QRadioButton(u"前三"_s);
     front_->setObjectName(u"FrontThree"_s);
     back_ = new QRadioButton(u"后三"_s);
@@ -181,8 +196,8 @@ QWidget* Form29::buildUpdateFrame() {
     auto* fb = new QButtonGroup(frame);
     fb->addButton(front_);
     fb->addButton(back_);
-    connect(front_, &QRadioButton::clicked, this, &Form29::runLoader);
-    connect(back_, &QRadioButton::clicked, this, &Form29::runLoader);
+    connect(front_, &QRadioButton::clicked, this, [this] { app_.session().setBackThree(false); });
+    connect(back_, &QRadioButton::clicked, this, [this] { app_.session().setBackThree(true); });
     progress_ = new QProgressBar;
     progress_->setObjectName(u"ProgressBar"_s);
     progress_->setRange(0, 100);
@@ -276,6 +291,8 @@ QWidget* Form29::buildNumberPanel() {
     auto* l = new QHBoxLayout(numberFrame_);
     numberBox_ = new QPlainTextEdit;
     numberBox_->setObjectName(u"NumberBox"_s);
+    connect(numberBox_, &QPlainTextEdit::textChanged, this,
+            [this] { app_.session().setNumberBoxText(numberBox_->toPlainText()); });
     QFont f(u"SimSun"_s, 12);
     f.setStyleHint(QFont::Serif);
     f.setFamilies({u"SimSun"_s, u"Noto Serif CJK SC"_s, u"Noto Sans Mono CJK SC"_s});
@@ -370,9 +387,10 @@ QWidget* Form29::buildIndicatorPanel() {
 // ---- behaviour -------------------------------------------------------------------------
 
 void Form29::sumTailAlarm() {
-    Form6& tails = app_.form6(); // loading it (hidden) fills every table first
-    tails.em09_fbt();
-    const auto& due = app_.state().RecommendedTails;
+    DrawState& s = app_.state();
+    s.RecommendedTails = dueSumTails(s);
+    app_.session().sumTailsRecomputed(false); // an open sum-tail window refills "合尾"
+    const auto& due = s.RecommendedTails;
     CheckRow* row = rows_.value(u"Check1"_s);
     for (int i = 0; i < 10; ++i)
         row->box(i)->setChecked(due[std::size_t(i)]);
@@ -380,15 +398,14 @@ void Form29::sumTailAlarm() {
 }
 
 void Form29::manualUpdate() {
-    app_.form19().startUpdate();
+    app_.updater().start();
     app_.platform().setSetting(u"sanma_ssc"_s, u"Startup"_s, u"time"_s,
                                QTime::currentTime().toString(u"HH:mm:ss"_s));
     csh();
     // The sum-tail tables follow, without showing their window.
-    if (app_.form6Loaded())
-        app_.form6().Form_Load();
-    else
-        app_.form6();
+    DrawState& s = app_.state();
+    s.RecommendedTails = dueSumTails(s);
+    app_.session().sumTailsRecomputed(true);
 }
 
 void Form29::backgroundTick() {
@@ -397,10 +414,9 @@ void Form29::backgroundTick() {
 
 void Form29::startUp() {
     setCaption();
-    selected_ = LotteryKind::CQSSC;
-    app_.state().LotteryName = lotteryInfo(selected_).name;
+    app_.state().LotteryName = lotteryInfo(LotteryKind::CQSSC).name;
     app_.state().DrawDigits = 5;
-    runLoader();
+    app_.session().load();
     app_.state().TrendSpan = 50;
     app_.state().DrawDigits = 5;
     lineList_->clear();
@@ -415,45 +431,14 @@ void Form29::startUp() {
 }
 
 void Form29::chooseLottery(LotteryKind kind) {
-    selected_ = kind;
     lotteryButtons_[std::size_t(kind)]->setChecked(true);
-    DrawState& s = app_.state();
-    s.LotteryName = lotteryInfo(kind).name;
-    s.DrawDigits = lotteryInfo(kind).digits;
-    runLoader();
-    app_.form19().refillIssueLists();
-    app_.startOnlineUpdate(kind);
-    csh();
+    // Its name and digits, its load (the windows follow), then its update.
+    app_.session().chooseLottery(kind);
 }
 
-void Form29::runLoader() {
-    LoadRequest req;
-    req.kind = selected_;
-    req.backThree = backThree();
-    req.analysisSpan = app_.form19().analysisSpan();
-    const LoadResult r = loadDraws(app_.state(), app_.folder(), req);
-    if (r.outcome == LoadOutcome::ResetForUpdate) {
-        app_.startOnlineUpdate(selected_);
-        return;
-    }
-    if (r.outcome != LoadOutcome::Loaded) return;
-    switch (selected_) {
-    case LotteryKind::CQSSC:
-    case LotteryKind::JXSSC:
-        setCaption();
-        Display();
-        break;
-    case LotteryKind::XJSSC:
-        setCaption();
-        app_.form19().refillDataGrid();
-        break;
-    default:
-        break;
-    }
-    // An open data window lists the draws now loaded.
-    if (selected_ != LotteryKind::XJSSC && app_.form19().isVisible())
-        app_.form19().refillDataGrid();
-    csh();
+void Form29::onDrawsLoaded() {
+    if (isSsc(app_.session().lottery())) setCaption();
+    csh(); // also redraws RecentGrid
 }
 
 void Form29::csh() {

@@ -4,7 +4,6 @@
 
 #include "core/lottery.h"
 #include "filters/candidates.h"
-#include "update/history_sources.h"
 
 #include <QMainWindow>
 #include <QMap>
@@ -36,10 +35,8 @@ public:
 
     // The start-up sequence: load the default lottery, fill the lists, refresh.
     void startUp();
-    // Choosing a lottery: load it, refill the data window's lists, start its update, refresh.
+    // Choosing a lottery (as its button does): the session loads it and starts its update.
     void chooseLottery(LotteryKind kind);
-    // Runs the selected lottery's loader and what follows a load of that kind.
-    void runLoader();
     // csh: the indicator refresh of the latest draws (also presets filter rows).
     void csh();
     // Display: fills RecentGrid alone.
@@ -53,9 +50,7 @@ public:
     void backgroundTick();
     QTimer* backgroundTimer() const { return backgroundTimer_; }
 
-    LotteryKind selectedLottery() const { return selected_; }
-    bool backThree() const;
-    SourceLine sourceLine() const;
+    LotteryKind selectedLottery() const;
     // The progress bar under the update frame, in percent.
     void setProgress(double percent);
     CheckRow* checkRow(const QString& name) const { return rows_.value(name); }
@@ -72,6 +67,7 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    void onDrawsLoaded();
     void buildMenus();
     void showWindow(QWidget& w);
     QWidget* buildLotteryFrame();
@@ -102,7 +98,6 @@ private:
 
     SanmaApp& app_;
     CandidatePanel panel_;
-    LotteryKind selected_ = LotteryKind::CQSSC;
     std::array<QRadioButton*, 6> lotteryButtons_{};
     QRadioButton* front_ = nullptr;
     QRadioButton* back_ = nullptr;

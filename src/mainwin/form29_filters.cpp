@@ -9,7 +9,6 @@
 #include "filters/pattern_filters.h"
 #include "mainwin/check_row.h"
 #include "mainwin/form29.h"
-#include "update/form19.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -414,11 +413,11 @@ void Form29::runSumFilter() {
 
 void Form29::removeLastDraws() {
     const int n = leadingInt(text5_->text());
-    Form19& data = app_.form19();
-    if (data.analysisSpan() < n) {
+    Session& session = app_.session();
+    if (session.analysisSpan() < n) {
         // Not enough draws loaded: raise the span and reload before testing.
-        data.setAnalysisSpan(n);
-        data.refreshData();
+        session.setAnalysisSpan(n);
+        session.load();
     }
     const DrawState& s = app_.state();
     showPanel(panel_.filterPass(

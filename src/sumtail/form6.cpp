@@ -30,6 +30,12 @@ Form6::Form6(SanmaApp& app) : QWidget(nullptr), app_(app) {
     l->setContentsMargins(8, 8, 8, 8);
     l->addWidget(tabs_);
     Form_Load();
+    connect(&app_.session(), &Session::sumTailsChanged, this, [this](bool all) {
+        if (all)
+            Form_Load();
+        else
+            em09_fbt();
+    });
 }
 
 void Form6::Form_Load() {

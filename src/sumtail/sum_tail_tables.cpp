@@ -194,3 +194,8 @@ int fillStatistics(Grid& g, const DrawState& s) {
     g.setVisible(true);
     return successes;
 }
+
+std::array<bool, 10> dueSumTails(const DrawState& s) {
+    Grid scratch;
+    return recommendedTails(fillSumTailTable(scratch, s, PairRule::AnyTwo));
+}

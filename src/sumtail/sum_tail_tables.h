@@ -18,6 +18,8 @@ struct SumTailResult {
 SumTailResult fillSumTailTable(Grid& g, const DrawState& s, PairRule rule);
 // The tails due: omission 3 or more.
 std::array<bool, 10> recommendedTails(const SumTailResult& r);
+// RecommendedTails of the loaded draws: the "合尾" table's due tails, without a window.
+std::array<bool, 10> dueSumTails(const DrawState& s);
 
 // The alarm's message: "当前推荐合尾:" and each due tail followed by a blank.
 QString alarmText(const std::array<bool, 10>& due);

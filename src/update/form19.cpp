@@ -2,12 +2,10 @@
 
 #include "app/sanma_app.h"
 #include "core/text_number.h"
-#include "mainwin/form29.h"
 #include "surfaces/qt_grid.h"
 #include "update/add_draw_dialog.h"
 #include "update/data_edit.h"
 #include "update/manual_entry.h"
-#include "update/socket_exchange.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -94,19 +92,33 @@ Form19::Form19(SanmaApp& app) : QWidget(nullptr), app_(app) {
     layout->addLayout(middle, 1);
     layout->addWidget(status);
 
-    const AppConfig& cfg = app_.config();
-    exchange_ = std::make_unique<SocketExchange>(cfg.exchangeTimeoutMs, cfg.responseLimit);
-    connect(exchange_.get(), &SocketExchange::statusChanged, this, &Form19::showExchangeStatus);
-    connect(exchange_.get(), &SocketExchange::bodyReady, this, &Form19::onBody);
-    connect(exchange_.get(), &SocketExchange::failed, this, &Form19::showSocketState);
     stateTimer_ = new QTimer(this);
     stateTimer_->setInterval(1000);
     connect(stateTimer_, &QTimer::timeout, this, &Form19::showSocketState);
     stateTimer_->start();
 
-    connect(view, &QPushButton::clicked, this, [this] {
-        app_.platform().openInTextEditor(app_.folder().dataFile(app_.form29().selectedLottery()));
+    // A view of the session and of the update: it never runs either itself.
+    Session& session = app_.session();
+    Updater& updater = app_.updater();
+    spanBox_->setText(QString::number(session.analysisSpan()));
+    connect(spanBox_, &QLineEdit::textChanged, this,
+            [this](const QString& t) { app_.session().setAnalysisSpan(leadingInt(t)); });
+    connect(&session, &Session::analysisSpanChanged, this, [this](int span) {
+        if (analysisSpan() != span) spanBox_->setText(QString::number(span));
     });
+    connect(&session, &Session::drawsLoaded, this, &Form19::onDrawsLoaded);
+    connect(&updater, &Updater::statusChanged, this, &Form19::showUpdateStatus);
+    connect(&updater, &Updater::started, this, [this] {
+        document_->clear();
+        showUpdateStatus();
+    });
+    connect(&updater, &Updater::finished, this, &Form19::showSocketState);
+    connect(&updater, &Updater::bodyReceived, this, [this](const QByteArray& body) {
+        document_->setPlainText(QString::fromLocal8Bit(body.left(256 * 1024)));
+    });
+
+    connect(view, &QPushButton::clicked, this,
+            [this] { app_.platform().openInTextEditor(app_.session().dataFile()); });
     connect(refresh, &QPushButton::clicked, this, &Form19::refreshData);
     connect(start, &QPushButton::clicked, this, &Form19::startUpdate);
     connect(del, &QPushButton::clicked, this, &Form19::deleteSelected);
@@ -118,7 +130,7 @@ Form19::Form19(SanmaApp& app) : QWidget(nullptr), app_(app) {
 
     refillIssueLists();
     refillDataGrid();
-    showSocketState();
+    showUpdateStatus();
 }
 
 Form19::~Form19() = default;
@@ -129,19 +141,11 @@ int Form19::analysisSpan() const {
 
 void Form19::setAnalysisSpan(int span) {
     spanBox_->setText(QString::number(span));
+    app_.session().setAnalysisSpan(span);
 }
 
 QString Form19::statusText(int panel) const {
     return panel >= 1 && panel <= 3 ? panels_[std::size_t(panel - 1)]->text() : QString();
-}
-
-LoadRequest Form19::currentRequest() const {
-    const Form29& w = app_.form29();
-    LoadRequest r;
-    r.kind = w.selectedLottery();
-    r.backThree = w.backThree();
-    r.analysisSpan = analysisSpan();
-    return r;
 }
 
 void Form19::refillIssueLists() {
@@ -202,15 +206,14 @@ void Form19::chooseRange(bool from, int index) {
     }
     const QString start = s.DrawHistory.text(0, s.DrawFirst);
     const QString end = s.DrawHistory.text(0, s.DrawCount);
-    LoadRequest r = currentRequest();
-    r.range = IssueRange{start, end};
-    loadDraws(s, app_.folder(), r);
-    refillIssueLists();
-    refillDataGrid();
+    app_.session().loadRange(IssueRange{start, end}); // the lists and the grid follow
 }
 
 void Form19::refreshData() {
-    app_.form29().runLoader();
+    app_.session().load();
+}
+
+void Form19::onDrawsLoaded() {
     refillIssueLists();
     refillDataGrid();
 }
@@ -244,13 +247,12 @@ void Form19::deleteSelected() {
         return;
     QString number = selNumber_;
     number.remove(u' ');
-    const QString file = app_.folder().dataFile(app_.form29().selectedLottery());
-    deleteDraw(file, selIssue_, number);
+    deleteDraw(app_.session().dataFile(), selIssue_, number);
     refreshData();
 }
 
 void Form19::addDrawAsked() {
-    const LotteryKind kind = app_.form29().selectedLottery();
+    const LotteryKind kind = app_.session().lottery();
     // Suggest the issue after the newest stored one when it is a simple successor.
     const QString newest = newestStoredIssue(app_.folder().dataFile(kind));
     const QString suggested =
@@ -265,7 +267,7 @@ void Form19::addDrawAsked() {
 }
 
 bool Form19::addDraw(const QString& issue, const QString& digits) {
-    const LotteryKind kind = app_.form29().selectedLottery();
+    const LotteryKind kind = app_.session().lottery();
     const AddResult r = ::addDraw(kind, app_.folder().dataFile(kind), issue, digits);
     const bool ok = r.outcome == AddResult::Appended || r.outcome == AddResult::Inserted;
     app_.platform().message(r.message, windowTitle(), MsgButtons::Ok,
@@ -278,7 +280,7 @@ void Form19::importAsked() {
     const QString file =
         app_.platform().askOpenFile(u"导入数据"_s, u"开奖数据 (*.txt *.csv);;所有文件 (*)"_s);
     if (file.isEmpty()) return;
-    const LotteryKind kind = app_.form29().selectedLottery();
+    const LotteryKind kind = app_.session().lottery();
     const ImportResult r = importHistory(kind, app_.folder().dataFile(kind), file);
     app_.platform().message(r.summary, windowTitle(), MsgButtons::Ok,
                             r.refused ? MsgIcon::Warning : MsgIcon::Information);
@@ -286,65 +288,18 @@ void Form19::importAsked() {
 }
 
 void Form19::startUpdate() {
-    const Form29& w = app_.form29();
-    updating_ = w.selectedLottery();
-    updatingLine_ = w.sourceLine();
-    const QString file = app_.folder().dataFile(updating_);
-    updatingNewest_ = newestStoredIssue(file);
-    const AppConfig& cfg = app_.config();
-    const SourceRequest req = buildRequest(updating_, updatingLine_, updatingNewest_,
-                                           cfg.accountName, cfg.machineId, QDate::currentDate());
-    if (!req.startingIssue.isEmpty()) {
-        updatingNewest_ = req.startingIssue;
-        DrawState& s = app_.state();
-        s.DrawHistory.set(0, s.DrawCount, leadingNumber(QStringView(req.startingIssue)));
-    }
-    const HostPort& host = req.outsideHost ? cfg.historyHost : cfg.serviceHost;
-    if (!host.isValid()) {
-        // No address to fetch from: the host is not configured.
-        app_.platform().message(u"Please, enter the URL to retrieve."_s, windowTitle(),
-                                MsgButtons::Ok, MsgIcon::Information);
-        return;
-    }
-    document_->clear();
-    panels_[2]->clear();
-    app_.form29().setProgress(0.01);
-    exchange_->start(host, req.path);
+    app_.updater().start();
+}
+
+void Form19::showUpdateStatus() {
+    const Updater& u = app_.updater();
+    panels_[1]->setText(u.phaseText());
+    panels_[2]->setText(u.bytesText());
     showSocketState();
-}
-
-void Form19::onBody(const QByteArray& body) {
-    document_->setPlainText(QString::fromLocal8Bit(body.left(256 * 1024)));
-    const QString file = app_.folder().dataFile(updating_);
-    const ParseResult r =
-        parseHistory(updating_, updatingLine_, body, file, updatingNewest_, QDate::currentDate());
-    app_.state().UpdateAppended = r.updateAppended;
-    showSocketState();
-    if (!r.updateAppended) return;
-    // Reload only when the lottery that was updated is still the one selected.
-    if (app_.form29().selectedLottery() == updating_) app_.form29().runLoader();
-    refillIssueLists();
-    refillDataGrid();
-}
-
-void Form19::showExchangeStatus() {
-    const HttpExchange& x = exchange_->exchange();
-    showStatus(x.phaseText(), x.bytesText());
-    app_.form29().setProgress(x.progress());
-}
-
-void Form19::showStatus(const QString& phase, const QString& bytes) {
-    panels_[1]->setText(phase);
-    panels_[2]->setText(bytes);
 }
 
 void Form19::showSocketState() {
-    panels_[0]->setText(socketStateText(exchange_->state()));
-}
-
-bool Form19::updateRunning() const {
-    const QString t = socketStateText(exchange_->state());
-    return t != u"连接关闭"_s && t != u"关闭连接"_s;
+    panels_[0]->setText(socketStateText(app_.updater().socketState()));
 }
 
 void Form19::showEvent(QShowEvent* e) {
@@ -358,6 +313,7 @@ void Form19::closeEvent(QCloseEvent* e) {
     // Closing destroys the window with its state (a running exchange is dropped); it is
     // created again, hidden, the next time anything needs it.
     e->accept();
-    exchange_->abort();
+    app_.updater().cancel();
+    app_.session().setAnalysisSpan(Session::DefaultAnalysisSpan);
     deleteLater();
 }

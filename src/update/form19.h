@@ -1,16 +1,14 @@
 #pragma once
-// Form19: the data management window: the analysis span the loaders read, the issue range,
-// the draw list with delete, and the online update with its status bar.
+// Form19: the data management window: the analysis span, the issue range, the draw list
+// with delete, add and import, and a view of the online update with its status bar.
 
 #include "core/loaders.h"
-#include "update/history_sources.h"
 
 #include <QWidget>
 #include <functional>
 #include <memory>
 
 class SanmaApp;
-class SocketExchange;
 class QComboBox;
 class QLabel;
 class QLineEdit;
@@ -27,7 +25,7 @@ public:
     // AnalysisSpan: the number in the "200" box (a text that is not a number counts as 0).
     int analysisSpan() const;
     void setAnalysisSpan(int span);
-    // "刷新数据": reloads the selected lottery, refills the lists and the grid.
+    // "刷新数据": reloads the selected lottery (the lists and the grid follow the load).
     void refreshData();
     // Both issue lists: every loaded draw's issue, oldest first.
     void refillIssueLists();
@@ -35,12 +33,8 @@ public:
     void refillDataGrid();
     // Starts the online update of the selected lottery (a running one is replaced).
     void startUpdate();
-    // True while the update exchange runs (panel 1 reads neither "连接关闭" nor "关闭连接").
-    bool updateRunning() const;
     // Refreshes panel 1 from the socket state (the 1-second timer does this too).
     void showSocketState();
-    // Panels 2 and 3: the phase and the byte count (also of the background check).
-    void showStatus(const QString& phase, const QString& bytes);
 
     GridView& dataGrid() { return *dataGrid_; }
     // Adds one draw of the selected lottery (the "增加" dialog's result); true when stored.
@@ -61,9 +55,8 @@ private:
     void importAsked();
     void selectRow(int row);
     void deleteSelected();
-    void onBody(const QByteArray& body);
-    void showExchangeStatus();
-    LoadRequest currentRequest() const;
+    void showUpdateStatus();
+    void onDrawsLoaded();
 
     SanmaApp& app_;
     QComboBox* fromList_;
@@ -73,10 +66,6 @@ private:
     QPlainTextEdit* document_;
     std::array<QLabel*, 3> panels_{};
     QTimer* stateTimer_;
-    std::unique_ptr<SocketExchange> exchange_;
-    LotteryKind updating_ = LotteryKind::CQSSC;
-    SourceLine updatingLine_ = SourceLine::One;
-    QString updatingNewest_;
     int selRow_ = 0;
     QString selIssue_, selNumber_;
 };

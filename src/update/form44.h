@@ -6,13 +6,15 @@
 #include <QObject>
 #include <memory>
 
-class SanmaApp;
+struct AppConfig;
+class Session;
 class SocketExchange;
+class Updater;
 
 class Form44 : public QObject {
     Q_OBJECT
 public:
-    explicit Form44(SanmaApp& app);
+    Form44(Session& session, Updater& updater, const AppConfig& config, QObject* parent = nullptr);
     ~Form44() override;
     // A check of the selected lottery (none for 3D and P3); a running check is replaced.
     void check();
@@ -24,7 +26,9 @@ signals:
 
 private:
     void onBody(const QByteArray& body);
-    SanmaApp& app_;
+    Session& session_;
+    Updater& updater_;
+    const AppConfig& config_;
     std::unique_ptr<SocketExchange> exchange_;
     int started_ = 0;
 };

@@ -90,67 +90,50 @@ QString newestStoredIssue(const QString& dataFile) {
     return fields.empty() ? QString() : QString::fromLatin1(fields[0]);
 }
 
+QString startingIssue(LotteryKind kind, const QDate& today) {
+    switch (lotteryInfo(kind).startingIssue) {
+    case StartingIssue::None:
+        return {};
+    case StartingIssue::DatePlus001:
+        return dateText(today) + u"001"_s;
+    case StartingIssue::YearPlus001:
+        return QString::number(today.addDays(-5).year()) + u"001"_s;
+    case StartingIssue::FiveDaysAgo01:
+        return dateText(today.addDays(-5)) + u"01"_s;
+    }
+    return {};
+}
+
 SourceRequest buildRequest(LotteryKind kind, SourceLine line, const QString& newest,
                            const QString& account, const QString& machine, const QDate& today) {
-    const QDate start = today.addDays(-5);
+    const LotteryInfo& info = lotteryInfo(kind);
     const auto enc = [](const QString& v) {
         return QString::fromLatin1(QUrl::toPercentEncoding(v));
     };
-    const auto asp = [&](const QString& file, const QString& value) {
-        return u"/ssc/ht/readdata/"_s + file + u"?last_num="_s + enc(value) + u"&UserName="_s +
-               enc(account) + u"&Mac="_s + enc(machine);
-    };
     SourceRequest r;
-    switch (kind) {
-    case LotteryKind::CQSSC:
-        if (line == SourceLine::Two) {
-            r.path = u"/ssc/ht/lottery/history_cqssc2012.xml"_s;
-        } else {
-            r.path = asp(u"readcqssc_history846.asp"_s, newest.right(9));
-        }
-        break;
-    case LotteryKind::XJSSC:
-        if (newest.isEmpty()) r.startingIssue = dateText(start) + u"01"_s;
-        r.path = asp(u"readxjssc_history.asp"_s, newest.isEmpty() ? r.startingIssue : newest);
-        break;
-    case LotteryKind::D3:
-    case LotteryKind::P3:
-        // With nothing stored both start from the first draw of the year: a seven-digit
-        // issue yyyynnn.
-        if (newest.isEmpty()) r.startingIssue = QString::number(start.year()) + u"001"_s;
-        r.path = asp(kind == LotteryKind::D3 ? u"readfsd_history.asp"_s : u"readplw_history.asp"_s,
-                     newest.isEmpty() ? r.startingIssue : newest);
-        break;
-    case LotteryKind::SSL:
-        if (newest.isEmpty()) r.startingIssue = dateText(start) + u"01"_s;
+    if (newest.isEmpty()) r.startingIssue = startingIssue(kind, today);
+    const QString from = newest.isEmpty() ? r.startingIssue : newest;
+    if (kind == LotteryKind::SSL) {
         r.path = u"/static/public/ssl/xml/historyopen.xml"_s;
         r.outsideHost = true;
-        break;
-    case LotteryKind::JXSSC:
-        r.path = asp(u"readjxssc_history.asp"_s, newest);
-        break;
+    } else if (kind == LotteryKind::CQSSC && line == SourceLine::Two) {
+        r.path = u"/ssc/ht/lottery/history_cqssc2012.xml"_s;
+    } else {
+        // CQSSC line one sends the last nine characters: the source's own issue form.
+        const QString value = kind == LotteryKind::CQSSC ? from.right(9) : from;
+        r.path = u"/ssc/ht/readdata/"_s + info.historyScript + u"?last_num="_s + enc(value) +
+                 u"&UserName="_s + enc(account) + u"&Mac="_s + enc(machine);
     }
     return r;
 }
 
 QString latestIssuePath(LotteryKind kind) {
-    switch (kind) {
-    case LotteryKind::CQSSC:
-        return u"/ssc/ht/lottery/cqssc_qs2012.txt"_s;
-    case LotteryKind::JXSSC:
-        return u"/ssc/ht/lottery/jx_qs.txt"_s;
-    case LotteryKind::XJSSC:
-        return u"/ssc/ht/lottery/xsc_qs.txt"_s;
-    case LotteryKind::SSL:
-        return u"/ssc/ht/lottery/ssl_qs.txt"_s;
-    default:
-        return {};
-    }
+    return lotteryInfo(kind).latestIssuePath;
 }
 
-ParseResult parseHistory(LotteryKind kind, SourceLine sourceLine, QByteArrayView rawBody,
-                         const QString& dataFile, const QString& newestIssue, const QDate& today) {
-    ParseResult result;
+ParsedHistory parseHistoryLines(LotteryKind kind, SourceLine sourceLine, QByteArrayView rawBody,
+                                const QString& newestIssue, const QDate& today) {
+    ParsedHistory result;
     const QByteArrayView body = rawBody;
     const bool noNews = body.trimmed() == "1|";
     const QByteArray newest = newestIssue.toLatin1();
@@ -306,12 +289,24 @@ ParseResult parseHistory(LotteryKind kind, SourceLine sourceLine, QByteArrayView
     }
     }
 
-    if (!out.isEmpty()) {
-        if (appendLines(dataFile, out)) {
-            result.linesWritten = int(out.count('\n'));
-        } else if (kind == LotteryKind::CQSSC) {
-            result.updateAppended = false; // nothing reached the file
-        }
+    result.lines = out;
+    result.lineCount = int(out.count('\n'));
+    return result;
+}
+
+ParseResult appendParsed(LotteryKind kind, const ParsedHistory& parsed, const QString& dataFile) {
+    ParseResult result;
+    result.updateAppended = parsed.updateAppended;
+    if (parsed.lines.isEmpty()) return result;
+    if (appendLines(dataFile, parsed.lines)) {
+        result.linesWritten = parsed.lineCount;
+    } else if (kind == LotteryKind::CQSSC) {
+        result.updateAppended = false; // nothing reached the file
     }
     return result;
+}
+
+ParseResult parseHistory(LotteryKind kind, SourceLine line, QByteArrayView body,
+                         const QString& dataFile, const QString& newestIssue, const QDate& today) {
+    return appendParsed(kind, parseHistoryLines(kind, line, body, newestIssue, today), dataFile);
 }

@@ -8,8 +8,6 @@
 #include <QDate>
 #include <QString>
 
-enum class SourceLine { One, Two }; // the main window's "线路一" / "线路二" (CQSSC only)
-
 struct SourceRequest {
     QString path;             // path and query
     bool outsideHost = false; // the Shanghai history lives on another host
@@ -26,14 +24,32 @@ SourceRequest buildRequest(LotteryKind kind, SourceLine line, const QString& new
                            const QString& accountName, const QString& machineId,
                            const QDate& today);
 
+// The issue an update asks from when the data file holds no draw ("" when it sends none).
+// It has the form of the lottery's stored issues, so comparisons with them hold.
+QString startingIssue(LotteryKind kind, const QDate& today);
+
+// What a parser found in a body: the lines to append (each ended by CR LF, oldest first)
+// and UpdateAppended as the parser leaves it.
+struct ParsedHistory {
+    bool updateAppended = false;
+    QByteArray lines;
+    int lineCount = 0;
+};
+
+// Parses a response body against the newest stored issue. Records whose issue or digits do
+// not have the layout's form are skipped (the 3D parser stops at its first bad record).
+ParsedHistory parseHistoryLines(LotteryKind kind, SourceLine line, QByteArrayView body,
+                                const QString& newestIssue, const QDate& today);
+
 struct ParseResult {
     bool updateAppended = false; // UpdateAppended as the parser leaves it
     int linesWritten = 0;
 };
 
-// Parses a response body and appends the new draws to the data file (created if missing)
-// in one write, oldest first. Records whose issue or digits do not have the layout's form
-// are skipped (the 3D parser stops at its first bad record).
+// Appends parsed lines to the data file (created if missing) in one write.
+ParseResult appendParsed(LotteryKind kind, const ParsedHistory& parsed, const QString& dataFile);
+
+// parseHistoryLines, then appendParsed.
 ParseResult parseHistory(LotteryKind kind, SourceLine line, QByteArrayView body,
                          const QString& dataFile, const QString& newestIssue, const QDate& today);
 

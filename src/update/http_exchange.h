@@ -29,9 +29,18 @@ public:
     // The server closed: the body, the first time only (and never past the limit).
     std::optional<QByteArray> onClosed();
     // Ends the exchange without a body (error, timeout).
-    void cancel() { done_ = true; }
+    void cancel() {
+        done_ = true;
+        phase_.clear();
+        bytes_.clear();
+    }
 
     bool done() const { return done_; }
+    // The body arrived whole: the header was seen and, when it gave a Content-Length, that
+    // many bytes followed it. A response cut short by the peer is not complete.
+    bool complete() const {
+        return headerSeen_ && !overLimit_ && (contentLength_ <= 0 || received_ >= contentLength_);
+    }
     bool headerSeen() const { return headerSeen_; }
     qint64 contentLength() const { return contentLength_; }
     qint64 received() const { return received_; }
@@ -57,7 +66,24 @@ private:
     double progress_ = 0;
 };
 
+// The states of the update socket, as the data window's panel 1 numbers them.
+enum class SocketState {
+    Closed = 0,
+    Open = 1,
+    Listening = 2,
+    ConnectionPending = 3,
+    ResolvingHost = 4,
+    HostResolved = 5,
+    Connecting = 6,
+    Connected = 7,
+    Closing = 8,
+    Error = 9,
+};
+
 // The text of panel 1 for a socket state 0..9.
 QString socketStateText(int state);
+inline QString socketStateText(SocketState state) {
+    return socketStateText(int(state));
+}
 // A whole percentage, halves to the even number.
 qint64 roundHalfEven(double v);

@@ -14,22 +14,11 @@
 using namespace Qt::StringLiterals;
 
 int issueLength(LotteryKind kind) {
-    switch (kind) {
-    case LotteryKind::CQSSC:
-    case LotteryKind::XJSSC:
-    case LotteryKind::JXSSC:
-        return 11;
-    case LotteryKind::SSL:
-        return 10;
-    default:
-        return 7;
-    }
+    return lotteryInfo(kind).issueLength;
 }
 
 QList<int> acceptedDigitCounts(LotteryKind kind) {
-    if (isSsc(kind)) return {5};
-    if (kind == LotteryKind::P3) return {3, 5};
-    return {3};
+    return lotteryInfo(kind).digitCounts;
 }
 
 namespace {
@@ -64,22 +53,22 @@ QString digitsProblem(LotteryKind kind, const QString& digits) {
 QByteArray drawLine(LotteryKind kind, const QString& issue, const QString& digits) {
     QByteArray line = issue.toLatin1();
     const QByteArray d = digits.toLatin1();
-    switch (kind) {
-    case LotteryKind::XJSSC: {
+    switch (lotteryInfo(kind).layout) {
+    case HistoryLayout::Separated: {
         // The digit field as the XJSSC source delivers it: one separator between digits.
         QByteArray f;
         for (qsizetype i = 0; i < d.size(); ++i)
             f += (i ? "," : "") + QByteArray(1, d[i]);
         return line + ' ' + f;
     }
-    case LotteryKind::D3:
-    case LotteryKind::P3:
+    case HistoryLayout::Fields:
         for (char c : d)
             line += QByteArray(" ") + c;
         return line;
-    default:
-        return line + ' ' + d;
+    case HistoryLayout::Joined:
+        break;
     }
+    return line + ' ' + d;
 }
 
 namespace {
@@ -113,14 +102,6 @@ QByteArray joined(const std::vector<StoredLine>& lines) {
     return b;
 }
 
-QString backupOf(const QString& dataFile, const QDateTime& now) {
-    const QString stem = dataFile + u'.' + now.toString(u"yyyyMMdd-HHmmss"_s);
-    QString path = stem + u".bak"_s;
-    for (int i = 2; QFileInfo::exists(path); ++i)
-        path = stem + u'-' + QString::number(i) + u".bak"_s;
-    return path;
-}
-
 } // namespace
 
 AddResult addDraw(LotteryKind kind, const QString& dataFile, const QString& issue,
@@ -145,15 +126,8 @@ AddResult addDraw(LotteryKind kind, const QString& dataFile, const QString& issu
     }
     const QByteArray line = drawLine(kind, issue, digits);
     if (lines.empty() || key > lines.back().key) {
-        // A file ending without a line end gets one first, so the draw is a whole line.
-        QByteArray add = line + "\r\n";
-        QFile f(dataFile);
-        if (f.open(QIODevice::ReadOnly) && f.size() > 0) {
-            f.seek(f.size() - 1);
-            if (f.read(1) != "\n") add.prepend("\r\n");
-        }
-        f.close();
-        if (!appendLines(dataFile, add)) {
+        // appendLines ends an unterminated last line first, so the draw is a whole line.
+        if (!appendLines(dataFile, line + "\r\n")) {
             r.outcome = AddResult::WriteFailed;
             r.message = u"无法写入数据文件。"_s;
             return r;
@@ -274,13 +248,12 @@ ImportResult importHistory(LotteryKind kind, const QString& dataFile, const QStr
             merged.push_back({next->first, next->second});
         // The five-digit kinds and SSL keep at most the line limit: the oldest lines go
         // (they stay in the backup).
-        if (kind != LotteryKind::D3 && kind != LotteryKind::P3 &&
-            int(merged.size()) > MaxHistoryLines) {
-            r.dropped = int(merged.size()) - MaxHistoryLines;
+        if (info.lineLimit > 0 && int(merged.size()) > info.lineLimit) {
+            r.dropped = int(merged.size()) - info.lineLimit;
             merged.erase(merged.begin(), merged.begin() + r.dropped);
         }
         if (QFileInfo::exists(dataFile)) {
-            r.backupPath = backupOf(dataFile, now);
+            r.backupPath = datedBackupPath(dataFile, now);
             if (!QFile::copy(dataFile, r.backupPath)) {
                 r.refused = true;
                 r.summary = u"无法备份原数据文件，没有导入。"_s;
@@ -300,7 +273,7 @@ ImportResult importHistory(LotteryKind kind, const QString& dataFile, const QStr
                     .arg(r.skipped.size());
     if (r.dropped > 0)
         r.summary +=
-            u"\n超过%1行的最早%2期没有写入（原文件已备份）。"_s.arg(MaxHistoryLines).arg(r.dropped);
+            u"\n超过%1行的最早%2期没有写入（原文件已备份）。"_s.arg(info.lineLimit).arg(r.dropped);
     if (!r.backupPath.isEmpty())
         r.summary += u"\n原文件已备份为 "_s + QFileInfo(r.backupPath).fileName();
     if (!r.skipped.isEmpty())

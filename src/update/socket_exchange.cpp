@@ -44,30 +44,32 @@ void SocketExchange::start(const HostPort& server, const QString& path) {
 
 void SocketExchange::abort() {
     idle_.stop();
+    exchange_.cancel(); // before the socket goes: its close must not hand the partial body on
     socket_.abort();
 }
 
-int SocketExchange::state() const {
+SocketState SocketExchange::state() const {
     switch (socket_.state()) {
     case QAbstractSocket::UnconnectedState:
-        return 0;
+        return SocketState::Closed;
     case QAbstractSocket::HostLookupState:
-        return 4;
+        return SocketState::ResolvingHost;
     case QAbstractSocket::ConnectingState:
-        return 6;
+        return SocketState::Connecting;
     case QAbstractSocket::ConnectedState:
-        return 7;
+        return SocketState::Connected;
     case QAbstractSocket::BoundState:
-        return 1;
+        return SocketState::Open;
     case QAbstractSocket::ListeningState:
-        return 2;
+        return SocketState::Listening;
     case QAbstractSocket::ClosingState:
-        return 8;
+        return SocketState::Closing;
     }
-    return 0;
+    return SocketState::Closed;
 }
 
 void SocketExchange::onReadyRead() {
+    if (exchange_.done()) return; // cancelled: what still arrives belongs to nobody
     idle_.start();
     const QByteArray piece = socket_.readAll();
     if (!exchange_.onData(piece)) {
@@ -79,6 +81,7 @@ void SocketExchange::onReadyRead() {
 
 void SocketExchange::onDisconnected() {
     idle_.stop();
+    if (exchange_.done()) return;
     if (socket_.bytesAvailable() > 0) onReadyRead();
     if (auto body = exchange_.onClosed()) {
         emit statusChanged();
@@ -87,8 +90,7 @@ void SocketExchange::onDisconnected() {
 }
 
 void SocketExchange::fail() {
-    idle_.stop();
-    exchange_.cancel(); // a late close event then parses nothing
-    socket_.abort();
+    abort(); // a late close event then parses nothing
+    emit statusChanged();
     emit failed();
 }

@@ -16,12 +16,15 @@ public:
     SocketExchange(int timeoutMs, qint64 responseLimit, QObject* parent = nullptr);
     ~SocketExchange() override;
 
-    // Closes any running exchange and starts a new one to host:port.
+    // Cancels any running exchange and starts a new one to host:port.
     void start(const HostPort& server, const QString& path);
+    // Cancels the exchange, then drops the socket: the close that follows hands nothing over.
     void abort();
-    // Socket state as the status bar shows it (0 closed .. 9 error).
-    int state() const;
-    bool isBusy() const { return state() != 0 && state() != 8; }
+    // Socket state as the status bar shows it.
+    SocketState state() const;
+    bool isBusy() const {
+        return state() != SocketState::Closed && state() != SocketState::Closing;
+    }
     const HttpExchange& exchange() const { return exchange_; }
 
 signals:

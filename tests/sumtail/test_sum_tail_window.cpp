@@ -76,8 +76,7 @@ private slots:
     void alarmWithoutAndWithTheWindow() {
         QVERIFY(!app_->form6Loaded());
         click(w(), u"SumTailAlarmButton"_s);
-        QVERIFY(app_->form6Loaded());
-        QVERIFY(!app_->form6().isVisible()); // loaded, not shown
+        QVERIFY(!app_->form6Loaded()); // the due tails come from the logic, no window is built
         const auto& due = app_->state().RecommendedTails;
         QString expected, prompt = u"当前推荐合尾:"_s;
         for (int t = 0; t < 10; ++t)
@@ -113,8 +112,16 @@ private slots:
     void manualUpdate() {
         click(w(), u"ManualUpdateButton"_s);
         QVERIFY(!platform_.setting(u"sanma_ssc"_s, u"Startup"_s, u"time"_s).isEmpty());
-        QVERIFY(app_->form6Loaded());
-        QVERIFY(!app_->form6().isVisible());
+        // The sum-tail tables are recomputed without a window: the due tails are set.
+        const auto& due = app_->state().RecommendedTails;
+        QVERIFY(std::any_of(due.begin(), due.end(), [](bool b) { return b; }));
+        QVERIFY(!app_->form6Loaded());
+        // An open sum-tail window refills every table on the next manual update.
+        app_->form6().show();
+        Grid& g = app_->form6().grid(1).grid();
+        g.setTextMatrix(1, 1, u"stale"_s);
+        click(w(), u"ManualUpdateButton"_s);
+        QVERIFY(g.textMatrix(1, 1) != u"stale"_s);
         QTRY_COMPARE(app_->form19().statusText(2), u"Response completed"_s);
     }
 
@@ -130,7 +137,7 @@ private slots:
         // Back to CQSSC; the box cleared: no request.
         click(w(), u"Lottery_CQSSC"_s);
         QTRY_COMPARE(service_->requests, requests + 1);
-        QTRY_VERIFY(!app_->form19().updateRunning());
+        QTRY_VERIFY(!app_->updater().busy());
         w().findChild<QCheckBox*>(u"AutoUpdateCheck"_s)->setChecked(false);
         w().backgroundTick();
         QCOMPARE(checker.checksStarted(), 0);
@@ -142,7 +149,7 @@ private slots:
         QCOMPARE(checked[0][1].toBool(), false);
         // SSL: the service's latest-issue file has no number ("0"): nothing starts.
         click(w(), u"Lottery_SSL"_s);
-        QTRY_VERIFY(!app_->form19().updateRunning());
+        QTRY_VERIFY(!app_->updater().busy());
         w().backgroundTick();
         QTRY_COMPARE(checked.size(), 2);
         QCOMPARE(checked[1][1].toBool(), false);
@@ -157,7 +164,7 @@ private slots:
         f.write(shorter);
         f.close();
         click(w(), u"Lottery_CQSSC"_s);
-        QTRY_VERIFY(!app_->form19().updateRunning());
+        QTRY_VERIFY(!app_->updater().busy());
         QVERIFY(f.open(QIODevice::WriteOnly)); // the update restored it: shorten again
         f.write(shorter);
         f.close();
@@ -173,7 +180,7 @@ private slots:
         const int before = service_->requests;
         app_->form19().startUpdate();
         QTRY_COMPARE(service_->requests, before + 1); // the request is in and left hanging
-        QVERIFY(app_->form19().updateRunning());
+        QVERIFY(app_->updater().busy());
         service_->stall = false;
         w().backgroundTick();
         QTRY_COMPARE(checked.size(), 4);

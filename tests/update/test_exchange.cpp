@@ -133,7 +133,7 @@ private slots:
             QCOMPARE(body[0][0].toByteArray(), QByteArray("12345"));
             QCOMPARE(ex.exchange().contentLength(), 5);
         }
-        QTRY_COMPARE(ex.state(), 0);
+        QTRY_COMPARE(ex.state(), SocketState::Closed);
         QTest::qWait(50);
         QCOMPARE(body.size(), bodyExpected ? 1 : 0); // never parsed twice
     }

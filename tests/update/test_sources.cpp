@@ -47,10 +47,12 @@ private slots:
             << u"/ssc/ht/readdata/readcqssc_history846.asp?last_num="_s + q << QString();
         QTest::newRow("CQSSC two") << int(LotteryKind::CQSSC) << 1 << u"20151224120"_s
                                    << u"/ssc/ht/lottery/history_cqssc2012.xml"_s << QString();
-        QTest::newRow("XJSSC empty")
+        // Today's date + "001": the eleven-digit form of the stored XJSSC issues, so a refill
+        // after a reset asks for today's draws, not the service's oldest.
+        QTest::newRow("XJSSC empty: today + 001")
             << int(LotteryKind::XJSSC) << 0 << QString()
-            << u"/ssc/ht/readdata/readxjssc_history.asp?last_num=2026120801"_s + q
-            << u"2026120801"_s;
+            << u"/ssc/ht/readdata/readxjssc_history.asp?last_num=20261213001"_s + q
+            << u"20261213001"_s;
         QTest::newRow("3D") << int(LotteryKind::D3) << 0 << u"2025217"_s
                             << u"/ssc/ht/readdata/readfsd_history.asp?last_num=2025217"_s + q
                             << QString();

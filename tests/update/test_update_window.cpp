@@ -145,9 +145,9 @@ private slots:
         service_->stall = true;
         click(w(), u"Lottery_JXSSC"_s);
         QTRY_COMPARE(data().statusText(1), u"连接成功"_s);
-        QVERIFY(data().updateRunning());
+        QVERIFY(app_->updater().busy());
         // Dropped after the timeout, without a message and without touching the file.
-        QTRY_VERIFY_WITH_TIMEOUT(!data().updateRunning(), 6000);
+        QTRY_VERIFY_WITH_TIMEOUT(!app_->updater().busy(), 6000);
         QCOMPARE(readAll(dataFile(u"data_jx.txt"_s)), before);
         QVERIFY(platform_.messages.isEmpty());
     }

@@ -1,5 +1,7 @@
 #include "draw_service.h"
 
+#include <QTimer>
+
 #include <QDir>
 #include <QFile>
 #include <QTcpSocket>
@@ -86,8 +88,21 @@ void DrawService::serve(QTcpSocket* s) {
         if (!found) payload = "<html><body>not found | </body></html>";
         s->write("HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nContent-Length: " +
                  QByteArray::number(payload.size()) + "\r\nConnection: close\r\n\r\n");
-        s->write(payload);
-        s->disconnectFromHost();
+        if (slowMs <= 0 && !cutHalf) {
+            s->write(payload);
+            s->disconnectFromHost();
+            return;
+        }
+        const qsizetype half = payload.size() / 2;
+        s->write(payload.left(half));
+        if (cutHalf) {
+            s->disconnectFromHost();
+            return;
+        }
+        QTimer::singleShot(slowMs, s, [s, rest = payload.mid(half)] {
+            s->write(rest);
+            s->disconnectFromHost();
+        });
     });
 }
 

@@ -22,6 +22,10 @@ public:
     // filler instead of a body.
     bool stall = false;
     qint64 floodBytes = 0;
+    // Slow answers: the header and the first half of the body at once, the rest this many
+    // milliseconds later; or, with cutHalf, the connection closed after the first half.
+    int slowMs = 0;
+    bool cutHalf = false;
     int requests = 0;
 
 private:

@@ -31,11 +31,11 @@ QLabel* redLabel(const QString& text) {
 }
 } // namespace
 
-Form27::Form27(SanmaApp& app) : QWidget(nullptr), app_(app) {
+Form27::Form27(SanmaApp& app) : QWidget(nullptr), app_(app), draws_(app.state()) {
     setObjectName(u"Form27"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     resize(11880 / Twips, 8085 / Twips);
-    const DrawState& s = app_.state();
+    const DrawState& s = draws_;
 
     auto* bar = new QHBoxLayout;
     combo1_ = new QComboBox;
@@ -176,14 +176,14 @@ void Form27::setPeriodLabel() {
 }
 
 void Form27::pickStart(int index) {
-    const DrawState& s = app_.state();
+    const DrawState& s = draws_;
     range_.start = drawIndexOfIssue(s, combo1_->itemText(index), range_.start);
     setPeriodLabel();
     fillDistributionGrid(grid_->grid(), s, range_, steps_);
 }
 
 void Form27::pickEnd(int index) {
-    const DrawState& s = app_.state();
+    const DrawState& s = draws_;
     range_.end = drawIndexOfIssue(s, combo2_->itemText(index), range_.end);
     setPeriodLabel();
     steps_ = computeSteps(s, range_);
@@ -195,7 +195,7 @@ void Form27::pickEnd(int index) {
 
 void Form27::百位() {
     label7_->setText(positionChartLegend());
-    drawPositionChart(trend_->canvas(), app_.state(), position_);
+    drawPositionChart(trend_->canvas(), draws_, position_);
     ShowBmp();
 }
 

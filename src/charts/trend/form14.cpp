@@ -135,9 +135,20 @@ Form14::Form14(SanmaApp& app) : QWidget(nullptr), app_(app) {
     layout->addWidget(tabs_, 1);
     layout->addWidget(frame3);
 
+    setWindowTitle(AppTitle);
+    loadDraws();
+    connect(tabs_, &QTabWidget::currentChanged, this, &Form14::tabChanged);
+    // The charts read the shared tables on every tab switch: after a reload the window takes
+    // the new draws as a whole, as if opened again, instead of mixing old and new.
+    connect(&app_.session(), &Session::drawsLoaded, this, [this] {
+        loadDraws();
+        if (tabs_->currentIndex() != 0) tabChanged(tabs_->currentIndex());
+    });
+}
+
+void Form14::loadDraws() {
     // Opening: in this order.
     sums_ = sumChartValues(app_.state(), 0);
-    setWindowTitle(AppTitle);
     groupSixDepth_ = tailDepth_ = spanDepth_ = 121;
     app_.state().TrendSpan = 121;
     // The move buttons keep the depths within 21..N: with fewer draws loaded they start at N,
@@ -145,7 +156,6 @@ Form14::Form14(SanmaApp& app) : QWidget(nullptr), app_(app) {
     tailDepth_ = spanDepth_ = openingDepth(app_.state().DrawCount);
     classes_ = classify(app_.state());
     fillDataList(dataList_->grid(), app_.state(), classes_);
-    connect(tabs_, &QTabWidget::currentChanged, this, &Form14::tabChanged);
 }
 
 void Form14::buildChartPage(int tab, const QString& caption, int vpW, int vpH, int canvasW,

@@ -55,6 +55,7 @@ private:
                         Color back, bool hBar, bool vBar,
                         const std::vector<std::pair<QString, int>>& options);
     void tabChanged(int tab);
+    void loadDraws();
     void redrawTrend();
     int selectedOption(int tab) const;
 

@@ -1,0 +1,54 @@
+#include "core/session.h"
+
+Session::Session(DrawState& state, DataFolder folder, QObject* parent)
+    : QObject(parent), state_(state), folder_(std::move(folder)) {}
+
+LoadRequest Session::request() const {
+    LoadRequest r;
+    r.kind = lottery_;
+    r.backThree = backThree_;
+    r.analysisSpan = span_;
+    return r;
+}
+
+void Session::chooseLottery(LotteryKind kind) {
+    lottery_ = kind;
+    state_.LotteryName = lotteryInfo(kind).name;
+    state_.DrawDigits = lotteryInfo(kind).digits;
+    emit selectionChanged();
+    load();
+    emit updateRequested();
+}
+
+void Session::setBackThree(bool back) {
+    backThree_ = back;
+    emit selectionChanged();
+    load();
+}
+
+void Session::setSourceLine(SourceLine line) {
+    if (line_ == line) return;
+    line_ = line;
+    emit selectionChanged();
+}
+
+void Session::setAnalysisSpan(int span) {
+    if (span_ == span) return;
+    span_ = span;
+    emit analysisSpanChanged(span);
+}
+
+LoadResult Session::load() {
+    const LoadResult r = loadDraws(state_, folder_, request());
+    if (r.outcome == LoadOutcome::ResetForUpdate) emit updateRequested();
+    if (r.outcome == LoadOutcome::Loaded) emit drawsLoaded();
+    return r;
+}
+
+LoadResult Session::loadRange(const IssueRange& range) {
+    LoadRequest r = request(); // the selected lottery's file, by its own rules
+    r.range = range;
+    const LoadResult result = loadDraws(state_, folder_, r);
+    if (result.outcome == LoadOutcome::Loaded) emit drawsLoaded();
+    return result;
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The session: what the user has selected (lottery, 前三/后三, source line, analysis span)
+// and the load sequence that turns the selection into the shared draw tables. Windows set
+// it and listen to it; none of them runs a loader or reads another window's controls.
+
+#include "core/data_files.h"
+#include "core/draw_state.h"
+#include "core/loaders.h"
+
+#include <QObject>
+
+class Session : public QObject {
+    Q_OBJECT
+public:
+    static constexpr int DefaultAnalysisSpan = 200;
+
+    Session(DrawState& state, DataFolder folder, QObject* parent = nullptr);
+
+    DrawState& state() { return state_; }
+    const DrawState& state() const { return state_; }
+    const DataFolder& folder() const { return folder_; }
+
+    LotteryKind lottery() const { return lottery_; }
+    bool backThree() const { return backThree_; }
+    SourceLine sourceLine() const { return line_; }
+    int analysisSpan() const { return span_; }
+    // The selected lottery's data file.
+    QString dataFile() const { return folder_.dataFile(lottery_); }
+
+    // Choosing a lottery: its name and digit count, its load, then an update of it.
+    void chooseLottery(LotteryKind kind);
+    // 前三/后三: the selected lottery is loaded again with the new choice.
+    void setBackThree(bool back);
+    void setSourceLine(SourceLine line);
+    // Takes effect at the next load.
+    void setAnalysisSpan(int span);
+
+    // Loads the selected lottery. Over its line limit the file is reset and an update is
+    // asked for instead (the tables keep what they held).
+    LoadResult load();
+    // The data window's range reload: the last span lines of the file within the range.
+    LoadResult loadRange(const IssueRange& range);
+
+    // The main window's number box, as the broken-group tool reads it.
+    const QString& numberBoxText() const { return numberBox_; }
+    void setNumberBoxText(const QString& text) { numberBox_ = text; }
+    // A list handed to the main window's number box (the broken-group tool's "导出").
+    void sendNumbersToMain(const QString& text) { emit numbersForMain(text); }
+    // The sum-tail tables were recomputed from the loaded draws: the alarm's "合尾" table
+    // alone, or every table (the manual update). An open sum-tail window follows.
+    void sumTailsRecomputed(bool allTables) { emit sumTailsChanged(allTables); }
+
+signals:
+    void selectionChanged();
+    void analysisSpanChanged(int span);
+    // The draw tables were replaced (a load or a range reload).
+    void drawsLoaded();
+    // The selected lottery wants an online update (it was chosen, or its file was reset).
+    void updateRequested();
+    void numbersForMain(const QString& text);
+    void sumTailsChanged(bool allTables);
+
+private:
+    LoadRequest request() const;
+
+    DrawState& state_;
+    DataFolder folder_;
+    LotteryKind lottery_ = LotteryKind::CQSSC;
+    bool backThree_ = true;
+    SourceLine line_ = SourceLine::One;
+    int span_ = DefaultAnalysisSpan;
+    QString numberBox_;
+};

@@ -1,0 +1,110 @@
+#pragma once
+// The online update of one lottery: request, exchange, parser and append, bound to the
+// lottery and the data file it was started for. Only a complete response appends, and only
+// to its own file, in one write of whole validated lines; a response that is cut, cancelled
+// or superseded appends nothing.
+
+#include "core/config.h"
+#include "core/lottery.h"
+#include "update/history_sources.h"
+#include "update/socket_exchange.h"
+
+#include <QDate>
+#include <QObject>
+
+class Session;
+
+struct UpdateTarget {
+    LotteryKind kind = LotteryKind::CQSSC;
+    SourceLine line = SourceLine::One;
+    QString dataFile;
+    QString newestIssue; // the newest stored issue, or the starting issue
+    HostPort host;
+    QString path;
+};
+
+// Where an update of a lottery goes: the request built from its data file's newest issue.
+UpdateTarget updateTarget(LotteryKind kind, SourceLine line, const QString& dataFile,
+                          const AppConfig& config, const QDate& today);
+
+class UpdateJob : public QObject {
+    Q_OBJECT
+public:
+    enum class Outcome { Running, Appended, NothingNew, Cut, Failed, Cancelled };
+
+    UpdateJob(UpdateTarget target, int timeoutMs, qint64 responseLimit, const QDate& today,
+              QObject* parent = nullptr);
+    ~UpdateJob() override;
+
+    void start();
+    // Ends the job without touching its file; nothing is reported afterwards.
+    void cancel();
+
+    const UpdateTarget& target() const { return target_; }
+    Outcome outcome() const { return outcome_; }
+    bool busy() const { return exchange_.isBusy(); }
+    SocketState socketState() const { return exchange_.state(); }
+    const HttpExchange& exchange() const { return exchange_.exchange(); }
+    const ParseResult& result() const { return result_; }
+
+signals:
+    void statusChanged();
+    void bodyReceived(const QByteArray& body);
+    // The job is over (appended, nothing new, cut or failed); not after cancel().
+    void finished();
+
+private:
+    void onBody(const QByteArray& body);
+    void finish(Outcome o);
+
+    UpdateTarget target_;
+    QDate today_;
+    SocketExchange exchange_;
+    Outcome outcome_ = Outcome::Running;
+    ParseResult result_;
+};
+
+// The one online update of the program: starting a new one cancels the running one. When a
+// job appended draws to the selected lottery's file, the session loads it again.
+class Updater : public QObject {
+    Q_OBJECT
+public:
+    Updater(Session& session, const AppConfig& config, QObject* parent = nullptr);
+    ~Updater() override;
+
+    // Starts the update of the selected lottery and line. False when no host is configured.
+    bool start();
+    void cancel();
+    // A job is connecting or receiving.
+    bool busy() const { return job_ && job_->busy(); }
+    const UpdateJob* job() const { return job_; }
+    SocketState socketState() const { return job_ ? job_->socketState() : SocketState::Closed; }
+
+    // Panels 2 and 3 and the progress bar, shared with the background check.
+    const QString& phaseText() const { return phase_; }
+    const QString& bytesText() const { return bytes_; }
+    double progress() const { return progress_; }
+    void showStatus(const QString& phase, const QString& bytes, double progress);
+    // The day the starting issues are counted from (today; tests set their own).
+    void setToday(const QDate& d) { today_ = d; }
+
+signals:
+    void started();
+    void statusChanged();
+    void bodyReceived(const QByteArray& body);
+    // A job ended; `appended` says whether it wrote draws.
+    void finished(bool appended);
+    // No host is configured for the selected lottery's source.
+    void noHost();
+
+private:
+    void onFinished();
+
+    Session& session_;
+    const AppConfig& config_;
+    UpdateJob* job_ = nullptr; // a child; a replaced job is deleted later, never inside its
+                               // own signal
+    QString phase_, bytes_;
+    double progress_ = 0;
+    QDate today_;
+};
