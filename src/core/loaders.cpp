@@ -4,6 +4,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <algorithm>
 #include <array>
 
 namespace {
@@ -95,7 +96,9 @@ LoadResult loadDrawLines(DrawState& s, const TextLines& lines, const QString& fi
     s.DigitMax = 9;
     s.LotteryName = info.name;
 
-    const int N = std::max(0, req.analysisSpan);
+    // A span larger than the file cannot show more draws: the tables are sized from the
+    // file, never from a typed number.
+    const int N = std::clamp(req.analysisSpan, 0, L);
     if (wholeFile) {
         s.DrawHistory.resize(L);
         s.DrawWindow.resize(L);

@@ -25,6 +25,7 @@ enum class LoadOutcome {
     ResetForUpdate, // over the line limit: the file was moved to a backup and reset to one
                     // empty line; tables untouched; an online update should refill it
     TooLongKept,    // over the line limit but the backup could not be made: nothing changed
+    SpanRefused,    // the analysis span is 0 or less: the tables keep what they held
 };
 
 struct LoadResult {

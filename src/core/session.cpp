@@ -38,7 +38,20 @@ void Session::setAnalysisSpan(int span) {
     emit analysisSpanChanged(span);
 }
 
+namespace {
+// 3D and P3 load every line; the span matters only to the kinds with a line limit.
+bool spanRefused(LotteryKind kind, int span) {
+    return lotteryInfo(kind).lineLimit > 0 && span <= 0;
+}
+const QString SpanMessage =
+    QStringLiteral("分析期数（总期数）必须是大于0的整数，请重新输入。当前数据保持不变。");
+} // namespace
+
 LoadResult Session::load() {
+    if (spanRefused(lottery_, span_)) {
+        emit loadRefused(SpanMessage);
+        return {LoadOutcome::SpanRefused, {}};
+    }
     const LoadResult r = loadDraws(state_, folder_, request());
     if (r.outcome == LoadOutcome::ResetForUpdate) emit updateRequested();
     if (r.outcome == LoadOutcome::Loaded) emit drawsLoaded();
@@ -46,6 +59,10 @@ LoadResult Session::load() {
 }
 
 LoadResult Session::loadRange(const IssueRange& range) {
+    if (spanRefused(lottery_, span_)) {
+        emit loadRefused(SpanMessage);
+        return {LoadOutcome::SpanRefused, {}};
+    }
     LoadRequest r = request(); // the selected lottery's file, by its own rules
     r.range = range;
     const LoadResult result = loadDraws(state_, folder_, r);

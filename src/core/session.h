@@ -36,7 +36,8 @@ public:
     void setAnalysisSpan(int span);
 
     // Loads the selected lottery. Over its line limit the file is reset and an update is
-    // asked for instead (the tables keep what they held).
+    // asked for instead (the tables keep what they held). A span of 0 or less (a typed text
+    // that is not a positive number) keeps the loaded draws and says why (loadRefused).
     LoadResult load();
     // The data window's range reload: the last span lines of the file within the range.
     LoadResult loadRange(const IssueRange& range);
@@ -57,6 +58,8 @@ signals:
     void drawsLoaded();
     // The selected lottery wants an online update (it was chosen, or its file was reset).
     void updateRequested();
+    // A load was not done; the message says why, for the user.
+    void loadRefused(const QString& message);
     void numbersForMain(const QString& text);
     void sumTailsChanged(bool allTables);
 

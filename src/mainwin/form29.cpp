@@ -87,6 +87,9 @@ Form29::Form29(SanmaApp& app) : QMainWindow(nullptr), app_(app), panel_(app.stat
 
     // The main window shows whatever the session has loaded, and the update's progress.
     connect(&app_.session(), &Session::drawsLoaded, this, &Form29::onDrawsLoaded);
+    connect(&app_.session(), &Session::loadRefused, this, [this](const QString& why) {
+        app_.platform().message(why, SanmaApp::titleAndVersion(), MsgButtons::Ok, MsgIcon::Warning);
+    });
     connect(&app_.session(), &Session::numbersForMain, this, [this](const QString& text) {
         numberBox_->setPlainText(text);
         activateWindow();

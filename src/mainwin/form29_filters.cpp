@@ -412,8 +412,9 @@ void Form29::runSumFilter() {
 }
 
 void Form29::removeLastDraws() {
-    const int n = leadingInt(text5_->text());
     Session& session = app_.session();
+    // More draws than the file holds cannot be removed: N is bounded by its line count.
+    const int n = std::min(leadingInt(text5_->text()), app_.state().FileLineCount);
     if (session.analysisSpan() < n) {
         // Not enough draws loaded: raise the span and reload before testing.
         session.setAnalysisSpan(n);

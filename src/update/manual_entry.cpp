@@ -95,6 +95,28 @@ std::vector<StoredLine> storedLines(const QString& dataFile) {
     return out;
 }
 
+// The drawn digits of a stored line, written together ("" when it has none).
+QByteArray storedDigits(LotteryKind kind, QByteArrayView text) {
+    const auto fields = splitFields(text);
+    if (fields.size() < 2) return {};
+    QByteArray d;
+    switch (lotteryInfo(kind).layout) {
+    case HistoryLayout::Joined:
+        return fields[1].toByteArray();
+    case HistoryLayout::Separated:
+        for (qsizetype i = 0; i < fields[1].size(); i += 2)
+            d += fields[1][i];
+        return d;
+    case HistoryLayout::Fields: {
+        const std::size_t n = kind == LotteryKind::P3 ? 5 : 3;
+        for (std::size_t i = 1; i <= n && i < fields.size(); ++i)
+            d += fields[i].toByteArray();
+        return d;
+    }
+    }
+    return d;
+}
+
 QByteArray joined(const std::vector<StoredLine>& lines) {
     QByteArray b;
     for (const StoredLine& l : lines)
@@ -105,7 +127,7 @@ QByteArray joined(const std::vector<StoredLine>& lines) {
 } // namespace
 
 AddResult addDraw(LotteryKind kind, const QString& dataFile, const QString& issue,
-                  const QString& digits) {
+                  const QString& digits, const QDateTime& now) {
     AddResult r;
     if (QString p = issueProblem(kind, issue); !p.isEmpty()) {
         r.message = p;
@@ -125,7 +147,11 @@ AddResult addDraw(LotteryKind kind, const QString& dataFile, const QString& issu
         }
     }
     const QByteArray line = drawLine(kind, issue, digits);
-    if (lines.empty() || key > lines.back().key) {
+    // A file at its line limit would be reset by the next load: like an import, it keeps
+    // the newest lines, the typed draw among them, and the old file stays in a backup.
+    const int limit = lotteryInfo(kind).lineLimit;
+    const bool full = limit > 0 && TextLines::read(dataFile).size() + 1 > limit;
+    if (!full && (lines.empty() || key > lines.back().key)) {
         // appendLines ends an unterminated last line first, so the draw is a whole line.
         if (!appendLines(dataFile, line + "\r\n")) {
             r.outcome = AddResult::WriteFailed;
@@ -138,14 +164,32 @@ AddResult addDraw(LotteryKind kind, const QString& dataFile, const QString& issu
     }
     const auto at = std::upper_bound(lines.begin(), lines.end(), key,
                                      [](double k, const StoredLine& l) { return k < l.key; });
+    const bool newest = at == lines.end();
     lines.insert(at, StoredLine{key, line});
+    int dropped = 0;
+    QString backup;
+    if (full) {
+        dropped = std::max(0, int(lines.size()) - limit);
+        lines.erase(lines.begin(), lines.begin() + dropped);
+        backup = datedBackupPath(dataFile, now);
+        if (!QFile::copy(dataFile, backup)) {
+            r.outcome = AddResult::WriteFailed;
+            r.message = u"无法备份原数据文件，未增加。"_s;
+            return r;
+        }
+    }
     if (!writeFileAtomically(dataFile, joined(lines))) {
         r.outcome = AddResult::WriteFailed;
         r.message = u"无法写入数据文件。"_s;
         return r;
     }
-    r.outcome = AddResult::Inserted;
-    r.message = u"已按期号顺序插入第%1期：%2"_s.arg(issue, digits);
+    r.outcome = newest ? AddResult::Appended : AddResult::Inserted;
+    r.message = newest ? u"已增加第%1期：%2"_s.arg(issue, digits)
+                       : u"已按期号顺序插入第%1期：%2"_s.arg(issue, digits);
+    if (full)
+        r.message += u"\n数据文件最多保存%1行，最早的%2期已移出（原文件已备份为 %3）。"_s.arg(limit)
+                         .arg(dropped)
+                         .arg(QFileInfo(backup).fileName());
     return r;
 }
 
@@ -218,14 +262,22 @@ ImportResult importHistory(LotteryKind kind, const QString& dataFile, const QStr
     }
     std::vector<StoredLine> lines = storedLines(dataFile);
     std::map<double, QByteArray> added;
-    std::vector<double> known;
-    known.reserve(lines.size());
+    std::map<double, QByteArray> known; // issue -> stored digits
     for (const StoredLine& l : lines)
-        known.push_back(l.key);
-    std::sort(known.begin(), known.end());
+        known.emplace(l.key, storedDigits(kind, l.text));
     for (const ImportedDraw& d : parsed.draws) {
         const double key = leadingNumber(QStringView(d.issue));
-        if (std::binary_search(known.begin(), known.end(), key) || added.count(key)) {
+        if (const auto it = known.find(key); it != known.end()) {
+            // The same issue with other digits: the stored draw stays, and the user is told.
+            const QByteArray theirs = d.digits.toLatin1();
+            const qsizetype n = std::min(theirs.size(), it->second.size());
+            if (theirs.left(n) != it->second.left(n))
+                ++r.conflicts;
+            else
+                ++r.alreadyThere;
+            continue;
+        }
+        if (added.count(key)) {
             ++r.alreadyThere;
             continue;
         }
@@ -271,6 +323,8 @@ ImportResult importHistory(LotteryKind kind, const QString& dataFile, const QStr
                     .arg(r.added)
                     .arg(r.alreadyThere)
                     .arg(r.skipped.size());
+    if (r.conflicts > 0)
+        r.summary += u"\n有%1期与已保存的开奖号码不同，保留了已保存的号码。"_s.arg(r.conflicts);
     if (r.dropped > 0)
         r.summary +=
             u"\n超过%1行的最早%2期没有写入（原文件已备份）。"_s.arg(info.lineLimit).arg(r.dropped);

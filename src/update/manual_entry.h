@@ -26,9 +26,10 @@ struct AddResult {
     QString message; // what the user is told
 };
 // Adds one draw: a newer issue is appended; an older missing one is inserted in issue order
-// (the file is rewritten through a temporary file); a stored issue is refused.
+// (the file is rewritten through a temporary file); a stored issue is refused. A file at
+// its line limit keeps its newest lines, the new draw included, after a dated backup.
 AddResult addDraw(LotteryKind kind, const QString& dataFile, const QString& issue,
-                  const QString& digits);
+                  const QString& digits, const QDateTime& now = QDateTime::currentDateTime());
 
 struct ImportedDraw {
     QString issue, digits;
@@ -46,6 +47,7 @@ struct ImportResult {
     bool refused = false; // nothing written
     bool written = false;
     int added = 0, alreadyThere = 0, dropped = 0; // dropped: oldest lines past the line limit
+    int conflicts = 0; // stored issues the file gives other digits for: the stored draw kept
     QStringList skipped;
     QString backupPath;
     QString summary; // what the user is told

@@ -188,8 +188,55 @@ private slots:
         QCOMPARE(app_->state().DrawCount, 50);
         QCOMPARE(w().findChild<GridView*>(u"RecentGrid"_s)->grid().rows(), 51);
         span->setText(u"abc"_s);
-        click(u"Lottery_JXSSC"_s);
-        QCOMPARE(app_->state().DrawCount, 0);
+        click(u"Lottery_JXSSC"_s); // refused: 重庆's 50 draws stay
+        QCOMPARE(app_->state().DrawCount, 50);
+        QVERIFY(
+            std::any_of(platform_.messages.begin(), platform_.messages.end(), [](const auto& m) {
+                return m.text ==
+                       u"分析期数（总期数）必须是大于0的整数，请重新输入。当前数据保持不变。"_s;
+            }));
+    }
+
+    // Every typed number is bounded before it sizes a table: the sample 重庆 file holds
+    // 10000 lines, and no span or "除去 N" makes the tables larger than that.
+    void typedNumbers_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("refused");  // the span keeps the loaded draws, with the message
+        QTest::addColumn<int>("drawCount"); // after 刷新数据
+        QTest::newRow("0") << u"0"_s << true << 200;
+        QTest::newRow("-5") << u"-5"_s << true << 200;
+        QTest::newRow("abc") << u"abc"_s << true << 200;
+        QTest::newRow("empty") << QString() << true << 200;
+        QTest::newRow("99999999999") << u"99999999999"_s << false << 10000;
+        QTest::newRow("above the file") << u"10001"_s << false << 10000;
+        QTest::newRow("within the file") << u"300"_s << false << 300;
+    }
+    void typedNumbers() {
+        QFETCH(QString, typed);
+        QFETCH(bool, refused);
+        QFETCH(int, drawCount);
+        const DrawState& s = app_->state();
+        // The 总期数 box, then 刷新数据.
+        Form19& data = app_->form19();
+        data.findChild<QLineEdit*>(u"AnalysisSpanBox"_s)->setText(typed);
+        const qsizetype messages = platform_.messages.size();
+        QTest::mouseClick(data.findChild<QPushButton*>(u"RefreshButton"_s), Qt::LeftButton);
+        QCOMPARE(s.DrawCount, drawCount);
+        QVERIFY(s.DrawWindow.lastColumn() <= s.FileLineCount + 1);
+        QCOMPARE(platform_.messages.size(), messages + (refused ? 1 : 0));
+        // 条件5 "除去 [N] 期历史开奖号码" on the full list.
+        data.findChild<QLineEdit*>(u"AnalysisSpanBox"_s)->setText(u"200"_s);
+        QTest::mouseClick(data.findChild<QPushButton*>(u"RefreshButton"_s), Qt::LeftButton);
+        click(u"AllNumbersButton"_s);
+        w().findChild<QLineEdit*>(u"Text5"_s)->setText(typed);
+        click(u"RemoveLastDraws"_s);
+        QVERIFY(s.DrawWindow.lastColumn() <= s.FileLineCount + 1);
+        QVERIFY(s.DrawCount <= 10000);
+        QVERIFY(app_->session().analysisSpan() <= 10000);
+        if (refused)
+            QCOMPARE(s.Candidates.count(), 1000); // nothing to remove
+        else
+            QVERIFY(s.Candidates.count() < 1000);
     }
 
     void filtersThroughTheWindow() {

@@ -157,6 +157,63 @@ private slots:
         QVERIFY(r.summary.contains(u"新增2期"_s));
     }
 
+    // Same issue, other digits: the stored draw stays, and the summary counts the conflicts,
+    // in each layout (joined, separated, 3D's fields with extras, P3's five fields).
+    void importConflicts_data() {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QByteArray>("stored");
+        QTest::addColumn<QByteArray>("imported");
+        QTest::addColumn<int>("conflicts");
+        QTest::addColumn<int>("alreadyThere");
+        QTest::newRow("CQSSC") << int(LotteryKind::CQSSC)
+                               << QByteArray("20151224110 11111\r\n20151224111 22222\r\n")
+                               << QByteArray("20151224110 11111\n20151224111 22223\n") << 1 << 1;
+        QTest::newRow("XJSSC") << int(LotteryKind::XJSSC) << QByteArray("20151224110 1,1,1,1,1\r\n")
+                               << QByteArray("20151224110 11112\n") << 1 << 0;
+        QTest::newRow("3D with extras")
+            << int(LotteryKind::D3) << QByteArray("2025216 1 2 3\r\n2025217 8 9 4 0 1 2 3 4\r\n")
+            << QByteArray("2025217 894\n2025216 124\n") << 1 << 1;
+        QTest::newRow("P3 three of five")
+            << int(LotteryKind::P3) << QByteArray("2025194 1 2 3 4 5\r\n")
+            << QByteArray("2025194 123\n") << 0 << 1;
+    }
+    void importConflicts() {
+        QFETCH(int, kind);
+        QFETCH(QByteArray, stored);
+        QFETCH(QByteArray, imported);
+        const QString data = file(u"conflict.txt"_s);
+        writeAll(data, stored);
+        const QString src = file(u"conflict_src.txt"_s);
+        writeAll(src, imported);
+        const ImportResult r = importHistory(LotteryKind(kind), data, src);
+        QTEST(r.conflicts, "conflicts");
+        QTEST(r.alreadyThere, "alreadyThere");
+        QCOMPARE(r.added, 0);
+        QCOMPARE(readAll(data), stored); // nothing written: the stored draws are kept
+        QCOMPARE(r.summary.contains(u"与已保存的开奖号码不同"_s), r.conflicts > 0);
+    }
+
+    // "增加" on a full 重庆 file keeps the newest 20000 lines, the typed draw among them,
+    // with the old file in a dated backup beside it; the next load does not reset it.
+    void addAtTheLineLimit() {
+        QTemporaryDir dir;
+        const QString data = dir.filePath(u"data.txt"_s);
+        QByteArray full;
+        for (int i = 1; i <= MaxHistoryLines; ++i)
+            full += "2015" + QByteArray::number(1000000 + i) + " 12345\r\n";
+        writeAll(data, full);
+        const QDateTime now(QDate(2026, 12, 13), QTime(10, 0, 0));
+        const AddResult r = addDraw(LotteryKind::CQSSC, data, u"20160101001"_s, u"54321"_s, now);
+        QCOMPARE(r.outcome, AddResult::Appended);
+        QVERIFY(r.message.startsWith(u"已增加第20160101001期：54321"_s));
+        QVERIFY(r.message.contains(u"最早的1期已移出"_s));
+        const QByteArray after = readAll(data);
+        QCOMPARE(after.count('\n'), MaxHistoryLines);
+        QVERIFY(after.startsWith("20151000002 12345\r\n"));
+        QVERIFY(after.endsWith("20151020000 12345\r\n20160101001 54321\r\n"));
+        QCOMPARE(readAll(data + u".20261213-100000.bak"_s), full);
+    }
+
     void importRefusesAnotherLottery() {
         const QString data = file(u"refuse.txt"_s);
         writeAll(data, "2025217 8 9 4\r\n");
