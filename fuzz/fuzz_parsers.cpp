@@ -1,6 +1,9 @@
 // libFuzzer: every history parser fed an arbitrary body against a temporary data file;
-// whatever it appends must be whole CR LF lines of visible ASCII characters.
+// whatever it appends must be whole CR LF lines of visible ASCII characters. The same bytes,
+// typed as an analysis span, may never size the draw tables past the file's lines.
 
+#include "core/loaders.h"
+#include "core/text_number.h"
 #include "update/history_sources.h"
 
 #include <QFile>
@@ -20,6 +23,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString path = tmp.filePath(QStringLiteral("data.txt"));
     QFile::remove(path);
     const QByteArrayView body(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
+
+    // The input as a typed number: the span of a load of a small history.
+    {
+        static const TextLines lines =
+            TextLines::fromBytes("20151224001 12345\r\n20151224002 54321\r\n\r\n");
+        LoadRequest req;
+        req.kind = kinds[selector];
+        req.analysisSpan = leadingInt(QString::fromLatin1(body.left(64)));
+        DrawState s;
+        loadDrawLines(s, lines, QString(), req, QDateTime());
+        if (s.DrawWindow.lastColumn() > lines.size() + 1 || s.DrawCount > lines.size())
+            std::abort(); // a typed number sized a table
+    }
     parseHistory(kinds[selector], line, body, path, QString(), QDate(2026, 12, 13));
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly)) return 0;

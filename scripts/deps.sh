@@ -5,7 +5,7 @@ set -euo pipefail
 packages=(
   build-essential cmake ninja-build pkg-config
   qt6-base-dev qt6-base-dev-tools libgl-dev
-  libxlsxwriter-dev libbenchmark-dev
+  libxlsxwriter-dev libbenchmark-dev libsodium-dev
   fonts-noto-cjk
   clang libclang-rt-14-dev
   xvfb xauth

@@ -1,12 +1,13 @@
 #pragma once
 // The running main program is found by its application title: it listens on a local socket
-// named from that title (and the user, so no other account can reach it), and a client
-// that sends "close" makes it close as a user closing its window would.
+// of that name in the user's own runtime folder (which only the user can enter), and a
+// client that sends "close" makes it close as a user closing its window would.
 
+#include <QDir>
+#include <QStandardPaths>
 #include <QString>
 
 inline QString mainProgramChannel() {
-    QString user = qEnvironmentVariable("USER");
-    if (user.isEmpty()) user = qEnvironmentVariable("USERNAME");
-    return QStringLiteral("青岚数阵三码通析-") + user;
+    return QDir(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation))
+        .filePath(QStringLiteral("青岚数阵三码通析"));
 }

@@ -51,6 +51,7 @@ void Downloader::start(const QUrl& url, const QString& folder) {
     target_ = QDir(folder).filePath(name);
     total_ = -1;
     received_ = 0;
+    status_ = 0;
     connected_ = cancelling_ = saveFailed_ = false;
     emit starting();
     file_.setFileName(target_ + u".part"_s);
@@ -64,6 +65,9 @@ void Downloader::start(const QUrl& url, const QString& folder) {
     req.setTransferTimeout(timeoutMs_);
     reply_ = nam_->get(req);
     connect(reply_, &QNetworkReply::metaDataChanged, this, [this] {
+        // An error page or a redirect is not the file: neither "connected" nor its size.
+        status_ = reply_->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+        if (status_ >= 300) return;
         if (!connected_) {
             connected_ = true;
             emit connected();

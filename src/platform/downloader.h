@@ -24,9 +24,9 @@ public:
     // address's file name.
     void start(const QUrl& url, const QString& folder);
     void cancel();
-    bool isRunning() const { return reply_ != nullptr; }
     QString targetPath() const { return target_; }
-    void setTimeout(int ms) { timeoutMs_ = ms; }
+    // The HTTP status of the last response (0 before one arrived).
+    int httpStatus() const { return status_; }
 
     // The text of a failure code.
     static QString failureText(int code);
@@ -52,6 +52,7 @@ private:
     QString target_;
     qint64 total_ = -1;
     qint64 received_ = 0;
+    int status_ = 0;
     bool connected_ = false;
     bool cancelling_ = false;
     bool saveFailed_ = false;

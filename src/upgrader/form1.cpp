@@ -13,8 +13,13 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <cstdio>
+#include <sodium.h>
 
 using namespace Qt::StringLiterals;
 
@@ -27,9 +32,29 @@ QString SizeText(qint64 n) {
     return trimmed(c.toString(double(n / 1048576) / 1024, 'f', 1)) + u'G';
 }
 
+QString installerProblem(const QByteArray& installer, const QByteArray& checksumText,
+                         const QByteArray& signature, const QByteArray& publicKey) {
+    const QByteArray expected = checksumText.trimmed().left(64).toLower();
+    if (expected.size() != 64) return u"校验失败：没有找到安装包的校验值，安装包未打开"_s;
+    if (QCryptographicHash::hash(installer, QCryptographicHash::Sha256).toHex() != expected)
+        return u"校验失败：安装包与校验值不符，安装包未打开"_s;
+    if (publicKey.isEmpty()) return {};
+    if (publicKey.size() != crypto_sign_PUBLICKEYBYTES || sodium_init() < 0)
+        return u"校验失败：程序内置的公钥无效，安装包未打开"_s;
+    if (signature.size() != crypto_sign_BYTES)
+        return u"校验失败：没有找到安装包的签名，安装包未打开"_s;
+    if (crypto_sign_verify_detached(
+            reinterpret_cast<const unsigned char*>(signature.constData()),
+            reinterpret_cast<const unsigned char*>(installer.constData()),
+            quint64(installer.size()),
+            reinterpret_cast<const unsigned char*>(publicKey.constData())) != 0)
+        return u"校验失败：安装包的签名不正确，安装包未打开"_s;
+    return {};
+}
+
 Form1::Form1(Settings settings)
     : settings_(std::move(settings)), downloader_(new Downloader(this)),
-      checksum_(new Downloader(this)) {
+      checksum_(new Downloader(this)), signature_(new Downloader(this)) {
     setObjectName(u"Form1"_s);
     setWindowTitle(u"三码通析升级程序"_s);
     resize(460, 320);
@@ -73,8 +98,10 @@ Form1::Form1(Settings settings)
         progress_->setText(QString::number(qRound(fraction * 100)) + u"% of "_s + SizeText(bytes));
     });
     connect(downloader_, &Downloader::cancelled, this, [this] { log(u"取消下载"_s); });
+    connect(downloader_, &Downloader::failed, this, [this](int code) { failure_ = code; });
     connect(downloader_, &Downloader::finished, this, &Form1::onInstallerFinished);
     connect(checksum_, &Downloader::finished, this, &Form1::onChecksumFinished);
+    connect(signature_, &Downloader::finished, this, &Form1::onSignatureFinished);
 }
 
 Form1::~Form1() = default;
@@ -99,20 +126,47 @@ void Form1::log(const QString& message) {
     if (newest - sb->value() > 17) sb->setValue(newest - 16);
 }
 
-void Form1::startUpgrade() {
+QUrl Form1::siteFile(const QString& name) const {
+    QUrl url = settings_.site;
+    url.setPath(u"/SSC_soft/"_s + name);
+    return url;
+}
+
+bool Form1::mainProgramRunning() const {
     QLocalSocket main;
     main.connectToServer(settings_.channel);
-    if (!main.waitForConnected(1000)) return; // the main program is not running: nothing more
+    const bool running = main.waitForConnected(1000);
+    main.abort();
+    return running;
+}
+
+void Form1::closeMainProgram() {
+    QLocalSocket main;
+    main.connectToServer(settings_.channel);
+    if (!main.waitForConnected(1000)) return;
     main.write("close\n");
     main.flush();
     main.waitForBytesWritten(1000);
     main.disconnectFromServer();
+}
 
-    QUrl url = settings_.site;
-    url.setPath(u"/SSC_soft/sanma_pkg.msi"_s);
-    installer_ = QDir(settings_.folder).filePath(u"sanma_pkg.msi"_s);
+void Form1::startUpgrade() {
+    if (!mainProgramRunning()) return; // the main program is not running: nothing more
+    // Downloads go to a folder of this run's own, never to a fixed name in a shared folder.
+    QString base = settings_.workBase;
+    if (base.isEmpty()) base = QStandardPaths::writableLocation(QStandardPaths::CacheLocation);
+    QDir().mkpath(base);
+    work_ = std::make_unique<QTemporaryDir>(QDir(base).filePath(u"upgrade-XXXXXX"_s));
+    if (!work_->isValid()) {
+        log(u"下载失败"_s);
+        log(u"无法创建临时下载文件夹："_s + QDir::toNativeSeparators(base));
+        return;
+    }
+    installer_ = work_->filePath(u"sanma_pkg.msi"_s);
+    failure_ = 0;
+    checksumText_.clear();
     log(u"下载"_s + u"青岚数阵三码通析升级程序!"_s);
-    downloader_->start(url, settings_.folder);
+    downloader_->start(siteFile(u"sanma_pkg.msi"_s), work_->path());
     cancel_->setEnabled(true);
 }
 
@@ -124,40 +178,67 @@ void Form1::onInstallerFinished(qint64 bytes) {
     cancel_->setEnabled(false);
     if (bytes <= 0) {
         log(u"下载失败"_s);
+        if (failure_ != 0) {
+            // Say why, so the user knows what to try; the main program stays open.
+            QString why = u"原因："_s + Downloader::failureText(failure_);
+            if (downloader_->httpStatus() >= 300)
+                why +=
+                    u"（服务器返回 HTTP "_s + QString::number(downloader_->httpStatus()) + u"）"_s;
+            log(why);
+        }
         return;
     }
     log(u"完成"_s + SizeText(bytes));
     // The installer is opened only when it matches the checksum published beside it.
-    QUrl url = settings_.site;
-    url.setPath(u"/SSC_soft/sanma_pkg.msi.sha256"_s);
-    checksum_->start(url, QDir::tempPath());
+    checksum_->start(siteFile(u"sanma_pkg.msi.sha256"_s), work_->path());
 }
 
 void Form1::onChecksumFinished(qint64 bytes) {
-    QByteArray expected;
     if (bytes > 0) {
         QFile f(checksum_->targetPath());
-        if (f.open(QIODevice::ReadOnly)) expected = f.read(4096).trimmed().left(64).toLower();
-        f.close();
-        f.remove();
+        if (f.open(QIODevice::ReadOnly)) checksumText_ = f.read(4096);
     }
-    QByteArray actual;
-    QFile installer(installer_);
-    if (installer.open(QIODevice::ReadOnly)) {
-        QCryptographicHash h(QCryptographicHash::Sha256);
-        h.addData(&installer);
-        actual = h.result().toHex();
-    }
-    if (expected.isEmpty()) {
-        log(u"校验失败：没有找到安装包的校验值，安装包未打开"_s);
+    if (!settings_.publicKey.isEmpty()) {
+        signature_->start(siteFile(u"sanma_pkg.msi.sig"_s), work_->path());
         return;
     }
-    if (expected != actual) {
-        log(u"校验失败：安装包与校验值不符，安装包未打开"_s);
-        QFile::remove(installer_);
+    verifyAndOpen();
+}
+
+void Form1::onSignatureFinished(qint64) {
+    verifyAndOpen();
+}
+
+void Form1::verifyAndOpen() {
+    QByteArray installer, signature;
+    if (QFile f(installer_); f.open(QIODevice::ReadOnly)) installer = f.readAll();
+    if (!settings_.publicKey.isEmpty()) {
+        if (QFile f(signature_->targetPath()); f.open(QIODevice::ReadOnly)) signature = f.read(256);
+    }
+    const QString problem =
+        installerProblem(installer, checksumText_, signature, settings_.publicKey);
+    if (!problem.isEmpty()) {
+        log(problem);
+        work_.reset(); // the private folder goes, with what it held
         return;
     }
+    // Into the program folder under a fresh name, then renamed over the old installer (a
+    // rename replaces whatever stood there; it never writes through it).
+    const QString target = QDir(settings_.folder).filePath(u"sanma_pkg.msi"_s);
+    QTemporaryFile tmp(target + u".XXXXXX"_s);
+    tmp.setAutoRemove(true);
+    if (!tmp.open() || tmp.write(installer) != installer.size() || !tmp.flush() ||
+        std::rename(QFile::encodeName(tmp.fileName()).constData(),
+                    QFile::encodeName(target).constData()) != 0) {
+        log(u"无法把安装包保存到程序文件夹："_s + QDir::toNativeSeparators(settings_.folder));
+        work_.reset();
+        return;
+    }
+    tmp.setAutoRemove(false);
+    work_.reset();
     log(u"校验通过"_s);
-    if (settings_.openFile) settings_.openFile(installer_);
+    // Only now is the main program asked to close: the installer needs it closed.
+    closeMainProgram();
+    if (settings_.openFile) settings_.openFile(target);
     QTimer::singleShot(500, this, &QWidget::close);
 }

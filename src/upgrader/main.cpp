@@ -42,6 +42,7 @@ int main(int argc, char** argv) {
     s.openFile = [](const QString& path) {
         return QDesktopServices::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
     };
+    s.publicKey = QByteArray::fromHex(SANMA_UPDATE_PUBKEY);
     Form1 w(s);
     w.show();
     return QApplication::exec();

@@ -4,14 +4,18 @@
 #include "../common/file_server.h"
 #include "app/sanma_app.h"
 #include "mainwin/form29.h"
+#include "platform/close_channel.h"
 #include "platform/fake_platform.h"
 #include "upgrader/form1.h"
 
 #include <QCryptographicHash>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <sodium.h>
 
 using namespace Qt::StringLiterals;
 
@@ -25,8 +29,10 @@ class TestUpgrader : public QObject {
     std::unique_ptr<SanmaApp> main_;
     QString channel_ = u"sanma-test-"_s + QString::number(QCoreApplication::applicationPid());
 
-    std::unique_ptr<Form1> upgrader() {
+    std::unique_ptr<Form1> upgrader(const QByteArray& publicKey = {}) {
         Form1::Settings s;
+        s.publicKey = publicKey;
+        s.workBase = tmp_.filePath(u"cache"_s);
         s.site = QUrl(u"http://"_s + server_.hostPort());
         s.folder = tmp_.path();
         s.channel = channel_;
@@ -127,6 +133,99 @@ private slots:
         QVERIFY(w->logLines().isEmpty());
         QVERIFY(server_.requested.isEmpty() || !server_.requested.last().isEmpty());
         QVERIFY(opened_.isEmpty());
+    }
+
+    // Names planted in the shared temporary folder are never used: a link where the old
+    // checksum download went is not followed, a folder there does not block the upgrade.
+    void plantedNamesInTheSharedTempFolder() {
+        const QString victim = tmp_.filePath(u"victim.txt"_s);
+        QFile v(victim);
+        QVERIFY(v.open(QIODevice::WriteOnly));
+        v.write("precious");
+        v.close();
+        const QString link = QDir::temp().filePath(u"sanma_pkg.msi.sha256.part"_s);
+        const QString folder = QDir::temp().filePath(u"sanma_pkg.msi.sha256"_s);
+        QFile::remove(link);
+        QVERIFY(QFile::link(victim, link));
+        QDir().mkpath(folder);
+        startMain();
+        auto w = upgrader();
+        click(*w, u"StartButton"_s);
+        QTRY_COMPARE(opened_.size(), 1);
+        QCOMPARE(QFileInfo(victim).size(), 8);
+        QFile::remove(link);
+        QDir(folder).removeRecursively();
+        // The private download folder is gone once the installer is in place.
+        QTRY_COMPARE(
+            QDir(tmp_.filePath(u"cache"_s)).entryList(QDir::NoDotAndDotDot | QDir::AllEntries),
+            QStringList());
+    }
+
+    // A 404 page is not the installer: no "connected", no size; the user is told why, and
+    // the main program, never asked to close, is still running.
+    void notFoundKeepsTheMainProgram() {
+        startMain();
+        server_.files.remove(u"/SSC_soft/sanma_pkg.msi"_s);
+        auto w = upgrader();
+        click(*w, u"StartButton"_s);
+        QTRY_VERIFY(w->logLines().contains(u"> 下载失败"_s));
+        const QStringList log = w->logLines();
+        QVERIFY(!log.contains(u"> 连接成功"_s));
+        QVERIFY(std::none_of(log.begin(), log.end(),
+                             [](const QString& l) { return l.contains(u"文件大小为"_s); }));
+        QCOMPARE(log.last(), u"> 原因：不可下载文件（服务器返回 HTTP 404）"_s);
+        QTest::qWait(200);
+        QVERIFY(main_->form29().isVisible());
+        QVERIFY(opened_.isEmpty());
+    }
+
+    // With a key built in, the installer is opened only when its detached signature verifies.
+    void signedInstaller_data() {
+        QTest::addColumn<QString>("signature"); // good, wrong, missing
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("good") << u"good"_s << true;
+        QTest::newRow("wrong") << u"wrong"_s << false;
+        QTest::newRow("missing") << u"missing"_s << false;
+    }
+    void signedInstaller() {
+        QFETCH(QString, signature);
+        QFETCH(bool, opened);
+        QVERIFY(sodium_init() >= 0);
+        unsigned char pk[crypto_sign_PUBLICKEYBYTES], sk[crypto_sign_SECRETKEYBYTES];
+        crypto_sign_keypair(pk, sk);
+        QByteArray sig(crypto_sign_BYTES, '\0');
+        QByteArray signedBytes = installer_;
+        if (signature == u"wrong"_s) signedBytes[0] = 'x'; // signed other bytes
+        crypto_sign_detached(reinterpret_cast<unsigned char*>(sig.data()), nullptr,
+                             reinterpret_cast<const unsigned char*>(signedBytes.constData()),
+                             quint64(signedBytes.size()), sk);
+        if (signature != u"missing"_s)
+            server_.files[u"/SSC_soft/sanma_pkg.msi.sig"_s] = sig;
+        else
+            server_.files.remove(u"/SSC_soft/sanma_pkg.msi.sig"_s);
+        startMain();
+        auto w = upgrader(QByteArray(reinterpret_cast<const char*>(pk), sizeof pk));
+        click(*w, u"StartButton"_s);
+        if (opened) {
+            QTRY_COMPARE(opened_.size(), 1);
+            QTRY_VERIFY(!main_->form29().isVisible());
+        } else {
+            QTRY_VERIFY(w->logLines().last().startsWith(u"> 校验失败"_s));
+            QVERIFY(opened_.isEmpty());
+            QVERIFY(!QFile::exists(tmp_.filePath(u"sanma_pkg.msi"_s)));
+            QVERIFY(main_->form29().isVisible()); // never asked to close
+        }
+    }
+
+    void closeChannelInTheRuntimeFolder() {
+        const QString channel = mainProgramChannel();
+        QVERIFY(
+            channel.startsWith(QStandardPaths::writableLocation(QStandardPaths::RuntimeLocation)));
+        QVERIFY(!channel.contains(qEnvironmentVariable("USER", u"\x01"_s)));
+        const QFileInfo dir(QFileInfo(channel).path());
+        QCOMPARE(dir.permissions() &
+                     (QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther),
+                 QFile::Permissions());
     }
 
     void cancelHalfWay() {
