@@ -10,6 +10,7 @@ packages=(
   clang libclang-rt-14-dev
   xvfb xauth
   python3-openpyxl
+  lintian dpkg-dev file
 )
 missing=()
 for p in "${packages[@]}"; do

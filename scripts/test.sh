@@ -23,3 +23,6 @@ done
 cmake --preset nogui >/dev/null
 cmake --build --preset nogui -j2
 ctest --preset nogui -j2
+
+# The Debian package: built, unpacked, started on an empty HOME, checked by lintian.
+bash scripts/check_package.sh

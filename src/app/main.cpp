@@ -30,11 +30,24 @@ int main(int argc, char** argv) {
     src.defaultConfigFile =
         QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
             .filePath(u"sanma.ini"_s);
-    src.sampleDataDirs = {QDir(src.applicationDir).filePath(u"../share/sanma/DATA"_s),
-                          QStringLiteral(SANMA_SAMPLE_DATA_DIR)};
+    // The sample histories beside the program: <prefix>/share/sanma/DATA when installed, and
+    // the same place in a build tree (the build copies them there).
+    src.sampleDataDirs = {QDir(src.applicationDir).filePath(u"../share/sanma/DATA"_s)};
 
     QtPlatform platform;
     SanmaApp sanma(resolveConfig(src), platform);
     sanma.start();
+    if (args.contains(u"--print-loaded"_s)) {
+        // For install checks: what the start-up loaded, then exit.
+        const DrawState& s = sanma.state();
+        std::fputs(QStringLiteral("%1 %2 draws, newest %3, data folder %4\n")
+                       .arg(s.LotteryName)
+                       .arg(s.DrawCount)
+                       .arg(s.DrawHistory.text(0, s.DrawCount), sanma.folder().path())
+                       .toLocal8Bit()
+                       .constData(),
+                   stdout);
+        return s.DrawCount > 0 ? 0 : 1;
+    }
     return QApplication::exec();
 }
