@@ -30,7 +30,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             TextLines::fromBytes("20151224001 12345\r\n20151224002 54321\r\n\r\n");
         LoadRequest req;
         req.kind = kinds[selector];
-        req.analysisSpan = leadingInt(QString::fromLatin1(body.left(64)));
+        req.analysisSpan =
+            leadingInt(QString::fromLatin1(body.first(std::min<qsizetype>(64, body.size()))));
         DrawState s;
         loadDrawLines(s, lines, QString(), req, QDateTime());
         if (s.DrawWindow.lastColumn() > lines.size() + 1 || s.DrawCount > lines.size())
