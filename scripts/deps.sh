@@ -11,6 +11,7 @@ packages=(
   xvfb xauth
   python3-openpyxl
   lintian dpkg-dev file
+  qt6-translations-l10n
 )
 missing=()
 for p in "${packages[@]}"; do

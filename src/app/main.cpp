@@ -3,6 +3,7 @@
 #include "app/sanma_app.h"
 #include "mainwin/form29.h"
 #include "platform/qt_platform.h"
+#include "platform/translations.h"
 
 #include <QApplication>
 #include <QDir>
@@ -16,7 +17,8 @@ int main(int argc, char** argv) {
     QApplication app(argc, argv);
     QApplication::setOrganizationName(u"sanma"_s);
     QApplication::setApplicationName(u"sanma"_s);
-    QApplication::setApplicationDisplayName(SanmaApp::titleAndVersion());
+    // Qt's own buttons and dialogs (OK, Cancel, the file dialog) in Chinese.
+    installChineseTranslations(app);
     const QStringList args = QApplication::arguments();
     if (args.contains(u"--help"_s) || args.contains(u"-h"_s)) {
         std::fputs(configHelp().toLocal8Bit().constData(), stdout);

@@ -24,6 +24,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFile>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -530,7 +531,10 @@ void Form29::saveNumbers() {
                                 MsgButtons::Ok, MsgIcon::Warning);
         return;
     }
-    app_.platform().openInTextEditor(path);
+    if (!app_.platform().openInTextEditor(path))
+        app_.platform().message(u"号码已保存到 "_s + QDir::toNativeSeparators(path) +
+                                    u"，但没有找到可以打开它的文本编辑器。"_s,
+                                SanmaApp::titleAndVersion(), MsgButtons::Ok, MsgIcon::Warning);
 }
 
 void Form29::openWeb(const QString& path) {

@@ -52,7 +52,8 @@ LatestIndicators computeIndicators(const DrawState& s) {
     const int L = s.DrawCount;
     const DigitTriple x = L > 0 ? s.windowTriple(L) : DigitTriple{};
     const QString issue = L > 0 ? s.DrawHistory.text(0, L) : QString();
-    r.latestCaption = u"第"_s + issue + u"期"_s;
+    // With nothing loaded there is no latest draw: no issue, no digits, no calculator input.
+    r.latestCaption = L > 0 ? u"第"_s + issue + u"期"_s : QString();
     if (s.DrawDigits == 5) {
         for (int i = 0; i < 5; ++i) {
             r.displays[std::size_t(i)] = s.DrawHistory.text(i + 1, L);
@@ -63,7 +64,7 @@ LatestIndicators computeIndicators(const DrawState& s) {
                       s.DrawWindow.text(3, L)};
         r.displayVisible = {false, false, true, true, true};
     }
-    r.calculatorInput = x.text();
+    r.calculatorInput = L > 0 ? x.text() : QString();
     r.danRow[std::size_t(triple::htSum(x))] = true;
     r.danRow[std::size_t(triple::tuSum(x))] = true;
     r.danRow[std::size_t(triple::huSum(x))] = true;

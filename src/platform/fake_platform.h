@@ -60,9 +60,11 @@ public:
     QString openAnswer; // what askOpenFile answers
     QString askOpenFile(const QString&, const QString&) override { return openAnswer; }
     bool openInTextEditor(const QString& path) override {
+        if (!editorAvailable) return false;
         editedFiles.append(path);
         return true;
     }
+    bool editorAvailable = true; // false: no text editor can be started
     bool startProgram(const QString& program, const QStringList& arguments,
                       bool minimized) override {
         started.append({program, arguments, minimized});

@@ -16,7 +16,7 @@ using namespace Qt::StringLiterals;
 MsgResult QtPlatform::message(const QString& text, const QString& title, MsgButtons buttons,
                               MsgIcon icon) {
     QMessageBox box(QApplication::activeWindow());
-    box.setWindowTitle(title.isEmpty() ? QApplication::applicationDisplayName() : title);
+    box.setWindowTitle(title); // an empty caption stays empty
     box.setText(text);
     switch (icon) {
     case MsgIcon::Information:

@@ -9,6 +9,7 @@
 
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QDir>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -117,8 +118,13 @@ Form19::Form19(SanmaApp& app) : QWidget(nullptr), app_(app) {
         document_->setPlainText(QString::fromLocal8Bit(body.left(256 * 1024)));
     });
 
-    connect(view, &QPushButton::clicked, this,
-            [this] { app_.platform().openInTextEditor(app_.session().dataFile()); });
+    connect(view, &QPushButton::clicked, this, [this] {
+        const QString file = app_.session().dataFile();
+        if (!app_.platform().openInTextEditor(file))
+            app_.platform().message(u"没有找到可以打开数据文件的文本编辑器：\n"_s +
+                                        QDir::toNativeSeparators(file),
+                                    windowTitle(), MsgButtons::Ok, MsgIcon::Warning);
+    });
     connect(refresh, &QPushButton::clicked, this, &Form19::refreshData);
     connect(start, &QPushButton::clicked, this, &Form19::startUpdate);
     connect(del, &QPushButton::clicked, this, &Form19::deleteSelected);

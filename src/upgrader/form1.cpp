@@ -124,6 +124,8 @@ void Form1::log(const QString& message) {
     const int newest = logList_->count() - 1;
     QScrollBar* sb = logList_->verticalScrollBar();
     if (newest - sb->value() > 17) sb->setValue(newest - 16);
+    // The list may show fewer than 17 rows: the newest line is kept in view all the same.
+    logList_->scrollToItem(logList_->item(newest), QAbstractItemView::EnsureVisible);
 }
 
 QUrl Form1::siteFile(const QString& name) const {

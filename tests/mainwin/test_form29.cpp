@@ -4,6 +4,7 @@
 #include "mainwin/check_row.h"
 #include "mainwin/form29.h"
 #include "platform/fake_platform.h"
+#include "platform/translations.h"
 #include "surfaces/qt_grid.h"
 #include "update/form19.h"
 
@@ -17,6 +18,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -149,7 +151,7 @@ private slots:
         QTest::newRow("江西") << u"Lottery_JXSSC"_s << u"第20151224084期"_s << u"江西时时彩"_s
                               << 200 << true;
         QTest::newRow("上海时时乐 empty")
-            << u"Lottery_SSL"_s << u"第期"_s << u"上海时时乐"_s << 0 << false;
+            << u"Lottery_SSL"_s << QString() << u"上海时时乐"_s << 0 << false;
     }
     void switchingLotteries() {
         QFETCH(QString, button);
@@ -195,6 +197,34 @@ private slots:
                 return m.text ==
                        u"分析期数（总期数）必须是大于0的整数，请重新输入。当前数据保持不变。"_s;
             }));
+    }
+
+    // Qt's standard buttons speak Chinese once its translations are loaded.
+    void chineseStandardButtons() {
+        QVERIFY(installChineseTranslations(*QCoreApplication::instance()));
+        QMessageBox box;
+        box.setStandardButtons(QMessageBox::Ok | QMessageBox::Cancel | QMessageBox::Yes |
+                               QMessageBox::No);
+        QCOMPARE(box.button(QMessageBox::Ok)->text(), u"确定"_s);
+        QCOMPARE(box.button(QMessageBox::Cancel)->text(), u"取消"_s);
+        QVERIFY(box.button(QMessageBox::Yes)->text().startsWith(u"是"_s));
+        QVERIFY(box.button(QMessageBox::No)->text().startsWith(u"否"_s));
+    }
+
+    // With no text editor, "查看" and "保存" say so instead of failing without a word.
+    void noTextEditor() {
+        platform_.editorAvailable = false;
+        app_->form19().show();
+        QTest::mouseClick(app_->form19().findChild<QPushButton*>(u"ViewButton"_s), Qt::LeftButton);
+        QCOMPARE(platform_.messages.size(), 1);
+        QVERIFY(
+            platform_.messages.last().text.startsWith(u"没有找到可以打开数据文件的文本编辑器"_s));
+        click(u"AllNumbersButton"_s);
+        auto* save = button(w(), u"保存"_s);
+        QVERIFY(save);
+        QTest::mouseClick(save, Qt::LeftButton);
+        QCOMPARE(platform_.messages.size(), 2);
+        QVERIFY(platform_.messages.last().text.contains(u"没有找到可以打开它的文本编辑器"_s));
     }
 
     // Every typed number is bounded before it sizes a table: the sample 重庆 file holds

@@ -88,7 +88,11 @@ private slots:
         QCOMPARE(ind.sumHigh, 0);
         QCOMPARE(ind.lastThree.oddEven, u"单双比：0:0"_s);
         QCOMPARE(ind.lastTwo.band, u"大中小比：0:0:0"_s);
-        QCOMPARE(ind.latestCaption, u"第期"_s);
+        // No latest draw: no issue, no digits, an empty calculator input.
+        QCOMPARE(ind.latestCaption, QString());
+        QCOMPARE(ind.calculatorInput, QString());
+        for (const QString& d : ind.displays)
+            QVERIFY(d.isEmpty());
     }
 
     void recentGrid() {
