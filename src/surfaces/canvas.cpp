@@ -117,6 +117,16 @@ void Canvas::print(const QString& text) {
     curX_ += textWidth(text);
 }
 
+void Canvas::printValue(const QString& text) {
+    bool number = false;
+    text.toDouble(&number);
+    if (!number || text.trimmed() != text) {
+        print(text);
+        return;
+    }
+    print(text.startsWith(u'-') ? text + u' ' : u' ' + text + u' ');
+}
+
 double Canvas::textWidth(const QString& text) const {
     return measureText(text, fontSize_, fontBold_) * xUnitsPerPixel();
 }

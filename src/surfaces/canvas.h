@@ -89,6 +89,9 @@ public:
     void circle(double x, double y, double radius, Color c);
     // Writes text at the cursor; the cursor then moves behind it on the same line.
     void print(const QString& text);
+    // Writes a value: a number gets a blank where its sign would stand and one after it
+    // (" 7 ", "-3 "), which the charts' text offsets assume; other texts stay as they are.
+    void printValue(const QString& text);
     // Width and height of a text in the current font, in user units.
     double textWidth(const QString& text) const;
     double textHeight() const;

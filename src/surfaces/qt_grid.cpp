@@ -96,6 +96,7 @@ GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(g
         verticalHeader()->setVisible(model_->gridCol(0) > 0);
         applyWidths();
         layoutFrozen();
+        layoutFrozenCols();
         placeCorner();
     });
     connect(this, &QTableView::clicked, this, [this](const QModelIndex& i) {
@@ -120,6 +121,28 @@ void GridView::applyWidths() {
     }
 }
 
+QTableView* GridView::makeOverlay(const QString& suffix) {
+    auto* v = new QTableView(this);
+    v->setObjectName(objectName() + suffix);
+    v->setModel(model_);
+    v->setFocusPolicy(Qt::NoFocus);
+    v->setSelectionMode(QAbstractItemView::NoSelection);
+    v->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    v->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
+    v->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
+    v->horizontalHeader()->setHighlightSections(false);
+    v->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    v->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    v->setFrameShape(QFrame::NoFrame);
+    v->setWordWrap(false);
+    connect(v, &QTableView::clicked, this, [this](const QModelIndex& i) {
+        grid_.setRow(model_->gridRow(i.row()));
+        grid_.setCol(model_->gridCol(i.column()));
+        emit cellClicked(grid_.row(), grid_.col());
+    });
+    return v;
+}
+
 void GridView::layoutFrozen() {
     const int rows = std::max(0, std::min(grid_.fixedRows(), grid_.rows()) - 1);
     const int touched = std::min(model_->rowCount(), std::max(rows, frozenRows_) + 1);
@@ -127,37 +150,54 @@ void GridView::layoutFrozen() {
         setRowHidden(r, r < rows);
     frozenRows_ = rows;
     if (rows > 0 && !frozen_) {
-        frozen_ = new QTableView(this);
-        frozen_->setObjectName(objectName() + u"_Fixed"_s);
-        frozen_->setModel(model_);
-        frozen_->setFocusPolicy(Qt::NoFocus);
-        frozen_->setSelectionMode(QAbstractItemView::NoSelection);
-        frozen_->setEditTriggers(QAbstractItemView::NoEditTriggers);
+        frozen_ = makeOverlay(u"_Fixed"_s);
         frozen_->horizontalHeader()->hide();
-        frozen_->verticalHeader()->setDefaultSectionSize(verticalHeader()->defaultSectionSize());
-        frozen_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-        frozen_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        frozen_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-        frozen_->setFrameShape(QFrame::NoFrame);
-        frozen_->setWordWrap(false);
         connect(horizontalScrollBar(), &QScrollBar::valueChanged, frozen_->horizontalScrollBar(),
                 &QScrollBar::setValue);
         connect(horizontalHeader(), &QHeaderView::sectionResized, frozen_,
                 [this](int c, int, int size) { frozen_->setColumnWidth(c, size); });
-        connect(frozen_, &QTableView::clicked, this, [this](const QModelIndex& i) {
-            grid_.setRow(model_->gridRow(i.row()));
-            grid_.setCol(model_->gridCol(i.column()));
-            emit cellClicked(grid_.row(), grid_.col());
-        });
     }
     if (frozen_) {
         frozen_->setVisible(rows > 0);
-        frozen_->verticalHeader()->setVisible(verticalHeader()->isVisible());
+        // Whether this view shows its row header, also while it is not on screen yet: the
+        // overlay's cells must line up with the cells below them.
+        frozen_->verticalHeader()->setVisible(!verticalHeader()->isHidden());
         // The overlay shows the fixed rows only: the rest of it is never on screen.
         for (int r = 0; r < std::min(model_->rowCount(), rows + 1); ++r)
             frozen_->setRowHidden(r, r >= rows);
         for (int c = 0; c < model_->columnCount(); ++c)
             frozen_->setColumnWidth(c, columnWidth(c));
+    }
+    updateGeometries();
+}
+
+void GridView::layoutFrozenCols() {
+    // Grid columns 1..fixedCols-1 (model columns 0..count-1); the first is the row header.
+    const int count = frozenRows_ > 0
+                          ? 0 // the fixed-row overlay already covers the top; one kind only
+                          : std::max(0, std::min(grid_.fixedCols(), grid_.cols()) - 1);
+    frozenColCount_ = count;
+    if (count > 0 && !frozenCols_) {
+        frozenCols_ = makeOverlay(u"_FixedCols"_s);
+        frozenCols_->verticalHeader()->hide();
+        connect(verticalScrollBar(), &QScrollBar::valueChanged, frozenCols_->verticalScrollBar(),
+                &QScrollBar::setValue);
+        connect(horizontalHeader(), &QHeaderView::sectionResized, frozenCols_,
+                [this](int c, int, int size) {
+                    frozenCols_->setColumnWidth(c, size);
+                    updateGeometries();
+                });
+    }
+    if (frozenCols_) {
+        frozenCols_->setVisible(count > 0);
+        frozenCols_->horizontalHeader()->setVisible(!horizontalHeader()->isHidden());
+        for (int c = 0; c < model_->columnCount(); ++c) {
+            frozenCols_->setColumnHidden(c, c >= count);
+            frozenCols_->setColumnWidth(c, columnWidth(c));
+        }
+        for (int r = 0; r < model_->rowCount(); ++r)
+            if (isRowHidden(r)) frozenCols_->setRowHidden(r, true);
+        frozenCols_->verticalScrollBar()->setValue(verticalScrollBar()->value());
     }
     updateGeometries();
 }
@@ -186,15 +226,29 @@ void GridView::updateGeometries() {
     if (corner_ && corner_->isVisible())
         corner_->setGeometry(frameWidth(), frameWidth(), verticalHeader()->width(),
                              horizontalHeader()->height());
+    const int top = horizontalHeader()->isHidden() ? 0 : horizontalHeader()->height();
+    if (frozenCols_ && frozenColCount_ > 0) {
+        // Over the left of the cells and their column header, as wide as the fixed columns.
+        int w = 0;
+        for (int c = 0; c < frozenColCount_; ++c)
+            w += columnWidth(c);
+        const QRect vp = viewport()->geometry();
+        frozenCols_->horizontalHeader()->setFixedHeight(top);
+        frozenCols_->setGeometry(vp.left(), vp.top() - top, std::min(w, vp.width()),
+                                 vp.height() + top);
+        frozenCols_->raise();
+        if (corner_ && corner_->isVisible()) corner_->raise();
+    }
     if (!frozen_ || frozenRows_ == 0) return;
     // Room for the fixed rows between the column header and the scrolling cells.
     const int h = frozenRows_ * verticalHeader()->defaultSectionSize();
     const QMargins m = viewportMargins();
-    const int top = horizontalHeader()->isVisible() ? horizontalHeader()->height() : 0;
     if (m.top() != top + h) setViewportMargins(m.left(), top + h, m.right(), m.bottom());
     const QRect vp = viewport()->geometry();
+    // The column header stays at the top; the fixed rows come between it and the cells.
+    if (top > 0) horizontalHeader()->setGeometry(vp.left(), frameWidth(), vp.width(), top);
     frozen_->verticalHeader()->setFixedWidth(verticalHeader()->width());
-    frozen_->setGeometry(frameWidth(), vp.top() - h, vp.right() + 1 - frameWidth(), h);
+    frozen_->setGeometry(frameWidth(), frameWidth() + top, vp.right() + 1 - frameWidth(), h);
 }
 
 void GridView::resizeEvent(QResizeEvent* e) {

@@ -57,6 +57,13 @@ private:
     // one; this view hides them and leaves room for them.
     QTableView* frozen_ = nullptr;
     int frozenRows_ = 0;
+    // Fixed columns after the first (which is the row header) stay in view in a third view
+    // laid over the left of the cells, with its own column header; it scrolls vertically
+    // with this one and never sideways.
+    QTableView* frozenCols_ = nullptr;
+    int frozenColCount_ = 0;
+    void layoutFrozenCols();
+    QTableView* makeOverlay(const QString& suffix);
     // The cell of the first fixed row and column, shown over the corner of the headers.
     class QLabel* corner_ = nullptr;
     void placeCorner();

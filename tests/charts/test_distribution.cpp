@@ -56,7 +56,7 @@ private slots:
         QCOMPARE(boxes[1].color, Color::rgb(255, 0, 0));
         // Labels: the digit under the bar, the count over it (empty for 0).
         const QStringList texts = c.texts();
-        QCOMPARE(texts.mid(0, 4), (QStringList{u"0"_s, QString(), u"1"_s, u"4"_s}));
+        QCOMPARE(texts.mid(0, 4), (QStringList{u" 0 "_s, QString(), u" 1 "_s, u" 4 "_s}));
         const auto t = c.callsOf(CanvasCall::Kind::Text);
         QCOMPARE(t[3].x1, 5.5 - 0.5);
         QCOMPARE(t[3].y1, 4 + -4.8 + 0.8);

@@ -37,6 +37,39 @@ private slots:
         QVERIFY(c.texts().contains(u"号 码 和 数 尾"_s));
     }
 
+    // A number inside a circle is centred on it (within the chart's own rounding): the chart's
+    // offset assumes the number is written with a blank before and after it, as the canvas writes
+    // numbers.
+    void labelsCentredOnTheirCircles() {
+        const DrawState s = drawsOf({u"999"_s, u"307"_s, u"128"_s});
+        RecordingCanvas c;
+        c.setSize(20000, 40000);
+        drawOmissionChart(c, s, tailChartSpec(s, 121, 0));
+        int checked = 0;
+        for (std::size_t i = 0; i + 1 < c.calls.size(); ++i) {
+            const CanvasCall& circle = c.calls[i];
+            if (circle.kind != CanvasCall::Kind::Circle) continue;
+            const CanvasCall& label = c.calls[i + 1];
+            QCOMPARE(label.kind, CanvasCall::Kind::Text);
+            bool number = false;
+            label.text.trimmed().toInt(&number);
+            if (!number) continue; // a word (奇, 大, ...) is written as it stands
+            QVERIFY2(label.text.startsWith(u' ') && label.text.endsWith(u' '),
+                     qPrintable(label.text));
+            // The recording canvas measures an ASCII character as half an em.
+            const double width = double(label.text.size()) * label.fontSize * 96.0 / 72.0 / 2;
+            // The chart's offsets (0.45 units on a 45-unit scale over 20000 twips) put the
+            // centre 1.3 px left of the circle's; a bare digit stood 9 px off.
+            QVERIFY2(std::abs(label.px1 + width / 2 - circle.px1) <= 1.5,
+                     qPrintable(QStringLiteral("label %1 at %2 px, circle at %3 px")
+                                    .arg(label.text)
+                                    .arg(label.px1 + width / 2)
+                                    .arg(circle.px1)));
+            ++checked;
+        }
+        QVERIFY(checked >= 3); // a tail mark in every draw
+    }
+
     void residues() {
         QCOMPARE(residueCounts(t(u"369"_s), 0), (std::array<int, 3>{3, 0, 0}));
         QCOMPARE(residueCounts(t(u"369"_s), 1), (std::array<int, 3>{2, 0, 0}));

@@ -84,7 +84,7 @@ private slots:
         QVERIFY(circles.back().filled);
         // The last value is printed 2.5 units left of its circle, white bold 12.
         const auto texts = c.callsOf(CanvasCall::Kind::Text);
-        QCOMPARE(texts.back().text, u"10"_s);
+        QCOMPARE(texts.back().text, u" 10 "_s); // a number, with its sign blank
         QCOMPARE(texts.back().x1, 411.0 - 5.5);
         QCOMPARE(texts.back().y1, 10.5);
         QCOMPARE(texts.back().color, Color::white());

@@ -4,6 +4,7 @@
 #include "surfaces/qt_grid.h"
 
 #include <QHeaderView>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -32,6 +33,91 @@ void draw(Canvas& c) {
 class TestQtSurfaces : public QObject {
     Q_OBJECT
 private slots:
+    // Fixed rows below the header stay in an overlay between the column header and the
+    // cells: the header stays visible above it, with the same columns, aligned with the body,
+    // also when the grid was filled before it was first shown (the row header counted).
+    void frozenRowsUnderAVisibleHeader_data() {
+        QTest::addColumn<bool>("filledBeforeShown");
+        QTest::newRow("filled while shown") << false;
+        QTest::newRow("filled before shown") << true;
+    }
+    void frozenRowsUnderAVisibleHeader() {
+        QFETCH(bool, filledBeforeShown);
+        GridView v;
+        v.setObjectName(u"Tails"_s);
+        v.resize(400, 300);
+        const auto fill = [&] {
+            Grid& g = v.grid();
+            g.setCols(12);
+            g.setRows(60);
+            g.setFixedRows(7);
+            g.setFixedCols(1);
+            g.setTextMatrix(0, 0, u"期数"_s);
+            for (int c = 1; c < 12; ++c)
+                g.setTextMatrix(0, c, QString::number(c));
+            for (int r = 1; r < 60; ++r)
+                g.setTextMatrix(r, 1, u"r"_s + QString::number(r));
+            v.gridModel()->refresh();
+        };
+        if (filledBeforeShown) fill();
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        if (!filledBeforeShown) fill();
+        QCoreApplication::processEvents();
+        auto* fixed = v.findChild<QTableView*>(u"Tails_Fixed"_s);
+        QVERIFY(fixed && fixed->isVisible());
+        QHeaderView* header = v.horizontalHeader();
+        QVERIFY(header->isVisible());
+        QCOMPARE(header->model()->headerData(0, Qt::Horizontal).toString(), u"1"_s);
+        QVERIFY(header->geometry().bottom() < fixed->geometry().top());
+        QVERIFY(fixed->geometry().bottom() < v.viewport()->geometry().top());
+        // Same columns, same widths, and the overlay's cells start where the body's do.
+        QCOMPARE(fixed->model()->columnCount(), v.model()->columnCount());
+        for (int c = 0; c < v.model()->columnCount(); ++c)
+            QCOMPARE(fixed->columnWidth(c), v.columnWidth(c));
+        QCOMPARE(fixed->verticalHeader()->isVisible(), v.verticalHeader()->isVisible());
+        QCOMPARE(fixed->viewport()->mapTo(&v, QPoint(0, 0)).x(),
+                 v.viewport()->mapTo(&v, QPoint(0, 0)).x());
+        // Every fixed row is shown in the overlay and hidden in the body.
+        for (int r = 0; r < 6; ++r) {
+            QVERIFY(!fixed->isRowHidden(r));
+            QVERIFY(v.isRowHidden(r));
+        }
+    }
+
+    // Two fixed columns: the second (model column 0) stays in view after a sideways scroll.
+    void frozenColumnsStayInView() {
+        GridView v;
+        v.setObjectName(u"Dist"_s);
+        v.resize(300, 200);
+        Grid& g = v.grid();
+        g.setCols(40);
+        g.setRows(20);
+        g.setFixedRows(1);
+        g.setFixedCols(2);
+        g.setTextMatrix(0, 1, u"开奖号码"_s);
+        for (int r = 1; r < 20; ++r)
+            g.setTextMatrix(r, 1, u"8 9 4"_s);
+        v.gridModel()->refresh();
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        auto* fixed = v.findChild<QTableView*>(u"Dist_FixedCols"_s);
+        QVERIFY(fixed && fixed->isVisible());
+        v.horizontalScrollBar()->setValue(v.horizontalScrollBar()->maximum());
+        QVERIFY(v.horizontalScrollBar()->value() > 0);
+        QCoreApplication::processEvents();
+        QCOMPARE(fixed->horizontalScrollBar()->value(), 0);
+        QVERIFY(!fixed->isColumnHidden(0));
+        QVERIFY(fixed->isColumnHidden(1));
+        QCOMPARE(fixed->geometry().left(), v.viewport()->geometry().left());
+        QCOMPARE(fixed->geometry().width(), v.columnWidth(0));
+        QCOMPARE(fixed->horizontalHeader()->model()->headerData(0, Qt::Horizontal).toString(),
+                 u"开奖号码"_s);
+        // It scrolls down with the body.
+        v.verticalScrollBar()->setValue(v.verticalScrollBar()->maximum());
+        QCOMPARE(fixed->verticalScrollBar()->value(), v.verticalScrollBar()->value());
+    }
+
     void canvasPixels() {
         CanvasWidget widget;
         QtCanvas& w = widget.canvas();

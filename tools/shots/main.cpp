@@ -10,6 +10,7 @@
 #include "mainwin/form29.h"
 #include "platform/fake_platform.h"
 #include "sumtail/form6.h"
+#include "update/add_draw_dialog.h"
 #include "update/form19.h"
 
 #include <QApplication>
@@ -41,12 +42,24 @@ int main(int argc, char** argv) {
     QTest::mouseClick(main.findChild<QRadioButton*>(u"Lottery_3D"_s), Qt::LeftButton);
     main.单选全排列_Click();
     shot(main, u"form29"_s);
+    auto* filterTabs = main.findChild<QTabWidget*>(u"FilterTabs"_s);
+    for (int t = 1; filterTabs && t < filterTabs->count(); ++t) {
+        filterTabs->setCurrentIndex(t);
+        shot(main, u"form29_tab"_s + QString::number(t));
+    }
+    if (filterTabs) filterTabs->setCurrentIndex(0);
     shot(app.form19(), u"form19"_s);
+    {
+        AddDrawDialog add(LotteryKind::D3, u"2025218"_s, &app.form19());
+        shot(add, u"add_draw"_s);
+    }
     app.form17().computeIntoGrid();
     shot(app.form17(), u"form17"_s);
-    shot(app.form6(), u"form6"_s);
-    app.form6().findChild<QTabWidget*>()->setCurrentIndex(4);
-    shot(app.form6(), u"form6_stats"_s);
+    auto* tailTabs = app.form6().findChild<QTabWidget*>();
+    for (int t = 0; t < 5; ++t) {
+        tailTabs->setCurrentIndex(t);
+        shot(app.form6(), u"form6_tab"_s + QString::number(t));
+    }
     Form14& trend = app.form14();
     shot(trend, u"form14_list"_s);
     trend.tabs().setCurrentIndex(4);
@@ -65,5 +78,11 @@ int main(int argc, char** argv) {
     shot(dist, u"form27_trend"_s);
     app.form45().importFromMain();
     shot(app.form45(), u"form45"_s);
+    // An empty history: 上海时时乐 with no draws.
+    QTest::mouseClick(main.findChild<QRadioButton*>(u"Lottery_SSL"_s), Qt::LeftButton);
+    shot(main, u"form29_empty"_s);
+    app.form27().close();
+    QTest::qWait(50);
+    shot(app.form27(), u"form27_empty"_s);
     return 0;
 }

@@ -55,13 +55,17 @@ void drawFrequencyPicture(Canvas& c, const DrawState& s, int end, const Frequenc
         c.box(x, -p.foot, x + 2, n - p.foot, Color::rgb(255, 0, 0), true);
         c.setForeColor(Color::black());
         c.setCurrentX(x + 2 - p.digitDx);
-        c.setCurrentY(-p.foot);
-        c.print(QString::number(d));
-        // The count stands above the bar, measured from where the digit left the cursor.
-        const double afterDigit = c.currentY();
+        // Below the bar's foot, but never past the picture's lower edge (the 10-draw picture
+        // leaves only 0.2 units there).
+        const double labelY = std::max(-p.foot, -5 + c.textHeight());
+        c.setCurrentY(labelY);
+        c.printValue(QString::number(d));
+        // The count stands above the bar, measured from where the digit left the cursor
+        // (as if the digit stood at the foot: a label raised to fit moves no count).
+        const double afterDigit = c.currentY() - labelY - p.foot;
         c.setCurrentX(x - p.countDx);
         c.setCurrentY(n + afterDigit + 0.8);
-        c.print(n > 0 ? QString::number(n) : QString());
+        c.printValue(n > 0 ? QString::number(n) : QString());
     }
 }
 

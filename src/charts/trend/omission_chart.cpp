@@ -16,6 +16,12 @@ void printAt(Canvas& c, double x, double y, const QString& t) {
     c.setCurrentY(y);
     c.print(t);
 }
+// A mark's label: a number is written with its sign blank, as the label offsets assume.
+void printLabelAt(Canvas& c, double x, double y, const QString& t) {
+    c.setCurrentX(x);
+    c.setCurrentY(y);
+    c.printValue(t);
+}
 } // namespace
 
 void drawOmissionChart(Canvas& c, const DrawState& s, const OmissionChartSpec& spec) {
@@ -67,8 +73,9 @@ void drawOmissionChart(Canvas& c, const DrawState& s, const OmissionChartSpec& s
                         c.setDrawWidth(1);
                         setFont(c, ChartFont{col.labelSize.value_or(spec.labelFont.size),
                                              spec.labelFont.bold, spec.labelFont.color});
-                        printAt(c, col.centre - col.labelOffset, top + col.labelDy.value_or(0.1),
-                                g.label ? g.label(k) : QString());
+                        printLabelAt(c, col.centre - col.labelOffset,
+                                     top + col.labelDy.value_or(0.1),
+                                     g.label ? g.label(k) : QString());
                     } else {
                         setFont(c, spec.symbolFont);
                         printAt(c, col.centre - col.labelOffset, top + col.labelDy.value_or(0.1),

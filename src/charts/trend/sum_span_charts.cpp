@@ -38,7 +38,7 @@ void drawSumChart(Canvas& c, DrawState& s, const SumChartValues& v, int option) 
         c.setFontSize(12);
         c.setCurrentX(at - 5.5);
         c.setCurrentY(p + d);
-        c.print(QString::number(p));
+        c.printValue(QString::number(p));
     };
     for (int k = first; k <= N; ++k) {
         const double p = value(k - 1), q = value(k);
