@@ -2,6 +2,8 @@
 
 #include "core/text_number.h"
 
+#include <QStringList>
+
 using namespace Qt::StringLiterals;
 
 int brokenCount(const ToolCondition& c, const DigitTriple& x) {
@@ -42,7 +44,8 @@ std::vector<DigitTriple> shrink(const std::vector<DigitTriple>& entries, const T
     const bool anyTolerant =
         std::any_of(rows.begin(), rows.end(), [](const ToolCondition& c) { return c.tolerant; });
     std::vector<DigitTriple> kept;
-    for (const DigitTriple& x : entries) {
+    for (DigitTriple x : entries) {
+        if (!threeStar && !x.twoStar) x = {0, x.h, x.t, true};
         int violated = 0, tolerantViolated = 0;
         for (const ToolCondition& c : rows) {
             if (!c.active() || conditionHolds(c, x)) continue;
@@ -59,6 +62,24 @@ std::vector<DigitTriple> shrink(const std::vector<DigitTriple>& entries, const T
         if (stays) kept.push_back(x);
     }
     return kept;
+}
+
+std::vector<DigitTriple> toolEntries(const QString& box) {
+    std::vector<DigitTriple> v;
+    const QStringList elements = box.split(u' ', Qt::SkipEmptyParts);
+    v.reserve(std::size_t(elements.size()));
+    for (const QString& raw : elements) {
+        const QString e = raw.trimmed().left(3);
+        if (e.isEmpty()) continue;
+        const auto at = [&](qsizetype i) { return std::max(0, digitOf(e[i])); };
+        if (e.size() >= 3)
+            v.push_back({at(0), at(1), at(2)});
+        else if (e.size() == 2)
+            v.push_back({0, at(0), at(1), true});
+        else
+            v.push_back({0, 0, at(0), true});
+    }
+    return v;
 }
 
 QString toolBoxText(const std::vector<DigitTriple>& entries) {

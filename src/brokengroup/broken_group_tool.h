@@ -26,9 +26,13 @@ bool conditionHolds(const ToolCondition& c, const DigitTriple& x);
 
 // "组号": 000..999, or 00..99 as two-star entries.
 std::vector<DigitTriple> allToolNumbers(bool threeStar);
-// SXGL (three-star) and EXGL (two-star): the entries that stay.
+// SXGL (three-star) and EXGL (two-star): the entries that stay. Two-star tests and keeps
+// the first two digits of a three-digit entry.
 std::vector<DigitTriple> shrink(const std::vector<DigitTriple>& entries, const ToolConditions& rows,
                                 int low, int high, bool threeStar);
+// "导入" and the box read back: the elements as they stand, split at blanks; an element's
+// first three characters are its digits, and an element of two makes a two-digit entry.
+std::vector<DigitTriple> toolEntries(const QString& box);
 // The box text: each entry's digits and a blank.
 QString toolBoxText(const std::vector<DigitTriple>& entries);
 // "复制断组号码": each row's three texts joined by "-", CR LF after each row.

@@ -218,7 +218,7 @@ void Form45::shrinkList() {
         if (box_->toPlainText().isEmpty()) {
             generate();
         } else {
-            list_ = reloadFromBox(box_->toPlainText()).entries;
+            list_ = toolEntries(box_->toPlainText());
         }
         list_ = shrink(list_, conditions(), low, high, true);
         show(u"本次投注:直选 "_s + u" 共"_s + QString::number(list_.size()) + u"注,第"_s +
@@ -231,7 +231,7 @@ void Form45::shrinkList() {
 
 void Form45::importFromMain() {
     // Every entry of the main window's box is kept, however many there are.
-    list_ = reloadFromBox(app_.session().numberBoxText()).entries;
+    list_ = toolEntries(app_.session().numberBoxText());
     QString s = u"本次投注:直选 "_s + u" 共"_s + QString::number(list_.size()) + u"注"_s;
     if (list_.size() > 1000) s += u"（超过1000注，全部保留）"_s;
     show(s);

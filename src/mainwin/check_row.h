@@ -16,7 +16,9 @@ public:
     CheckRow(const QString& name, int count = 10, int first = 0, const QStringList& captions = {},
              QWidget* parent = nullptr)
         : QWidget(parent), first_(first) {
-        setObjectName(count == 10 && first == 0 ? name : name + u'_' + QString::number(first));
+        // The row is named after its boxes ("Check14"), or "Check17_Row4" for a row that
+        // starts at box 4; never like one of its boxes ("Check14_0").
+        setObjectName(first == 0 ? name : name + QStringLiteral("_Row") + QString::number(first));
         auto* l = new QHBoxLayout(this);
         l->setContentsMargins(0, 0, 0, 0);
         l->setSpacing(2);

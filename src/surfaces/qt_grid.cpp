@@ -116,8 +116,12 @@ void GridView::applyWidths() {
         if (tw > 0) setColumnWidth(c, std::max(tw / TwipsPerPixel, sizeHintForColumn(c)));
     }
     if (model_->gridCol(0) > 0) {
+        // The row header too: an eleven-digit issue is not clipped (the header measures a
+        // sample of its rows).
         const int tw = grid_.colWidth(0);
-        if (tw > 0) verticalHeader()->setFixedWidth(tw / TwipsPerPixel);
+        if (tw > 0)
+            verticalHeader()->setFixedWidth(
+                std::max(tw / TwipsPerPixel, verticalHeader()->sizeHint().width()));
     }
 }
 

@@ -44,6 +44,7 @@ AddDrawDialog::AddDrawDialog(LotteryKind kind, const QString& suggestedIssue, QW
     l->addLayout(form);
     l->addWidget(hint_);
     l->addWidget(buttons);
+    setMinimumWidth(360);
     connect(issue_, &QLineEdit::textChanged, this, &AddDrawDialog::check);
     connect(digits_, &QLineEdit::textChanged, this, &AddDrawDialog::check);
     check();
@@ -57,8 +58,11 @@ QString AddDrawDialog::digits() const {
 }
 
 void AddDrawDialog::check() {
-    QString why = issueProblem(kind_, issue_->text());
-    if (why.isEmpty()) why = digitsProblem(kind_, digits_->text());
+    // A box not filled in yet is no error: it only keeps "OK" disabled. What is typed is
+    // checked as it is typed.
+    const QString issue = issue_->text(), digits = digits_->text();
+    QString why = issue.isEmpty() ? QString() : issueProblem(kind_, issue);
+    if (why.isEmpty() && !digits.isEmpty()) why = digitsProblem(kind_, digits);
     hint_->setText(why);
-    ok_->setEnabled(why.isEmpty());
+    ok_->setEnabled(why.isEmpty() && !issue.isEmpty() && !digits.isEmpty());
 }

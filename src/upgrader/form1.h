@@ -45,10 +45,11 @@ public:
     void startUpgrade();
     void cancel();
     QStringList logLines() const;
+    // Adds "> " + message to the log and keeps the newest line in view.
+    void log(const QString& message);
     QString progressText() const;
 
 private:
-    void log(const QString& message);
     void onInstallerFinished(qint64 bytes);
     void onChecksumFinished(qint64 bytes);
     void onSignatureFinished(qint64 bytes);

@@ -91,6 +91,30 @@ private slots:
         QVERIFY(!contains(r00, u"01"_s));
     }
 
+    // "导入" keeps each element as it stands: a two-star list exported with "导出" comes back
+    // as two-digit entries, and a three-digit element stays three digits.
+    void importAsTheyStand() {
+        const auto entries = toolEntries(u" 12 010 7  4567 "_s);
+        QCOMPARE(toolBoxText(entries), u"12 010 07 456 "_s); // a lone digit reads as 0d
+        QVERIFY(entries[0].twoStar);
+        QVERIFY(!entries[1].twoStar);
+        QCOMPARE(toolBoxText(toolEntries(toolBoxText(allToolNumbers(false)))),
+                 toolBoxText(allToolNumbers(false)));
+    }
+
+    // Two-star "缩水" on three-digit entries tests and shows their first two digits.
+    void twoStarShrinkOnThreeDigitEntries() {
+        const std::vector<DigitTriple> three = {{1, 2, 3}, {4, 5, 6}};
+        ToolConditions rows;
+        QCOMPARE(toolBoxText(shrink(three, rows, 0, 0, false)), u"12 45 "_s);
+        // "456" is tested as 45: the group {6} is broken for it, so a row that allows no
+        // broken group drops it (its third digit would have kept it).
+        rows[0] = row(u"4"_s, u"5"_s, u"6"_s, u"0"_s);
+        QCOMPARE(toolBoxText(shrink(three, rows, 0, 0, false)), QString());
+        rows[0] = row(u"4"_s, u"5"_s, u"6"_s, u"01"_s);
+        QCOMPARE(toolBoxText(shrink(three, rows, 0, 0, false)), u"45 "_s);
+    }
+
     void texts() {
         ToolConditions rows;
         rows[0] = row(u"18"_s, u"36"_s, u"024579"_s, u"1"_s);

@@ -132,6 +132,25 @@ private slots:
         QCOMPARE(g.textMatrix(2, 0), u"统计"_s);
     }
 
+    // An empty history (or the empty slot before the first draw) invents no draw "0 0 0 三".
+    void noInventedDraw() {
+        const DrawState empty;
+        const DistributionRange r = openingRange(empty);
+        Grid g;
+        fillDistributionGrid(g, empty, r, computeSteps(empty, r));
+        for (int row = 1; row < g.rows(); ++row)
+            for (int col = 1; col < 4; ++col)
+                QVERIFY2(g.textMatrix(row, col).isEmpty(), qPrintable(g.textMatrix(row, col)));
+        QCOMPARE(g.textMatrix(g.rows() - 1, 0), u"统计"_s);
+        // Five draws: the range opens on the empty slot 0, which stays an empty row.
+        const DrawState five = drawsOf(many(5));
+        const DistributionRange r5 = openingRange(five);
+        fillDistributionGrid(g, five, r5, computeSteps(five, r5));
+        QCOMPARE(r5.start, 0);
+        QVERIFY(g.textMatrix(1, 1).isEmpty());
+        QVERIFY(!g.textMatrix(2, 1).isEmpty());
+    }
+
     void heat() {
         // Digit 7 at the units: absent before draw 13 -> cold; once more -> warm; twice -> hot.
         QStringList d;

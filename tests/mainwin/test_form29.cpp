@@ -199,6 +199,24 @@ private slots:
             }));
     }
 
+    // Every check box is found by its own name: a row's container never takes a box's name.
+    void checkBoxesByTheirOwnNames() {
+        for (const QString& row : {u"Check13"_s, u"Check14"_s, u"Check15"_s, u"Check16"_s,
+                                   u"Check18"_s, u"Check28"_s, u"Check29"_s}) {
+            for (int i = 0; i < 4; ++i) {
+                const QString name = row + u'_' + QString::number(i);
+                const auto found = w().findChildren<QWidget*>(name);
+                QCOMPARE(found.size(), 1);
+                QVERIFY2(qobject_cast<QCheckBox*>(found[0]), qPrintable(name));
+            }
+        }
+        for (int i = 0; i < 8; ++i) { // Check17: 0..3 on 条件2, "断0".."断3" on 条件5
+            const auto found = w().findChildren<QWidget*>(u"Check17_"_s + QString::number(i));
+            QCOMPARE(found.size(), 1);
+            QVERIFY(qobject_cast<QCheckBox*>(found[0]));
+        }
+    }
+
     // Qt's standard buttons speak Chinese once its translations are loaded.
     void chineseStandardButtons() {
         QVERIFY(installChineseTranslations(*QCoreApplication::instance()));

@@ -85,6 +85,25 @@ private slots:
         }
     }
 
+    // A row header as wide as its widest text (an eleven-digit issue), whatever its twips.
+    void rowHeaderFitsItsTexts() {
+        GridView v;
+        Grid& g = v.grid();
+        g.setCols(3);
+        g.setRows(5);
+        g.setFixedRows(1);
+        g.setFixedCols(1);
+        g.setColWidth(0, 1000);
+        for (int r = 1; r < 5; ++r)
+            g.setTextMatrix(r, 0, u"2015122412"_s + QString::number(r));
+        v.gridModel()->refresh();
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        const int text = v.fontMetrics().horizontalAdvance(u"20151224121"_s);
+        QVERIFY2(v.verticalHeader()->width() > text,
+                 qPrintable(QString::number(v.verticalHeader()->width())));
+    }
+
     // Two fixed columns: the second (model column 0) stays in view after a sideways scroll.
     void frozenColumnsStayInView() {
         GridView v;

@@ -234,6 +234,13 @@ private slots:
             auto* ok = dlg.findChild<QPushButton*>(u"OkButton"_s);
             QCOMPARE(dlg.findChild<QLineEdit*>(u"IssueBox"_s)->text(), u"2025218"_s);
             QVERIFY(!ok->isEnabled());
+            // Nothing typed yet: no red error, only a disabled OK; the dialog is wide enough.
+            auto* hint = dlg.findChild<QLabel*>(u"HintLabel"_s);
+            QVERIFY(hint->text().isEmpty());
+            QVERIFY(dlg.minimumWidth() >= 360);
+            QTest::keyClicks(dlg.findChild<QLineEdit*>(u"DigitsBox"_s), u"5"_s);
+            QCOMPARE(hint->text(), u"开奖号码应为3位数字"_s);
+            dlg.findChild<QLineEdit*>(u"DigitsBox"_s)->clear();
             QTest::keyClicks(dlg.findChild<QLineEdit*>(u"DigitsBox"_s), u"5x07"_s);
             QCOMPARE(dlg.findChild<QLineEdit*>(u"DigitsBox"_s)->text(), u"507"_s);
             QVERIFY(ok->isEnabled());

@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -214,6 +215,18 @@ private slots:
             QVERIFY(opened_.isEmpty());
             QVERIFY(!QFile::exists(tmp_.filePath(u"sanma_pkg.msi"_s)));
             QVERIFY(main_->form29().isVisible()); // never asked to close
+        }
+    }
+
+    // However few rows the list shows, the newest log line stays in view.
+    void newestLogLineInView() {
+        auto w = upgrader();
+        QVERIFY(QTest::qWaitForWindowExposed(w.get()));
+        auto* list = w->findChild<QListWidget*>(u"LogList"_s);
+        for (int i = 1; i <= 30; ++i) {
+            w->log(u"line "_s + QString::number(i));
+            const QRect r = list->visualItemRect(list->item(list->count() - 1));
+            QVERIFY2(list->viewport()->rect().contains(r), qPrintable(QString::number(i)));
         }
     }
 

@@ -69,6 +69,7 @@ private slots:
         QCOMPARE(platform_.messages[0].text,
                  u"发现新版本，是否现在升级。如不升级将无法正常使用！"_s);
         QCOMPARE(platform_.messages[0].buttons, MsgButtons::YesNo);
+        QVERIFY(platform_.messages[0].title.isEmpty()); // the question has an empty caption
         QCOMPARE(platform_.started.size(), 1);
         QCOMPARE(platform_.started[0].program, u"/opt/sanma/sanma_up"_s);
         QCOMPARE(platform_.started[0].arguments,

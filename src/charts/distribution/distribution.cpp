@@ -137,6 +137,7 @@ void fillDistributionGrid(Grid& g, const DrawState& s, const DistributionRange& 
         return u" "_s + QString::number(a) + u": "_s + QString::number(b);
     };
     for (int i = r.start, row = 1; i <= r.end && periods >= 0; ++i, ++row) {
+        if (i < 1 || i > s.DrawCount) continue; // no draw there: an empty row, nothing invented
         const DigitTriple x = s.windowTriple(i);
         put(row, 0, s.DrawWindow.text(0, i));
         put(row, 1,
