@@ -1,5 +1,7 @@
 #include "core/text_number.h"
 
+#include <array>
+
 #include <cmath>
 
 namespace {
@@ -55,7 +57,18 @@ double leadingNumber(QByteArrayView text) {
     return parseLeading(text);
 }
 
+QString numberText(int n) {
+    static const std::array<QString, 1000> small = [] {
+        std::array<QString, 1000> t;
+        for (int i = 0; i < 1000; ++i)
+            t[std::size_t(i)] = QString::number(i);
+        return t;
+    }();
+    return n >= 0 && n < 1000 ? small[std::size_t(n)] : QString::number(n);
+}
+
 QString wholeText(double value) {
     if (!std::isfinite(value)) return QString();
+    if (value >= 0 && value < 1000) return numberText(int(value));
     return QString::number(static_cast<qint64>(std::llround(value)));
 }

@@ -18,6 +18,10 @@ inline int leadingInt(QStringView text) {
 // A whole number as plain text without blanks or separators (issue numbers exceed 32 bits).
 QString wholeText(double value);
 
+// QString::number(n), shared for 0..999: the tables print small numbers by the hundred
+// thousand, and a shared text costs no allocation.
+QString numberText(int n);
+
 // Value of one character as a digit: '0'..'9' give 0..9, anything else -1.
 inline int digitOf(QChar c) {
     const char16_t u = c.unicode();

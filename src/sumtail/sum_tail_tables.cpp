@@ -69,7 +69,7 @@ SumTailResult fillSumTailTable(Grid& g, const DrawState& s, PairRule rule) {
     g.setColWidth(0, 1000);
     g.setColWidth(1, 1000);
     for (int t = 0; t < 10; ++t) {
-        put(g, 0, t + 2, QString::number(t));
+        put(g, 0, t + 2, numberText(t));
         g.setColWidth(t + 2, 400);
         for (int r = 1; r <= 6; ++r) {
             const QString p = pairTableText(r, t);
@@ -93,7 +93,7 @@ SumTailResult fillSumTailTable(Grid& g, const DrawState& s, PairRule rule) {
             const auto [a, b] = pairs[std::size_t(p)];
             const int t = (a + b) % 10;
             hit[std::size_t(t)] = true;
-            put(g, row, t + 2, QString::number(a) + QString::number(b));
+            put(g, row, t + 2, numberText(a) + numberText(b));
             g.setCellBackColor(Red);
             g.setCellForeColor(Color::white());
         }
@@ -105,13 +105,13 @@ SumTailResult fillSumTailTable(Grid& g, const DrawState& s, PairRule rule) {
                 ++res.hits[std::size_t(t)];
             } else {
                 ++om;
-                put(g, row, t + 2, QString::number(om));
+                put(g, row, t + 2, numberText(om));
                 g.setCellForeColor(Grey);
             }
         }
     }
     for (int t = 0; t < 10; ++t) {
-        put(g, L + 7, t + 2, QString::number(res.hits[std::size_t(t)]));
+        put(g, L + 7, t + 2, numberText(res.hits[std::size_t(t)]));
         g.setCellForeColor(Green);
     }
     g.setVisible(true);
@@ -128,7 +128,7 @@ std::array<bool, 10> recommendedTails(const SumTailResult& r) {
 QString alarmText(const std::array<bool, 10>& due) {
     QString t = u"当前推荐合尾:"_s;
     for (int i = 0; i < 10; ++i)
-        if (due[std::size_t(i)]) t += QString::number(i) + u' ';
+        if (due[std::size_t(i)]) t += numberText(i) + u' ';
     return t;
 }
 

@@ -1,6 +1,8 @@
 #include "surfaces/qt_canvas.h"
 
 #include <QFontMetricsF>
+#include <QHash>
+#include <QPaintEvent>
 #include <QPainter>
 #include <QPen>
 
@@ -11,65 +13,50 @@ QColor qc(Color c) {
     return QColor(c.r, c.g, c.b);
 }
 
-QFont fontFor(double pt, bool bold) {
+// A chart font and its metrics, made once per size and weight: a chart writes thousands of
+// texts in three or four fonts.
+struct ChartFont {
+    QFont font;
+    QFontMetricsF metrics;
+};
+const ChartFont& fontFor(double pt, bool bold) {
+    static QHash<int, ChartFont*> made;
+    // Point sizes are meant at 96 dpi: a pixel size keeps the picture alike on any screen.
+    const int px = std::max(1, int(std::lround(pt * 96.0 / 72.0)));
+    const int key = px * 2 + (bold ? 1 : 0);
+    if (ChartFont* f = made.value(key)) return *f;
     QFont f(u"SimSun"_s);
     f.setFamilies({u"SimSun"_s, u"Noto Sans CJK SC"_s, u"DejaVu Sans"_s});
-    // Point sizes are meant at 96 dpi: a pixel size keeps the picture alike on any screen.
-    f.setPixelSize(std::max(1, int(std::lround(pt * 96.0 / 72.0))));
+    f.setPixelSize(px);
     f.setBold(bold);
-    return f;
-}
-} // namespace
-
-QPainter& QtCanvas::painter() {
-    if (!painter_) painter_ = std::make_unique<QPainter>(&image_);
-    return *painter_;
+    auto* cf = new ChartFont{f, QFontMetricsF(f)}; // kept for the life of the program
+    made.insert(key, cf);
+    return *cf;
 }
 
-void QtCanvas::finish() {
-    painter_.reset();
-}
-
-void QtCanvas::resized() {
-    finish();
-    ratio_ = std::max<qreal>(1.0, widget_.devicePixelRatioF());
-    const QSize px(std::max(1, pixelWidth()), std::max(1, pixelHeight()));
-    image_ = QImage(px * ratio_, QImage::Format_RGB32);
-    image_.setDevicePixelRatio(ratio_);
-    image_.fill(qc(backColor()));
-    widget_.setFixedSize(px);
-    widget_.update();
-}
-
-void QtCanvas::placed() {
-    if (isVisible()) finish();
-    widget_.move(int(left() / TwipsPerPixel), int(top() / TwipsPerPixel));
-    widget_.setVisible(isVisible());
-}
-
-Color QtCanvas::pixel(int x, int y) const {
-    const_cast<QtCanvas*>(this)->finish();
-    const QColor c = image_.pixelColor(int(x * ratio_), int(y * ratio_));
-    return Color::rgb(c.red(), c.green(), c.blue());
-}
-
-double QtCanvas::measureText(const QString& text, double pt, bool bold) const {
-    return QFontMetricsF(fontFor(pt, bold)).horizontalAdvance(text);
-}
-
-double QtCanvas::measureHeight(double pt, bool bold) const {
-    return QFontMetricsF(fontFor(pt, bold)).height();
-}
-
-void QtCanvas::paint(const CanvasCall& c) {
-    if (image_.isNull()) return;
-    if (c.kind == CanvasCall::Kind::Cls) {
-        finish();
-        image_.fill(qc(c.color));
-        widget_.update();
-        return;
+QRectF boundsOf(const CanvasCall& c) {
+    const double pad = c.drawWidth + 1.0; // pen width and antialiasing
+    switch (c.kind) {
+    case CanvasCall::Kind::Line:
+    case CanvasCall::Kind::Box:
+        return QRectF(QPointF(c.px1, c.py1), QPointF(c.px2, c.py2))
+            .normalized()
+            .adjusted(-pad, -pad, pad, pad);
+    case CanvasCall::Kind::Circle:
+        return QRectF(c.px1 - c.pradiusX - pad, c.py1 - c.pradiusY - pad, 2 * (c.pradiusX + pad),
+                      2 * (c.pradiusY + pad));
+    case CanvasCall::Kind::Text: {
+        const ChartFont& f = fontFor(c.fontSize, c.fontBold);
+        return QRectF(c.px1 - 1, c.py1 - 1, f.metrics.horizontalAdvance(c.text) + 2,
+                      f.metrics.height() + 2);
     }
-    QPainter& p = painter();
+    case CanvasCall::Kind::Cls:
+        break;
+    }
+    return {};
+}
+
+void paintCall(QPainter& p, const CanvasCall& c) {
     p.setBrush(Qt::NoBrush);
     p.setRenderHint(QPainter::Antialiasing, false);
     QPen pen(qc(c.color));
@@ -98,11 +85,62 @@ void QtCanvas::paint(const CanvasCall& c) {
         break;
     case CanvasCall::Kind::Text: {
         p.setRenderHint(QPainter::TextAntialiasing);
-        const QFont f = fontFor(c.fontSize, c.fontBold);
-        p.setFont(f);
-        p.drawText(QPointF(c.px1, c.py1 + QFontMetricsF(f).ascent()), c.text);
+        const ChartFont& f = fontFor(c.fontSize, c.fontBold);
+        p.setFont(f.font);
+        p.drawText(QPointF(c.px1, c.py1 + f.metrics.ascent()), c.text);
         break;
     }
+    }
+}
+} // namespace
+
+void QtCanvas::resized() {
+    widget_.setFixedSize(std::max(1, pixelWidth()), std::max(1, pixelHeight()));
+    widget_.update();
+}
+
+void QtCanvas::placed() {
+    widget_.move(int(left() / TwipsPerPixel), int(top() / TwipsPerPixel));
+    widget_.setVisible(isVisible());
+}
+
+void QtCanvas::render(QPainter& p, const QRectF& area) const {
+    p.fillRect(area, qc(background_));
+    p.save();
+    p.setClipRect(area);
+    for (const Kept& k : calls_)
+        if (k.bounds.intersects(area)) paintCall(p, k.call);
+    p.restore();
+}
+
+QImage QtCanvas::image() const {
+    const QSize px(std::max(1, pixelWidth()), std::max(1, pixelHeight()));
+    QImage img(px, QImage::Format_RGB32);
+    QPainter p(&img);
+    render(p, QRectF(QPointF(0, 0), QSizeF(px)));
+    return img;
+}
+
+Color QtCanvas::pixel(int x, int y) const {
+    // The whole picture, as the widget paints it (dash patterns start where lines start).
+    const QColor c = image().pixelColor(x, y);
+    return Color::rgb(c.red(), c.green(), c.blue());
+}
+
+double QtCanvas::measureText(const QString& text, double pt, bool bold) const {
+    return fontFor(pt, bold).metrics.horizontalAdvance(text);
+}
+
+double QtCanvas::measureHeight(double pt, bool bold) const {
+    return fontFor(pt, bold).metrics.height();
+}
+
+void QtCanvas::paint(const CanvasCall& c) {
+    if (c.kind == CanvasCall::Kind::Cls) {
+        calls_.clear();
+        background_ = c.color;
+    } else {
+        calls_.push_back({c, boundsOf(c)});
     }
     widget_.update();
 }
@@ -111,8 +149,7 @@ CanvasWidget::CanvasWidget(QWidget* viewport) : QWidget(viewport), canvas_(*this
     setAttribute(Qt::WA_OpaquePaintEvent);
 }
 
-void CanvasWidget::paintEvent(QPaintEvent*) {
-    canvas_.finish();
+void CanvasWidget::paintEvent(QPaintEvent* e) {
     QPainter p(this);
-    p.drawImage(0, 0, canvas_.image());
+    canvas_.render(p, QRectF(e->rect()));
 }

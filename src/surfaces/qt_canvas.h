@@ -1,26 +1,29 @@
 #pragma once
-// The canvas on screen: every call paints into a persistent image (at the screen's pixel
-// ratio, so text stays sharp), and the widget shows that image at the canvas's Left/Top
-// inside its parent viewport. Charts are drawn once; scrolling only moves the widget.
+// The canvas on screen. A chart's drawing calls are kept, and the widget paints those that
+// meet the part of it being exposed: a chart thousands of pixels high costs no image memory,
+// drawing it costs only the calls, and a repaint touches only what is in view. The widget
+// stands at the canvas's Left/Top inside its parent viewport; scrolling only moves it.
 
 #include "surfaces/canvas.h"
 
 #include <QImage>
-#include <QPainter>
+#include <QRectF>
 #include <QWidget>
-#include <memory>
+#include <vector>
 
 class CanvasWidget;
+class QPainter;
 
 class QtCanvas : public Canvas {
 public:
     explicit QtCanvas(CanvasWidget& widget) : widget_(widget) {}
-    const QImage& image() const {
-        const_cast<QtCanvas*>(this)->finish();
-        return image_;
-    }
+    // The whole drawing as an image (for tests and pictures; the window never needs it).
+    QImage image() const;
     // The colour at a pixel of the surface (96 dpi pixels).
     Color pixel(int x, int y) const;
+    // Paints the calls that meet `area` (widget pixels).
+    void render(QPainter& p, const QRectF& area) const;
+    std::size_t callCount() const { return calls_.size(); }
 
 protected:
     void paint(const CanvasCall& call) override;
@@ -29,16 +32,14 @@ protected:
     double measureText(const QString& text, double pt, bool bold) const override;
     double measureHeight(double pt, bool bold) const override;
 
-public:
-    // Ends the drawing in progress so the image can be shown.
-    void finish();
-
 private:
-    QPainter& painter();
+    struct Kept {
+        CanvasCall call;
+        QRectF bounds; // widget pixels the call may touch
+    };
     CanvasWidget& widget_;
-    QImage image_;
-    std::unique_ptr<QPainter> painter_; // open while a chart is being drawn
-    qreal ratio_ = 1.0;
+    std::vector<Kept> calls_;
+    Color background_ = Color::white();
 };
 
 class CanvasWidget : public QWidget {

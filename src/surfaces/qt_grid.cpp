@@ -90,7 +90,9 @@ GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(g
     horizontalHeader()->setHighlightSections(false);
     verticalHeader()->setHighlightSections(false);
     setWordWrap(false);
-    horizontalHeader()->setResizeContentsPrecision(200); // sample rows when fitting widths
+    // Columns are sized from their header and a sample of rows, never from every row.
+    horizontalHeader()->setResizeContentsPrecision(40);
+    verticalHeader()->setResizeContentsPrecision(40);
     connect(model_, &GridModel::refreshed, this, [this] {
         horizontalHeader()->setVisible(model_->gridRow(0) > 0);
         verticalHeader()->setVisible(model_->gridCol(0) > 0);

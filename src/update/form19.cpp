@@ -3,6 +3,7 @@
 #include "app/sanma_app.h"
 #include "core/text_number.h"
 #include "surfaces/qt_grid.h"
+#include "surfaces/qt_issue_list.h"
 #include "update/add_draw_dialog.h"
 #include "update/data_edit.h"
 #include "update/manual_entry.h"
@@ -30,10 +31,8 @@ Form19::Form19(SanmaApp& app) : QWidget(nullptr), app_(app) {
 
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(u"分析期数："_s));
-    fromList_ = new QComboBox;
-    fromList_->setObjectName(u"FromIssueList"_s);
-    toList_ = new QComboBox;
-    toList_->setObjectName(u"ToIssueList"_s);
+    fromList_ = makeIssueList(u"FromIssueList"_s);
+    toList_ = makeIssueList(u"ToIssueList"_s);
     top->addWidget(fromList_, 1);
     top->addWidget(new QLabel(u"-"_s));
     top->addWidget(toList_, 1);
@@ -160,11 +159,8 @@ void Form19::refillIssueLists() {
     issues.reserve(std::max(0, s.DrawCount - s.DrawFirst + 1));
     for (int k = s.DrawFirst; k <= s.DrawCount; ++k)
         issues.append(s.DrawHistory.text(0, k));
-    for (QComboBox* list : {fromList_, toList_}) {
-        const QSignalBlocker block(list);
-        list->clear();
-        list->addItems(issues);
-    }
+    setIssues(fromList_, issues);
+    setIssues(toList_, issues);
     fromList_->setCurrentIndex(issues.isEmpty() ? -1 : 0);
     toList_->setCurrentIndex(int(issues.size()) - 1);
 }

@@ -59,13 +59,13 @@ void drawFrequencyPicture(Canvas& c, const DrawState& s, int end, const Frequenc
         // leaves only 0.2 units there).
         const double labelY = std::max(-p.foot, -5 + c.textHeight());
         c.setCurrentY(labelY);
-        c.printValue(QString::number(d));
+        c.printValue(numberText(d));
         // The count stands above the bar, measured from where the digit left the cursor
         // (as if the digit stood at the foot: a label raised to fit moves no count).
         const double afterDigit = c.currentY() - labelY - p.foot;
         c.setCurrentX(x - p.countDx);
         c.setCurrentY(n + afterDigit + 0.8);
-        c.printValue(n > 0 ? QString::number(n) : QString());
+        c.printValue(n > 0 ? numberText(n) : QString());
     }
 }
 
@@ -122,7 +122,7 @@ void fillDistributionGrid(Grid& g, const DrawState& s, const DistributionRange& 
     g.setColWidth(3, 400);
     for (int d = 0; d < 10; ++d)
         for (int base : {4, 14, 24, 41}) {
-            put(0, base + d, QString::number(d));
+            put(0, base + d, numberText(d));
             g.setColWidth(base + d, W);
         }
     const QStringList tail = {u"和值"_s,   u"跨度"_s,     u"奇偶比"_s,  u"奇偶分布"_s,
@@ -134,15 +134,14 @@ void fillDistributionGrid(Grid& g, const DrawState& s, const DistributionRange& 
     std::array<std::array<int, 10>, 4> omission{};
     std::array<std::array<int, 10>, 4> counts{};
     const auto ratio = [](int a, int b) {
-        return u" "_s + QString::number(a) + u": "_s + QString::number(b);
+        return u" "_s + numberText(a) + u": "_s + numberText(b);
     };
     for (int i = r.start, row = 1; i <= r.end && periods >= 0; ++i, ++row) {
         if (i < 1 || i > s.DrawCount) continue; // no draw there: an empty row, nothing invented
         const DigitTriple x = s.windowTriple(i);
         put(row, 0, s.DrawWindow.text(0, i));
-        put(row, 1,
-            QString::number(x.h) + u' ' + QString::number(x.t) + u' ' + QString::number(x.u) + u' ',
-            Red, Color::white());
+        put(row, 1, numberText(x.h) + u' ' + numberText(x.t) + u' ' + numberText(x.u) + u' ', Red,
+            Color::white());
         if (triple::isGroupSix(x))
             put(row, 3, u"六"_s, Color::black());
         else
@@ -162,10 +161,10 @@ void fillDistributionGrid(Grid& g, const DrawState& s, const DistributionRange& 
                 if (d == hit) {
                     om = 0;
                     ++counts[std::size_t(p)][std::size_t(d)];
-                    put(row, col, QString::number(d), Color::white(), Red);
+                    put(row, col, numberText(d), Color::white(), Red);
                 } else {
                     ++om;
-                    put(row, col, QString::number(om), Grey);
+                    put(row, col, numberText(om), Grey);
                 }
             }
         }
@@ -178,8 +177,8 @@ void fillDistributionGrid(Grid& g, const DrawState& s, const DistributionRange& 
             bs += digit::isBig(d) ? u"大"_s : u"小"_s;
             pc += digit::isPrime(d) ? u"质"_s : u"合"_s;
         }
-        const QStringList values = {QString::number(triple::sum(x)),
-                                    QString::number(triple::span(x)),
+        const QStringList values = {numberText(triple::sum(x)),
+                                    numberText(triple::span(x)),
                                     ratio(odd, 3 - odd),
                                     oe,
                                     ratio(big, 3 - big),
@@ -188,7 +187,7 @@ void fillDistributionGrid(Grid& g, const DrawState& s, const DistributionRange& 
         for (int c = 0; c < 7; ++c)
             put(row, 34 + c, values[c], Color::black(), Color::white());
         for (int d = 0; d < 10; ++d)
-            if (x.h == d || x.t == d || x.u == d) put(row, 41 + d, QString::number(d), Blue);
+            if (x.h == d || x.t == d || x.u == d) put(row, 41 + d, numberText(d), Blue);
     }
     const int statsRow = drawRows + 2, recRow = drawRows + 1;
     put(statsRow, 0, u"统计"_s);
@@ -197,12 +196,12 @@ void fillDistributionGrid(Grid& g, const DrawState& s, const DistributionRange& 
         for (int d = 0; d < 10; ++d) {
             const int col = 4 + 10 * (p - 1) + d;
             if (const int n = counts[std::size_t(p)][std::size_t(d)]; n > 0)
-                put(statsRow, col, QString::number(n), Grey);
+                put(statsRow, col, numberText(n), Grey);
             if (const auto& c = t.candidates[std::size_t(p)][std::size_t(d)])
-                put(recRow, col, QString::number(*c), Red);
+                put(recRow, col, numberText(*c), Red);
         }
     for (int d = 0; d < 10; ++d)
-        if (t.kept[std::size_t(d)]) put(recRow, 41 + d, QString::number(d), Red);
+        if (t.kept[std::size_t(d)]) put(recRow, 41 + d, numberText(d), Red);
     g.setVisible(true);
 }
 
@@ -256,19 +255,15 @@ OmissionChartSpec positionChartSpec(const DrawState& s, int position) {
             spec.verticals.push_back({x, grey, 1});
     }
     auto& h = spec.headerTexts;
-    h = {{1, 1.1, u"期号"_s},
-         {3.1, 1.1, u"开奖号码"_s},
-         {5.6, 0.1, u"除三余数"_s},
-         {11, 0.1, u"第 "_s + QString::number(position) + u" 位 号 码 "_s},
-         {18.5, 0.1, u"奇偶"_s},
-         {20.5, 0.1, u"大小"_s},
-         {22.5, 0.1, u"质合"_s},
-         {25, 0.1, u"冷温热"_s},
+    h = {{1, 1.1, u"期号"_s},       {3.1, 1.1, u"开奖号码"_s},
+         {5.6, 0.1, u"除三余数"_s}, {11, 0.1, u"第 "_s + numberText(position) + u" 位 号 码 "_s},
+         {18.5, 0.1, u"奇偶"_s},    {20.5, 0.1, u"大小"_s},
+         {22.5, 0.1, u"质合"_s},    {25, 0.1, u"冷温热"_s},
          {28, 0.1, u"大中小"_s}};
     for (int i = 0; i < 3; ++i)
-        h.push_back({5.5 + i, 1.1, QString::number(i)});
+        h.push_back({5.5 + i, 1.1, numberText(i)});
     for (int d = 0; d < 10; ++d)
-        h.push_back({8.5 + d, 1.1, QString::number(d)});
+        h.push_back({8.5 + d, 1.1, numberText(d)});
     const QStringList small = {u"奇"_s, u"偶"_s, u"大"_s, u"小"_s, u"质"_s, u"合"_s,
                                u"冷"_s, u"温"_s, u"热"_s, u"大"_s, u"中"_s, u"小"_s};
     const std::array<double, 12> smallX = {18.3, 19.3, 20.3, 21.3, 22.3, 23.3,
@@ -296,9 +291,9 @@ OmissionChartSpec positionChartSpec(const DrawState& s, int position) {
     spec.groups = {
         group(
             {c(0), c(1), c(2)}, {blue}, 0.45, [v](int k) { return v(k) % 3; },
-            [v](int k) { return QString::number(v(k) % 3); }),
+            [v](int k) { return numberText(v(k) % 3); }),
         group({c(3), c(4), c(5), c(6), c(7), c(8), c(9), c(10), c(11), c(12)}, {red}, 0.45, v,
-              [v](int k) { return QString::number(v(k)); }),
+              [v](int k) { return numberText(v(k)); }),
         group(
             {c(13), c(14)}, {blue, red}, 0.22, [v](int k) { return v(k) % 2 == 1 ? 0 : 1; },
             [v](int k) { return v(k) % 2 == 1 ? u"奇"_s : u"偶"_s; }),

@@ -3,6 +3,7 @@
 #include "app/sanma_app.h"
 #include "surfaces/qt_canvas.h"
 #include "surfaces/qt_grid.h"
+#include "surfaces/qt_issue_list.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -38,10 +39,8 @@ Form27::Form27(SanmaApp& app) : QWidget(nullptr), app_(app), draws_(app.state())
     const DrawState& s = draws_;
 
     auto* bar = new QHBoxLayout;
-    combo1_ = new QComboBox;
-    combo1_->setObjectName(u"Combo1"_s);
-    combo2_ = new QComboBox;
-    combo2_->setObjectName(u"Combo2"_s);
+    combo1_ = makeIssueList(u"Combo1"_s);
+    combo2_ = makeIssueList(u"Combo2"_s);
     auto* dash = new QFrame;
     dash->setFrameShape(QFrame::HLine);
     dash->setFixedWidth(720 / Twips);
@@ -150,8 +149,8 @@ Form27::Form27(SanmaApp& app) : QWidget(nullptr), app_(app), draws_(app.state())
     QStringList issues;
     for (int k = std::max(1, s.DrawFirst); k <= s.DrawCount; ++k)
         issues << s.DrawWindow.text(0, k);
-    combo1_->addItems(issues);
-    combo2_->addItems(issues);
+    setIssues(combo1_, issues);
+    setIssues(combo2_, issues);
     combo1_->setCurrentIndex(range_.start >= 1 ? range_.start - 1 : -1);
     combo2_->setCurrentIndex(int(issues.size()) - 1);
     setPeriodLabel();

@@ -1,5 +1,6 @@
 #include "charts/trend/trend_data.h"
 
+#include "core/text_number.h"
 #include <QStringList>
 #include <cstdlib>
 
@@ -78,13 +79,11 @@ void fillDataList(Grid& g, const DrawState& s, const TrendClassification& c) {
     for (int k = std::max(1, s.DrawFirst); k <= N; ++k) {
         const DigitTriple x = s.windowTriple(k);
         put(k, 0, s.DrawWindow.text(0, k), std::nullopt, false);
-        put(k, 1,
-            QString::number(x.h) + u' ' + QString::number(x.t) + u' ' + QString::number(x.u) + u' ',
-            Red, true);
+        put(k, 1, numberText(x.h) + u' ' + numberText(x.t) + u' ' + numberText(x.u) + u' ', Red,
+            true);
         const auto pt = triple::pairTails(x);
-        put(k, 2,
-            QString::number(pt[0]) + u' ' + QString::number(pt[1]) + u' ' + QString::number(pt[2]),
-            Blue, true);
+        put(k, 2, numberText(pt[0]) + u' ' + numberText(pt[1]) + u' ' + numberText(pt[2]), Blue,
+            true);
         for (std::size_t i = 0; i < classes.size(); ++i) {
             ClassColumn& cc = classes[i];
             if ((*cc.flags)[std::size_t(k)]) {
@@ -92,12 +91,12 @@ void fillDataList(Grid& g, const DrawState& s, const TrendClassification& c) {
                 put(k, 3 + int(i), cc.label, cc.color, true);
             } else {
                 ++cc.omission;
-                put(k, 3 + int(i), QString::number(cc.omission), Grey, true);
+                put(k, 3 + int(i), numberText(cc.omission), Grey, true);
             }
         }
-        put(k, 8, QString::number(triple::sum(x)), Red, true);
-        put(k, 9, QString::number(x.t + x.u), Blue, true);
-        put(k, 10, QString::number(triple::span(x)), std::nullopt, true);
+        put(k, 8, numberText(triple::sum(x)), Red, true);
+        put(k, 9, numberText(x.t + x.u), Blue, true);
+        put(k, 10, numberText(triple::span(x)), std::nullopt, true);
     }
     g.setVisible(true);
 }

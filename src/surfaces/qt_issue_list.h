@@ -1,0 +1,12 @@
+#pragma once
+// A drop-down list of issue numbers: thousands of entries open at once. The entries live in
+// a plain string model, every row is as high as the first, and the box is as wide as an
+// eleven-digit issue instead of as wide as its widest entry (measuring every entry is what
+// made a window with two such lists slow to open).
+
+#include <QComboBox>
+#include <QStringList>
+
+QComboBox* makeIssueList(const QString& objectName);
+// Replaces the entries (the current index becomes -1; the caller chooses one).
+void setIssues(QComboBox* list, const QStringList& issues);
