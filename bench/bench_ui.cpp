@@ -285,6 +285,11 @@ void registerAll() {
 
 int main(int argc, char** argv) {
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // The offscreen platform warns about window hints on every window; the table stays clean.
+    qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& msg) {
+        if (type != QtWarningMsg && type != QtDebugMsg && type != QtInfoMsg)
+            std::fprintf(stderr, "%s\n", qPrintable(msg));
+    });
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
     registerAll();

@@ -393,7 +393,7 @@ QWidget* Form29::buildIndicatorPanel() {
 void Form29::sumTailAlarm() {
     DrawState& s = app_.state();
     s.RecommendedTails = dueSumTails(s);
-    app_.session().sumTailsRecomputed(false); // an open sum-tail window refills "合尾"
+    app_.session().sumTailsRecomputed(false); // a loaded sum-tail window refills "合尾"
     const auto& due = s.RecommendedTails;
     CheckRow* row = rows_.value(u"Check1"_s);
     for (int i = 0; i < 10; ++i)
@@ -406,9 +406,9 @@ void Form29::manualUpdate() {
     app_.platform().setSetting(u"sanma_ssc"_s, u"Startup"_s, u"time"_s,
                                QTime::currentTime().toString(u"HH:mm:ss"_s));
     csh();
-    // The sum-tail tables follow, without showing their window.
-    DrawState& s = app_.state();
-    s.RecommendedTails = dueSumTails(s);
+    // The sum-tail tables follow, without showing their window: a loaded window refills
+    // them (and sets the due tails); without one the due tails are computed alone.
+    if (!app_.form6Loaded()) app_.state().RecommendedTails = dueSumTails(app_.state());
     app_.session().sumTailsRecomputed(true);
 }
 

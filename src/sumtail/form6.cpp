@@ -29,6 +29,7 @@ Form6::Form6(SanmaApp& app) : QWidget(nullptr), app_(app) {
     auto* l = new QVBoxLayout(this);
     l->setContentsMargins(8, 8, 8, 8);
     l->addWidget(tabs_);
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) { fillIfStale(tab); });
     Form_Load();
     connect(&app_.session(), &Session::sumTailsChanged, this, [this](bool all) {
         if (all)
@@ -40,11 +41,38 @@ Form6::Form6(SanmaApp& app) : QWidget(nullptr), app_(app) {
 
 void Form6::Form_Load() {
     setWindowTitle(AppTitle + u"合尾统计"_s);
+    // "合尾" now (it also sets RecommendedTails); the other four from the same draws when
+    // their tab is first shown.
+    draws_ = app_.state();
     em09_fbt();
-    embs_fbt();
-    emsg_fbt();
-    embg_fbt();
-    hwtj();
+    stale_ = {false, true, true, true, true};
+    fillIfStale(tabs_->currentIndex());
+}
+
+GridView& Form6::grid(int tab) {
+    fillIfStale(tab);
+    return *grids_[std::size_t(tab)];
+}
+
+void Form6::fillIfStale(int tab) {
+    if (tab < 0 || tab >= 5 || !stale_[std::size_t(tab)]) return;
+    stale_[std::size_t(tab)] = false;
+    switch (tab) {
+    case 1:
+        embs_fbt();
+        break;
+    case 2:
+        emsg_fbt();
+        break;
+    case 3:
+        embg_fbt();
+        break;
+    case 4:
+        hwtj();
+        break;
+    default:
+        break;
+    }
 }
 
 void Form6::em09_fbt() {
@@ -53,14 +81,14 @@ void Form6::em09_fbt() {
     s.RecommendedTails = recommendedTails(r);
 }
 void Form6::embs_fbt() {
-    fillSumTailTable(grids_[1]->grid(), app_.state(), PairRule::HundredsTens);
+    fillSumTailTable(grids_[1]->grid(), draws_, PairRule::HundredsTens);
 }
 void Form6::emsg_fbt() {
-    fillSumTailTable(grids_[2]->grid(), app_.state(), PairRule::TensUnits);
+    fillSumTailTable(grids_[2]->grid(), draws_, PairRule::TensUnits);
 }
 void Form6::embg_fbt() {
-    fillSumTailTable(grids_[3]->grid(), app_.state(), PairRule::HundredsUnits);
+    fillSumTailTable(grids_[3]->grid(), draws_, PairRule::HundredsUnits);
 }
 void Form6::hwtj() {
-    fillStatistics(grids_[4]->grid(), app_.state());
+    fillStatistics(grids_[4]->grid(), draws_);
 }

@@ -1,5 +1,9 @@
 #pragma once
-// Form6: the sum-tail window: four sum-tail tables and the follow-on statistics.
+// Form6: the sum-tail window: four sum-tail tables and the follow-on statistics. A load
+// fills the table on screen at once and the others from the same draws when they are
+// first looked at, so opening and refreshing cost one table, not five.
+
+#include "core/draw_state.h"
 
 #include <QWidget>
 #include <array>
@@ -20,10 +24,15 @@ public:
     void emsg_fbt();
     void embg_fbt();
     void hwtj();
-    GridView& grid(int tab) { return *grids_[std::size_t(tab)]; }
+    // A tab's table, filled if it was waiting to be.
+    GridView& grid(int tab);
 
 private:
+    void fillIfStale(int tab);
+
     SanmaApp& app_;
+    DrawState draws_;             // the draws of the last Form_Load
+    std::array<bool, 5> stale_{}; // tables still to be filled from draws_
     QTabWidget* tabs_;
     std::array<GridView*, 5> grids_{};
 };

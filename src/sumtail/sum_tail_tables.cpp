@@ -195,7 +195,27 @@ int fillStatistics(Grid& g, const DrawState& s) {
     return successes;
 }
 
+SumTailResult sumTailResult(const DrawState& s, PairRule rule) {
+    SumTailResult res;
+    std::array<std::pair<int, int>, 3> pairs{};
+    for (int i = s.DrawFirst; i <= s.DrawCount; ++i) {
+        std::array<bool, 10> hit{};
+        const int count = pairsOf(s.windowTriple(i), rule, pairs);
+        for (int p = 0; p < count; ++p)
+            hit[std::size_t((pairs[std::size_t(p)].first + pairs[std::size_t(p)].second) % 10)] =
+                true;
+        for (std::size_t t = 0; t < 10; ++t) {
+            if (hit[t]) {
+                res.omission[t] = 0;
+                ++res.hits[t];
+            } else {
+                ++res.omission[t];
+            }
+        }
+    }
+    return res;
+}
+
 std::array<bool, 10> dueSumTails(const DrawState& s) {
-    Grid scratch;
-    return recommendedTails(fillSumTailTable(scratch, s, PairRule::AnyTwo));
+    return recommendedTails(sumTailResult(s, PairRule::AnyTwo));
 }

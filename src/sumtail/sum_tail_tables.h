@@ -18,6 +18,8 @@ struct SumTailResult {
 SumTailResult fillSumTailTable(Grid& g, const DrawState& s, PairRule rule);
 // The tails due: omission 3 or more.
 std::array<bool, 10> recommendedTails(const SumTailResult& r);
+// What fillSumTailTable returns, without a table.
+SumTailResult sumTailResult(const DrawState& s, PairRule rule);
 // RecommendedTails of the loaded draws: the "合尾" table's due tails, without a window.
 std::array<bool, 10> dueSumTails(const DrawState& s);
 

@@ -71,6 +71,24 @@ private slots:
         QCOMPARE(g.textMatrix(7, 4), u"11"_s);
     }
 
+    // The alarm's tails, computed without a table, are the table's for every pair rule.
+    void resultWithoutATable_data() {
+        QTest::addColumn<int>("rule");
+        QTest::newRow("any two") << int(PairRule::AnyTwo);
+        QTest::newRow("hundreds tens") << int(PairRule::HundredsTens);
+        QTest::newRow("tens units") << int(PairRule::TensUnits);
+        QTest::newRow("hundreds units") << int(PairRule::HundredsUnits);
+    }
+    void resultWithoutATable() {
+        QFETCH(int, rule);
+        const DrawState s = drawsOf({u"280"_s, u"555"_s, u"019"_s, u"736"_s, u"428"_s, u"003"_s});
+        Grid g;
+        const SumTailResult table = fillSumTailTable(g, s, PairRule(rule));
+        const SumTailResult bare = sumTailResult(s, PairRule(rule));
+        QCOMPARE(bare.omission, table.omission);
+        QCOMPARE(bare.hits, table.hits);
+    }
+
     void singlePairRules_data() {
         QTest::addColumn<int>("rule");
         QTest::addColumn<int>("column");

@@ -116,12 +116,14 @@ private slots:
         const auto& due = app_->state().RecommendedTails;
         QVERIFY(std::any_of(due.begin(), due.end(), [](bool b) { return b; }));
         QVERIFY(!app_->form6Loaded());
-        // An open sum-tail window refills every table on the next manual update.
+        // An open sum-tail window refills every table on the next manual update (the one on
+        // screen at once, the others when they are looked at).
         app_->form6().show();
-        Grid& g = app_->form6().grid(1).grid();
-        g.setTextMatrix(1, 1, u"stale"_s);
+        app_->form6().grid(1).grid().setTextMatrix(1, 1, u"stale"_s);
+        app_->form6().grid(0).grid().setTextMatrix(1, 1, u"stale"_s);
         click(w(), u"ManualUpdateButton"_s);
-        QVERIFY(g.textMatrix(1, 1) != u"stale"_s);
+        QVERIFY(app_->form6().grid(0).grid().textMatrix(1, 1) != u"stale"_s);
+        QVERIFY(app_->form6().grid(1).grid().textMatrix(1, 1) != u"stale"_s);
         QTRY_COMPARE(app_->form19().statusText(2), u"Response completed"_s);
     }
 

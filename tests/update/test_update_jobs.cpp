@@ -248,6 +248,10 @@ private slots:
         // The distribution and sum-tail windows keep what they showed until reopened.
         QCOMPARE(dist.grid().grid().textMatrix(dist.grid().grid().rows() - 1, 0), distTitle);
         QCOMPARE(tails.grid(0).grid().textMatrix(tails.grid(0).grid().rows() - 1, 0), tailsCell);
+        // A sum-tail tab first looked at now still shows the draws the window was filled
+        // with: its newest row is the old newest draw.
+        Grid& stats = tails.grid(4).grid();
+        QCOMPARE(stats.rows(), before + 2);
         // The main window shows the newest draw.
         QCOMPARE(w().findChild<QLabel*>(u"LatestCaption"_s)->text(), u"第2025220期"_s);
     }
