@@ -22,6 +22,7 @@
 #include <QFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QTimer>
 #include <benchmark/benchmark.h>
 #include <cstdio>
@@ -214,17 +215,33 @@ long peakKib() {
     return 0;
 }
 
+long rssKib() {
+    QFile f(u"/proc/self/status"_s);
+    if (!f.open(QIODevice::ReadOnly)) return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:")) return line.mid(6).trimmed().split(' ').value(0).toLong();
+    return 0;
+}
+
 void EveryWindowOpen(benchmark::State& st, Data data) {
     Running r(data);
+    st.counters["main_window_MiB"] = double(rssKib()) / 1024.0;
+
     for (auto _ : st) {
         SanmaApp& a = *r.app;
-        for (QWidget* w : std::initializer_list<QWidget*>{&a.form19(), &a.form14(), &a.form27(),
-                                                          &a.form6(), &a.form45(), &a.form17()})
+        int n = 0;
+        for (QWidget* w : std::initializer_list<QWidget*>{&a.form17(), &a.form19(), &a.form14(),
+                                                          &a.form27(), &a.form6(), &a.form45()}) {
             w->show();
-        settle();
+            settle();
+            if (qEnvironmentVariableIsSet("SANMA_BENCH_MEMORY_STEPS"))
+                std::fprintf(stderr, "window %d: %ld KiB\n", n++, rssKib());
+        }
         for (int t = 1; t < 7; ++t) {
             a.form14().tabs().setCurrentIndex(t);
             settle();
+            if (qEnvironmentVariableIsSet("SANMA_BENCH_MEMORY_STEPS"))
+                std::fprintf(stderr, "trend tab %d: %ld KiB\n", t, rssKib());
         }
         for (int t = 1; t < 3; ++t) {
             a.form27().tabs().setCurrentIndex(t);

@@ -4,6 +4,7 @@
 #include "mainwin/form29.h"
 #include "platform/qt_platform.h"
 #include "platform/translations.h"
+#include "startup/first_paint.h"
 
 #include <QApplication>
 #include <QDir>
@@ -38,6 +39,9 @@ int main(int argc, char** argv) {
 
     QtPlatform platform;
     SanmaApp sanma(resolveConfig(src), platform);
+    // For the start-up benchmark: end once the main window is painted.
+    QuitAfterFirstPaint quitAfterStart;
+    if (args.contains(u"--quit-after-start"_s)) sanma.form29().installEventFilter(&quitAfterStart);
     sanma.start();
     if (args.contains(u"--print-loaded"_s)) {
         // For install checks: what the start-up loaded, then exit.

@@ -428,7 +428,9 @@ void Form29::startUp() {
     lineList_->setCurrentIndex(0);
     // The version file is fetched anew at every start, in the background.
     app_.versionCheck().clearFlag();
-    app_.versionCheck().startUpCheck();
+    // In the background: after the window has been painted, so the network stack is not
+    // part of what the user waits for at start.
+    QTimer::singleShot(300, &app_.versionCheck(), [this] { app_.versionCheck().startUpCheck(); });
     csh();
     setCaption();
     backgroundTimer_->start();

@@ -1,5 +1,7 @@
 #include "mainwin/indicators.h"
 
+#include <memory>
+
 #include "core/text_number.h"
 
 #include <vector>
@@ -120,10 +122,20 @@ void fillRecentGrid(Grid& g, const DrawState& s) {
     put(0, 0, u"期数"_s);
     put(0, 1, u"号码"_s);
     put(0, 2, u"合尾"_s);
-    for (int i = 1; i <= L; ++i) {
-        put(i, 0, s.DrawHistory.text(0, i));
-        put(i, 1, drawNumberText(s, i));
-        put(i, 2, triple::pairTailsText(s.windowTriple(i)));
-    }
+    // The draw rows are written when they are looked at, from a copy of the few values
+    // they show: thousands of draws cost nothing until scrolled to.
+    auto draws = std::make_shared<DrawState>();
+    draws->DrawDigits = s.DrawDigits;
+    draws->DrawCount = L;
+    draws->DrawWindow = s.DrawWindow;
+    draws->DrawHistory = s.DrawHistory;
+    g.setRowSource(1, L, [draws](int r, RowCells& cells) {
+        if (r < 1 || r > draws->DrawCount) return;
+        cells.text[0] = draws->DrawHistory.text(0, r);
+        cells.text[1] = drawNumberText(*draws, r);
+        cells.text[2] = triple::pairTailsText(draws->windowTriple(r));
+        for (CellFormat& f : cells.format)
+            f.alignment = 3;
+    });
     g.setVisible(true);
 }

@@ -3,6 +3,7 @@
 #include "core/text_number.h"
 
 #include <QStringList>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -79,37 +80,63 @@ SumTailResult fillSumTailTable(Grid& g, const DrawState& s, PairRule rule) {
             g.setCellForeColor(Color::white());
         }
     }
+    // The draw rows are written when they are looked at, from what the omission pass left
+    // for each draw: its pairs and every tail's omission.
+    struct DrawRow {
+        QString key;
+        DigitTriple x;
+        int pairCount = 0;
+        std::array<std::pair<int, int>, 3> pairs{};
+        std::array<quint16, 10> omission{}; // 0 where the tail was hit
+    };
+    auto rows = std::make_shared<std::vector<DrawRow>>();
+    rows->reserve(std::size_t(std::max(0, L - F + 1)));
     SumTailResult res;
-    std::array<std::pair<int, int>, 3> pairs{};
     for (int i = F; i <= L; ++i) {
-        const int row = i + 6;
-        const DigitTriple x = s.windowTriple(i);
-        put(g, row, 0, s.DrawWindow.text(0, i));
-        put(g, row, 1, x.text());
-        g.setCellForeColor(Red);
+        DrawRow d;
+        d.key = s.DrawWindow.text(0, i);
+        d.x = s.windowTriple(i);
+        d.pairCount = pairsOf(d.x, rule, d.pairs);
         std::array<bool, 10> hit{};
-        const int count = pairsOf(x, rule, pairs);
-        for (int p = 0; p < count; ++p) {
-            const auto [a, b] = pairs[std::size_t(p)];
-            const int t = (a + b) % 10;
-            hit[std::size_t(t)] = true;
-            put(g, row, t + 2, numberText(a) + numberText(b));
-            g.setCellBackColor(Red);
-            g.setCellForeColor(Color::white());
+        for (int p = 0; p < d.pairCount; ++p) {
+            const auto [a, b] = d.pairs[std::size_t(p)];
+            hit[std::size_t((a + b) % 10)] = true;
         }
         // The omission pass, walking the draws in order.
-        for (int t = 0; t < 10; ++t) {
-            auto& om = res.omission[std::size_t(t)];
-            if (hit[std::size_t(t)]) {
+        for (std::size_t t = 0; t < 10; ++t) {
+            auto& om = res.omission[t];
+            if (hit[t]) {
                 om = 0;
-                ++res.hits[std::size_t(t)];
+                ++res.hits[t];
             } else {
                 ++om;
-                put(g, row, t + 2, numberText(om));
-                g.setCellForeColor(Grey);
             }
+            d.omission[t] = quint16(std::min(om, 65535));
         }
+        rows->push_back(std::move(d));
     }
+    g.setRowSource(F + 6, L + 6, [rows, F](int row, RowCells& c) {
+        const std::size_t k = std::size_t(row - 6 - F);
+        if (row - 6 - F < 0 || k >= rows->size()) return;
+        const DrawRow& d = (*rows)[k];
+        for (CellFormat& f : c.format)
+            f.alignment = 3;
+        c.text[0] = d.key;
+        c.text[1] = d.x.text();
+        c.format[1].fore = Red;
+        for (std::size_t t = 0; t < 10; ++t) {
+            if (d.omission[t] == 0) continue;
+            c.text[t + 2] = numberText(d.omission[t]);
+            c.format[t + 2].fore = Grey;
+        }
+        for (int p = 0; p < d.pairCount; ++p) {
+            const auto [a, b] = d.pairs[std::size_t(p)];
+            const std::size_t t = std::size_t((a + b) % 10) + 2;
+            c.text[t] = numberText(a) + numberText(b);
+            c.format[t].back = Red;
+            c.format[t].fore = Color::white();
+        }
+    });
     for (int t = 0; t < 10; ++t) {
         put(g, L + 7, t + 2, numberText(res.hits[std::size_t(t)]));
         g.setCellForeColor(Green);

@@ -18,14 +18,34 @@ void Grid::setTextMatrix(int r, int c, const QString& t) {
 }
 
 QString Grid::textMatrix(int r, int c) const {
+    if (sourced(r, c)) return sourcedRow(r).text[std::size_t(c)];
     const Cell* x = cell(r, c);
     return x ? x->text : QString();
 }
 
 const CellFormat& Grid::format(int r, int c) const {
     static const CellFormat none;
+    if (sourced(r, c)) return sourcedRow(r).format[std::size_t(c)];
     const Cell* x = cell(r, c);
     return x ? x->format : none;
+}
+
+const RowCells& Grid::sourcedRow(int r) const {
+    if (cachedRow_ != r) {
+        cache_.text.assign(std::size_t(cols_), QString());
+        cache_.format.assign(std::size_t(cols_), CellFormat{});
+        rowSource_(r, cache_);
+        cachedRow_ = r;
+    }
+    return cache_;
+}
+
+void Grid::setRowSource(int firstRow, int lastRow, std::function<void(int, RowCells&)> source) {
+    rowSource_ = std::move(source);
+    sourceFrom_ = std::max(0, firstRow);
+    sourceTo_ = lastRow;
+    cachedRow_ = -1;
+    changed(false);
 }
 
 void Grid::setColWidth(int c, int twips) {
@@ -42,6 +62,8 @@ int Grid::colWidth(int c) const {
 void Grid::clear() {
     for (Cell& c : cells_)
         c = Cell{};
+    rowSource_ = nullptr;
+    cachedRow_ = -1;
     changed(false);
 }
 
@@ -60,5 +82,6 @@ void Grid::resize(int rows, int cols) {
     }
     rows_ = rows;
     cols_ = cols;
+    cachedRow_ = -1;
     changed(true);
 }

@@ -16,6 +16,12 @@ struct CellFormat {
     bool bold = false;
 };
 
+// The texts and formats of one row, as a row source writes them.
+struct RowCells {
+    std::vector<QString> text;
+    std::vector<CellFormat> format;
+};
+
 class Grid {
 public:
     int rows() const { return rows_; }
@@ -86,6 +92,13 @@ public:
     // Erases all texts and formats; rows and columns stay.
     void clear();
 
+    // Rows firstRow..lastRow are computed when read, one row at a time, instead of being
+    // stored: a grid of thousands of draws costs nothing until its rows are looked at.
+    // `source(row, cells)` writes the row's cells (cells.text and cells.format hold cols()
+    // entries). Such rows are read-only; clear() ends the source.
+    void setRowSource(int firstRow, int lastRow,
+                      std::function<void(int row, RowCells& cells)> source);
+
     // Called after every change; `structure` when rows, columns or fixed parts changed.
     std::function<void(bool structure)> onChange;
 
@@ -99,6 +112,10 @@ private:
                                                             : nullptr;
     }
     const Cell* cell(int r, int c) const { return const_cast<Grid*>(this)->cell(r, c); }
+    bool sourced(int r, int c) const {
+        return rowSource_ && r >= sourceFrom_ && r <= sourceTo_ && r < rows_ && c >= 0 && c < cols_;
+    }
+    const RowCells& sourcedRow(int r) const;
     void resize(int rows, int cols);
     void changed(bool structure) {
         if (onChange) onChange(structure);
@@ -112,4 +129,8 @@ private:
     int scrollBars_ = 3;
     bool visible_ = true;
     int width_ = 0;
+    std::function<void(int, RowCells&)> rowSource_;
+    int sourceFrom_ = 0, sourceTo_ = -1;
+    mutable int cachedRow_ = -1;
+    mutable RowCells cache_;
 };

@@ -18,8 +18,16 @@ QColor qc(Color c) {
 struct ChartFont {
     QFont font;
     QFontMetricsF metrics;
+    QHash<QString, double> widths; // a chart writes the same few texts again and again
+    double width(const QString& text) {
+        auto it = widths.constFind(text);
+        if (it != widths.constEnd()) return *it;
+        const double w = metrics.horizontalAdvance(text);
+        if (widths.size() < 4096) widths.insert(text, w);
+        return w;
+    }
 };
-const ChartFont& fontFor(double pt, bool bold) {
+ChartFont& fontFor(double pt, bool bold) {
     static QHash<int, ChartFont*> made;
     // Point sizes are meant at 96 dpi: a pixel size keeps the picture alike on any screen.
     const int px = std::max(1, int(std::lround(pt * 96.0 / 72.0)));
@@ -46,9 +54,8 @@ QRectF boundsOf(const CanvasCall& c) {
         return QRectF(c.px1 - c.pradiusX - pad, c.py1 - c.pradiusY - pad, 2 * (c.pradiusX + pad),
                       2 * (c.pradiusY + pad));
     case CanvasCall::Kind::Text: {
-        const ChartFont& f = fontFor(c.fontSize, c.fontBold);
-        return QRectF(c.px1 - 1, c.py1 - 1, f.metrics.horizontalAdvance(c.text) + 2,
-                      f.metrics.height() + 2);
+        ChartFont& f = fontFor(c.fontSize, c.fontBold);
+        return QRectF(c.px1 - 1, c.py1 - 1, f.width(c.text) + 2, f.metrics.height() + 2);
     }
     case CanvasCall::Kind::Cls:
         break;
@@ -128,7 +135,7 @@ Color QtCanvas::pixel(int x, int y) const {
 }
 
 double QtCanvas::measureText(const QString& text, double pt, bool bold) const {
-    return fontFor(pt, bold).metrics.horizontalAdvance(text);
+    return fontFor(pt, bold).width(text);
 }
 
 double QtCanvas::measureHeight(double pt, bool bold) const {

@@ -3,6 +3,7 @@
 #include "core/text_number.h"
 #include <QStringList>
 #include <cstdlib>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
@@ -76,28 +77,64 @@ void fillDataList(Grid& g, const DrawState& s, const TrendClassification& c) {
         if (fore) g.setCellForeColor(*fore);
         g.setCellFontBold(bold);
     };
-    for (int k = std::max(1, s.DrawFirst); k <= N; ++k) {
-        const DigitTriple x = s.windowTriple(k);
-        put(k, 0, s.DrawWindow.text(0, k), std::nullopt, false);
-        put(k, 1, numberText(x.h) + u' ' + numberText(x.t) + u' ' + numberText(x.u) + u' ', Red,
-            true);
-        const auto pt = triple::pairTails(x);
-        put(k, 2, numberText(pt[0]) + u' ' + numberText(pt[1]) + u' ' + numberText(pt[2]), Blue,
-            true);
+    // The draw rows are written when they are looked at, from each draw's key, digits and
+    // the omissions the pass below leaves.
+    struct DrawRow {
+        double key = 0;
+        bool keyEmpty = true;
+        DigitTriple x;
+        std::array<int, 5> omission{}; // 0 where the draw has the class
+    };
+    auto rows = std::make_shared<std::vector<DrawRow>>();
+    const int first = std::max(1, s.DrawFirst);
+    rows->reserve(std::size_t(std::max(0, N - first + 1)));
+    for (int k = first; k <= N; ++k) {
+        DrawRow d;
+        d.keyEmpty = s.DrawWindow.isEmpty(0, k);
+        d.key = s.DrawWindow.value(0, k);
+        d.x = s.windowTriple(k);
         for (std::size_t i = 0; i < classes.size(); ++i) {
             ClassColumn& cc = classes[i];
-            if ((*cc.flags)[std::size_t(k)]) {
-                cc.omission = 0;
-                put(k, 3 + int(i), cc.label, cc.color, true);
-            } else {
-                ++cc.omission;
-                put(k, 3 + int(i), numberText(cc.omission), Grey, true);
-            }
+            cc.omission = (*cc.flags)[std::size_t(k)] ? 0 : cc.omission + 1;
+            d.omission[i] = cc.omission;
         }
-        put(k, 8, numberText(triple::sum(x)), Red, true);
-        put(k, 9, numberText(x.t + x.u), Blue, true);
-        put(k, 10, numberText(triple::span(x)), std::nullopt, true);
+        rows->push_back(d);
     }
+    struct ClassLook {
+        QString label;
+        Color color;
+    };
+    std::array<ClassLook, 5> looks{};
+    for (std::size_t i = 0; i < classes.size(); ++i)
+        looks[i] = {classes[i].label, classes[i].color};
+    g.setRowSource(first, N, [rows, first, looks, Red, Blue, Grey](int k, RowCells& c) {
+        const int at = k - first;
+        if (at < 0 || at >= int(rows->size())) return;
+        const DrawRow& d = (*rows)[std::size_t(at)];
+        const DigitTriple& x = d.x;
+        const auto cell = [&](int col, const QString& text, std::optional<Color> fore, bool bold) {
+            c.text[std::size_t(col)] = text;
+            CellFormat& f = c.format[std::size_t(col)];
+            f.alignment = 3;
+            f.fore = fore;
+            f.bold = bold;
+        };
+        cell(0, d.keyEmpty ? QString() : wholeText(d.key), std::nullopt, false);
+        cell(1, numberText(x.h) + u' ' + numberText(x.t) + u' ' + numberText(x.u) + u' ', Red,
+             true);
+        const auto pt = triple::pairTails(x);
+        cell(2, numberText(pt[0]) + u' ' + numberText(pt[1]) + u' ' + numberText(pt[2]), Blue,
+             true);
+        for (std::size_t i = 0; i < 5; ++i) {
+            if (d.omission[i] == 0)
+                cell(3 + int(i), looks[i].label, looks[i].color, true);
+            else
+                cell(3 + int(i), numberText(d.omission[i]), Grey, true);
+        }
+        cell(8, numberText(triple::sum(x)), Red, true);
+        cell(9, numberText(x.t + x.u), Blue, true);
+        cell(10, numberText(triple::span(x)), std::nullopt, true);
+    });
     g.setVisible(true);
 }
 

@@ -1,0 +1,67 @@
+// Start-up of sanma against a bare Qt window built with the same flags, in one run: each is
+// started N times in turn, offscreen, up to its first painted window; the medians of wall
+// and CPU time and their ratios are printed.
+// usage: sanma_startup_compare SANMA BARE_WINDOW DATA_DIR [N]
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <algorithm>
+#include <cstdio>
+#include <sys/resource.h>
+#include <vector>
+
+namespace {
+double childCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_CHILDREN, &u);
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
+           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+}
+struct Run {
+    double wallMs, cpuMs;
+};
+Run once(const QString& program, const QStringList& args) {
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    p.setProcessEnvironment(env);
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    const double cpu0 = childCpuMs();
+    QElapsedTimer t;
+    t.start();
+    p.start(program, args);
+    p.waitForFinished(60000);
+    return {double(t.nsecsElapsed()) / 1e6, childCpuMs() - cpu0};
+}
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v.empty() ? 0 : v[v.size() / 2];
+}
+} // namespace
+
+int main(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    const QStringList a = QCoreApplication::arguments();
+    if (a.size() < 4) {
+        std::fputs("usage: sanma_startup_compare SANMA BARE_WINDOW DATA_DIR [N]\n", stderr);
+        return 2;
+    }
+    const int n = a.size() > 4 ? a[4].toInt() : 15;
+    std::vector<double> sw, sc, bw, bc;
+    for (int i = 0; i < n; ++i) {
+        const Run b = once(a[2], {});
+        const Run s =
+            once(a[1], {QStringLiteral("--data-dir"), a[3], QStringLiteral("--quit-after-start")});
+        bw.push_back(b.wallMs);
+        bc.push_back(b.cpuMs);
+        sw.push_back(s.wallMs);
+        sc.push_back(s.cpuMs);
+    }
+    std::printf("%-12s %10s %10s\n", "", "wall ms", "cpu ms");
+    std::printf("%-12s %10.1f %10.1f\n", "bare window", median(bw), median(bc));
+    std::printf("%-12s %10.1f %10.1f\n", "sanma", median(sw), median(sc));
+    std::printf("%-12s %10.2f %10.2f\n", "ratio", median(sw) / median(bw), median(sc) / median(bc));
+    return 0;
+}
