@@ -1,6 +1,7 @@
 // sanma: analysis tool for digit-three lotteries.
 
 #include "app/sanma_app.h"
+#include "filters/backtest_command.h"
 #include "mainwin/form29.h"
 #include "platform/qt_platform.h"
 #include "platform/translations.h"
@@ -8,13 +9,43 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QFont>
 #include <QStandardPaths>
+#include <QTextStream>
 #include <cstdio>
+#include <memory>
 
 using namespace Qt::StringLiterals;
 
+namespace {
+ConfigSources configSources(const QStringList& args) {
+    ConfigSources src;
+    src.arguments = args;
+    src.applicationDir = QCoreApplication::applicationDirPath();
+    src.userDataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
+    src.defaultConfigFile =
+        QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+            .filePath(u"sanma.ini"_s);
+    // The sample histories beside the program: <prefix>/share/sanma/DATA when installed, and
+    // the same place in a build tree (the build copies them there).
+    src.sampleDataDirs = {QDir(src.applicationDir).filePath(u"../share/sanma/DATA"_s)};
+    return src;
+}
+
+// The backtest command runs without a display: no window, no widgets.
+int backtestWithoutWindows(int argc, char** argv) {
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setOrganizationName(u"sanma"_s);
+    QCoreApplication::setApplicationName(u"sanma"_s);
+    const QStringList args = QCoreApplication::arguments();
+    QTextStream out(stdout), err(stderr);
+    return runBacktestCommand(args, resolveConfig(configSources(args)), out, err);
+}
+} // namespace
+
 int main(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i)
+        if (qstrcmp(argv[i], "--backtest") == 0) return backtestWithoutWindows(argc, argv);
+
     QApplication app(argc, argv);
     QApplication::setOrganizationName(u"sanma"_s);
     QApplication::setApplicationName(u"sanma"_s);
@@ -26,19 +57,8 @@ int main(int argc, char** argv) {
         return 0;
     }
 
-    ConfigSources src;
-    src.arguments = args;
-    src.applicationDir = QApplication::applicationDirPath();
-    src.userDataDir = QStandardPaths::writableLocation(QStandardPaths::AppDataLocation);
-    src.defaultConfigFile =
-        QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
-            .filePath(u"sanma.ini"_s);
-    // The sample histories beside the program: <prefix>/share/sanma/DATA when installed, and
-    // the same place in a build tree (the build copies them there).
-    src.sampleDataDirs = {QDir(src.applicationDir).filePath(u"../share/sanma/DATA"_s)};
-
     QtPlatform platform;
-    SanmaApp sanma(resolveConfig(src), platform);
+    SanmaApp sanma(resolveConfig(configSources(args)), platform);
     // For the start-up benchmark: end once the main window is painted.
     QuitAfterFirstPaint quitAfterStart;
     if (args.contains(u"--quit-after-start"_s)) sanma.form29().installEventFilter(&quitAfterStart);

@@ -3,6 +3,7 @@
 #include "brokengroup/form45.h"
 #include "charts/distribution/form27.h"
 #include "charts/trend/form14.h"
+#include "filters/backtest_window.h"
 #include "invest/form17.h"
 #include "mainwin/form29.h"
 #include "platform/close_channel.h"
@@ -12,6 +13,7 @@
 #include "upgrade/version_check.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QLocalServer>
 #include <QLocalSocket>
 
@@ -94,6 +96,15 @@ Form44& SanmaApp::form44() {
 Form17& SanmaApp::form17() {
     return created(form17_, *this);
 }
+SchemeStore SanmaApp::schemeStore() const {
+    QString dir = config_.schemeDir;
+    if (dir.isEmpty()) dir = QDir(folder_.programFolder()).filePath(QStringLiteral("schemes"));
+    return SchemeStore(dir);
+}
+
+BacktestWindow& SanmaApp::backtestWindow() {
+    return created(backtest_, *this);
+}
 Form19& SanmaApp::form19() {
     return created(form19_, *this);
 }
@@ -106,6 +117,7 @@ void SanmaApp::deleteOtherWindows() {
     delete form27_.data();
     delete form17_.data();
     delete form19_.data();
+    delete backtest_.data();
 }
 
 void SanmaApp::start() {

@@ -7,6 +7,7 @@
 #include "core/data_files.h"
 #include "core/draw_state.h"
 #include "core/session.h"
+#include "filters/scheme.h"
 #include "platform/platform_services.h"
 #include "update/update_job.h"
 
@@ -24,6 +25,7 @@ class Form45;
 class Form14;
 class Form27;
 class Form44;
+class BacktestWindow;
 
 inline const QString AppTitle = QStringLiteral("青岚数阵三码通析");
 inline const QString AppVersion = QStringLiteral(SANMA_VERSION_TEXT);
@@ -54,6 +56,10 @@ public:
     bool form19Loaded() const { return !form19_.isNull(); }
     // The background checker (never shown).
     Form44& form44();
+    // The saved filter schemes (the per-user scheme folder).
+    SchemeStore schemeStore() const;
+    // The scheme backtest window.
+    BacktestWindow& backtestWindow();
 
     // Shows the main window and runs its start-up.
     void start();
@@ -77,6 +83,7 @@ private:
     QPointer<Form14> form14_;
     QPointer<Form27> form27_;
     Form44* form44_ = nullptr;
+    QPointer<BacktestWindow> backtest_;
     bool closing_ = false;
     VersionCheck* versionCheck_;
     QLocalServer* closeServer_ = nullptr;

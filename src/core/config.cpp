@@ -117,12 +117,20 @@ AppConfig resolveConfig(const ConfigSources& src) {
             if (!QFileInfo::exists(c.dataDir)) seedDataFolder(c.dataDir, src.sampleDataDirs);
         }
     }
+    if (const QString v = opt(u"--scheme-dir"_s); !v.isEmpty())
+        c.schemeDir = QDir(v).absolutePath();
+    else if (!src.userDataDir.isEmpty())
+        c.schemeDir = QDir(src.userDataDir).filePath(u"schemes"_s);
     return c;
 }
 
 QString configHelp() {
     return u"用法: sanma [选项]\n"
            "  --data-dir DIR        DATA 数据文件夹\n"
+           "  --scheme-dir DIR      过滤方案文件夹\n"
+           "  --backtest SCHEME --lottery 3D|P3|SSL|CQSSC|XJSSC|JXSSC [--back|--front]\n"
+           "             --draws N [--csv FILE] [--xlsx FILE]\n"
+           "                        不开窗口回测一个方案，打印汇总后退出\n"
            "  --config FILE         INI 配置文件\n"
            "  --service-host H[:P]  数据服务主机\n"
            "  --history-host H[:P]  上海时时乐历史主机\n"

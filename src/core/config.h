@@ -27,6 +27,7 @@ struct AppConfig {
     qint64 responseLimit = 16 * 1024 * 1024;
     QString configFile;   // the INI file that was read, if any
     QString closeChannel; // local socket on which the running program takes "close"
+    QString schemeDir;    // the filter schemes (per-user: <user data>/schemes)
 };
 
 struct ConfigSources {

@@ -130,19 +130,24 @@ PanelView CandidatePanel::keepForm(const QString& box, bool groupSix) {
     return show(countCaption(issuePrefix() + u" 共"_s, s_.Candidates.count()));
 }
 
-PanelView CandidatePanel::takeOver(const QString& box) {
-    s_.PreviousCandidates = s_.Candidates;
-    s_.Candidates.entries.clear();
+CandidateList takeOverBox(const QString& box) {
+    CandidateList list;
     for (int v = 0; v < 1000; ++v) {
         const QString needle = QString::number(v).rightJustified(3, u'0');
-        if (box.contains(needle)) s_.Candidates.entries.push_back({v / 100, v / 10 % 10, v % 10});
+        if (box.contains(needle)) list.entries.push_back({v / 100, v / 10 % 10, v % 10});
     }
-    if (s_.Candidates.entries.empty()) {
+    if (list.entries.empty()) {
         for (int v = 0; v < 100; ++v) {
             const QString needle = QString::number(v).rightJustified(2, u'0');
-            if (box.contains(needle)) s_.Candidates.entries.push_back({0, v / 10, v % 10, true});
+            if (box.contains(needle)) list.entries.push_back({0, v / 10, v % 10, true});
         }
     }
+    return list;
+}
+
+PanelView CandidatePanel::takeOver(const QString& box) {
+    s_.PreviousCandidates = s_.Candidates;
+    s_.Candidates = takeOverBox(box);
     return show(countCaption(issuePrefix() + s_.LotteryName + u" 共"_s, s_.Candidates.count()));
 }
 

@@ -14,6 +14,9 @@ QString numberListText(const CandidateList& list);
 // The box text split into its entries: trimmed, split at every single blank; each element's
 // first three characters are its digits (missing or non-digit characters read as 0).
 CandidateList reloadFromBox(const QString& box);
+// 更新_Click's reading of a box: every three-digit number found in it, ascending (else every
+// two-digit one).
+CandidateList takeOverBox(const QString& box);
 // The elements of the box text as the reload sees them (used by save).
 QStringList boxElements(const QString& box);
 

@@ -6,6 +6,7 @@
 #include "charts/trend/form14.h"
 #include "core/loaders.h"
 #include "core/text_number.h"
+#include "filters/backtest_window.h"
 #include "filters/digit_filters.h"
 #include "invest/form17.h"
 #include "mainwin/check_row.h"
@@ -29,9 +30,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QInputDialog>
 #include <QLCDNumber>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -146,6 +149,17 @@ void Form29::buildMenus() {
     QAction* broken = tools->addAction(u"断组工具"_s);
     broken->setObjectName(u"MenuBrokenGroup"_s);
     connect(broken, &QAction::triggered, this, [this] { showWindow(app_.form45()); });
+    QMenu* schemes = bar->addMenu(u"过滤方案"_s);
+    schemes->setObjectName(u"MenuSchemes"_s);
+    const auto schemeAction = [&](const QString& caption, const QString& name, auto&& slot) {
+        QAction* a = schemes->addAction(caption);
+        a->setObjectName(name);
+        connect(a, &QAction::triggered, this, slot);
+    };
+    schemeAction(u"保存方案..."_s, u"MenuSaveScheme"_s, [this] { saveSchemeAsked(); });
+    schemeAction(u"载入方案..."_s, u"MenuLoadScheme"_s, [this] { loadSchemeAsked(); });
+    schemeAction(u"方案回测..."_s, u"MenuBacktest"_s,
+                 [this] { showWindow(app_.backtestWindow()); });
     action(u"使用说明"_s, u"MenuUsage"_s,
            [this] { app_.platform().message(UsageText, SanmaApp::titleAndVersion()); });
     action(u"青岚数阵软件"_s, u"MenuWebSoft"_s, [this] { openWeb(u"/soft1/index_soft.asp"_s); });
@@ -316,18 +330,30 @@ QWidget* Form29::buildNumberPanel() {
         auto* b = namedButton(caption, name);
         buttons->addWidget(b);
         if (name == u"UndoButton"_s)
-            connect(b, &QPushButton::clicked, this, [this] { showPanel(panel_.undo()); });
+            connect(b, &QPushButton::clicked, this, [this] {
+                showPanel(panel_.undo());
+                // The list went back one step: so does a scheme being recorded.
+                if (recording_ && !recording_->steps.empty()) recording_->steps.pop_back();
+            });
         else if (name == u"SaveButton"_s)
             connect(b, &QPushButton::clicked, this, &Form29::saveNumbers);
+        // Group conversions are not filter steps: a scheme cannot replay them, so the
+        // recording ends.
         else if (name == u"ToGroupButton"_s)
-            connect(b, &QPushButton::clicked, this,
-                    [this] { showPanel(panel_.straightToGroup(numberBox_->toPlainText())); });
+            connect(b, &QPushButton::clicked, this, [this] {
+                showPanel(panel_.straightToGroup(numberBox_->toPlainText()));
+                recording_.reset();
+            });
         else if (name == u"GroupSixButton"_s)
-            connect(b, &QPushButton::clicked, this,
-                    [this] { showPanel(panel_.keepGroupSix(numberBox_->toPlainText())); });
+            connect(b, &QPushButton::clicked, this, [this] {
+                showPanel(panel_.keepGroupSix(numberBox_->toPlainText()));
+                recording_.reset();
+            });
         else if (name == u"GroupThreeButton"_s)
-            connect(b, &QPushButton::clicked, this,
-                    [this] { showPanel(panel_.keepGroupThree(numberBox_->toPlainText())); });
+            connect(b, &QPushButton::clicked, this, [this] {
+                showPanel(panel_.keepGroupThree(numberBox_->toPlainText()));
+                recording_.reset();
+            });
         else if (name == u"CopyButton"_s)
             connect(b, &QPushButton::clicked, this,
                     [this] { app_.platform().setClipboardText(numberBox_->toPlainText()); });
@@ -450,6 +476,8 @@ void Form29::onDrawsLoaded() {
 void Form29::csh() {
     const DrawState& s = app_.state();
     const LatestIndicators ind = computeIndicators(s);
+    lastIndicators_ = ind;
+    danRule_.clear();
     calcInput_->setText(ind.calculatorInput);
     latestCaption_->setText(ind.latestCaption);
     for (std::size_t i = 0; i < 5; ++i) {
@@ -518,10 +546,133 @@ void Form29::buildStatistics(QGridLayout* l) {
 void Form29::单选全排列_Click() {
     numberBox_->clear();
     showPanel(panel_.generateAll());
+    recording_ = Scheme{};
 }
 
 void Form29::更新_Click() {
-    showPanel(panel_.takeOver(numberBox_->toPlainText()));
+    const QString box = numberBox_->toPlainText();
+    showPanel(panel_.takeOver(box));
+    recording_ = Scheme{};
+    recording_->startAll = false;
+    recording_->startBox = box;
+}
+
+SchemeStore Form29::schemeStore() const {
+    return app_.schemeStore();
+}
+
+void Form29::saveSchemeAsked() {
+    PlatformServices& p = app_.platform();
+    if (!recording_ || recording_->steps.empty()) {
+        p.message(u"还没有可保存的过滤步骤：请先单击“单选全排列”，再进行过滤。"_s,
+                  SanmaApp::titleAndVersion(), MsgButtons::Ok, MsgIcon::Information);
+        return;
+    }
+    QString name;
+    if (schemeNameHook_) {
+        name = schemeNameHook_();
+    } else {
+        bool ok = false;
+        name = QInputDialog::getText(this, u"保存方案"_s, u"方案名称："_s, QLineEdit::Normal,
+                                     QString(), &ok);
+        if (!ok) return;
+    }
+    name = name.trimmed();
+    if (name.isEmpty() || name.size() > 100) {
+        p.message(u"方案名称不能为空，也不能超过100个字。"_s, SanmaApp::titleAndVersion(),
+                  MsgButtons::Ok, MsgIcon::Warning);
+        return;
+    }
+    Scheme s = *recording_;
+    s.name = name;
+    QString why;
+    if (!schemeStore().save(s, &why)) {
+        p.message(why, SanmaApp::titleAndVersion(), MsgButtons::Ok, MsgIcon::Warning);
+        return;
+    }
+    p.message(u"已保存方案“%1”：%2个过滤步骤。"_s.arg(name).arg(s.steps.size()),
+              SanmaApp::titleAndVersion());
+}
+
+void Form29::applyScheme(const Scheme& s) {
+    DrawState& st = app_.state();
+    st.PreviousCandidates = st.Candidates;
+    st.Candidates = replayScheme(s, st);
+    numberBox_->setPlainText(numberListText(st.Candidates));
+    numberFrame_->setTitle(u"方案 %1, "_s.arg(s.name) + u" 共"_s +
+                           QString::number(st.Candidates.count()) + u"注"_s);
+    statsLabel_->setText(candidateSummary(st.Candidates));
+    recording_ = s; // further filters extend the applied scheme
+}
+
+void Form29::loadSchemeAsked() {
+    const SchemeStore store = schemeStore();
+    QDialog dlg(this);
+    dlg.setObjectName(u"SchemeDialog"_s);
+    dlg.setWindowTitle(u"载入方案"_s);
+    dlg.setMinimumWidth(420);
+    auto* l = new QVBoxLayout(&dlg);
+    auto* list = new QListWidget;
+    list->setObjectName(u"SchemeList"_s);
+    list->addItems(store.names());
+    if (list->count() > 0) list->setCurrentRow(0);
+    auto* steps = new QPlainTextEdit;
+    steps->setObjectName(u"SchemeSteps"_s);
+    steps->setReadOnly(true);
+    const auto showSteps = [&store, list, steps] {
+        steps->clear();
+        if (!list->currentItem()) return;
+        QString why;
+        const auto s = store.load(list->currentItem()->text(), &why);
+        if (!s) {
+            steps->setPlainText(why);
+            return;
+        }
+        QStringList lines;
+        lines << (s->startAll ? u"起始：单选全排列（1000注）"_s : u"起始：号码框中的号码"_s);
+        for (std::size_t i = 0; i < s->steps.size(); ++i)
+            lines << QString::number(i + 1) + u". "_s + stepText(s->steps[i]);
+        steps->setPlainText(lines.join(u'\n'));
+    };
+    connect(list, &QListWidget::currentRowChanged, &dlg, showSteps);
+    showSteps();
+    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel);
+    QPushButton* apply = buttons->addButton(u"应用方案"_s, QDialogButtonBox::AcceptRole);
+    apply->setObjectName(u"ApplySchemeButton"_s);
+    apply->setEnabled(list->count() > 0);
+    QPushButton* test = buttons->addButton(u"回测..."_s, QDialogButtonBox::ActionRole);
+    test->setObjectName(u"BacktestSchemeButton"_s);
+    test->setEnabled(list->count() > 0);
+    connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
+    connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
+    QString toTest;
+    connect(test, &QPushButton::clicked, &dlg, [&] {
+        if (list->currentItem()) toTest = list->currentItem()->text();
+        dlg.reject();
+    });
+    l->addWidget(
+        new QLabel(u"已保存的方案（%1）："_s.arg(QDir::toNativeSeparators(store.folder()))));
+    l->addWidget(list);
+    l->addWidget(steps, 1);
+    l->addWidget(buttons);
+    if (schemeDialogHook_)
+        schemeDialogHook_(dlg);
+    else
+        dlg.exec();
+    if (!toTest.isEmpty()) {
+        BacktestWindow& w = app_.backtestWindow();
+        w.chooseScheme(toTest);
+        showWindow(w);
+        return;
+    }
+    if (dlg.result() != QDialog::Accepted || !list->currentItem()) return;
+    QString why;
+    const auto s = store.load(list->currentItem()->text(), &why);
+    if (!s) {
+        app_.platform().message(why, SanmaApp::titleAndVersion(), MsgButtons::Ok, MsgIcon::Warning);
+        return;
+    }
+    applyScheme(*s);
 }
 
 void Form29::saveNumbers() {

@@ -4,10 +4,14 @@
 
 #include "core/lottery.h"
 #include "filters/candidates.h"
+#include "filters/scheme.h"
+#include "mainwin/indicators.h"
 
 #include <QMainWindow>
 #include <QMap>
 #include <array>
+#include <optional>
+#include <span>
 
 class SanmaApp;
 class CheckRow;
@@ -63,6 +67,17 @@ public:
     // The broken-group test of the definition box and the "断" boxes for one candidate.
     bool duanzu(const QString& candidate) const;
 
+    // Filter schemes: the steps recorded since "单选全排列" (or a reload of the box), saving
+    // them under a name, and replaying a saved one on the current draws.
+    const std::optional<Scheme>& recordedScheme() const { return recording_; }
+    void saveSchemeAsked();
+    void loadSchemeAsked();
+    void applyScheme(const Scheme& s);
+    SchemeStore schemeStore() const;
+    // Tests answer the scheme dialogs through these instead of running them.
+    std::function<QString()> schemeNameHook_;
+    std::function<void(class QDialog&)> schemeDialogHook_;
+
 protected:
     void closeEvent(QCloseEvent* e) override;
 
@@ -89,6 +104,9 @@ private:
     void danGroupFilter(int index);
     void brokenGroupFilter();
     void showPanel(const PanelView& v);
+    void runStep(const FilterStep& step, PassCaption caption, bool saveUndo = true);
+    static std::vector<int> checkedIndexes(std::span<const bool> boxes);
+    std::optional<DigitRow> presetRowOf(const QString& row) const;
     void runDigitFilter(const DigitFilterDef& def);
     void runSumFilter();
     void calculate();
@@ -130,4 +148,8 @@ private:
     QTimer* backgroundTimer_ = nullptr;
     QGroupBox* numberFrame_ = nullptr;
     QPlainTextEdit* numberBox_ = nullptr;
+    std::optional<Scheme> recording_;
+    LatestIndicators lastIndicators_;
+    QString danRule_;       // the recommendation last put into "胆  码" (Check4)
+    DigitRow danRuleRow_{}; // and the row it gave
 };

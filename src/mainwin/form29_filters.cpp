@@ -143,7 +143,10 @@ void Form29::buildRecommendRow(QGridLayout* l) {
     combo3_->setObjectName(u"Combo3"_s);
     combo3_->addItems({u"老周三胆"_s, u"数阵毒胆"_s, u"数阵双胆"_s, u"数阵三胆"_s});
     connect(combo3_, &QComboBox::activated, this, [this] {
-        rows_.value(u"Check4"_s)->setValue(recommendedDan(app_.state(), combo3_->currentText()));
+        // The row now holds a recommendation of the history: a step run on it records that.
+        danRule_ = combo3_->currentText();
+        danRuleRow_ = recommendedDan(app_.state(), danRule_);
+        rows_.value(u"Check4"_s)->setValue(danRuleRow_);
     });
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(u"推荐胆码："_s));
@@ -166,10 +169,12 @@ void Form29::buildCountRows(QGridLayout* l) {
         auto* row = new CheckRow(name, 4);
         rows_.insert(name, row);
         auto* b = namedButton(caption, u"Button_"_s + name);
-        connect(b, &QPushButton::clicked, this, [this, row, cls = cls] {
-            const CountRow allowed = row->values<4>();
-            showPanel(panel_.filterPass(
-                {}, false, [&](const DigitTriple& x) { return countMatches(x, cls, allowed); }));
+        connect(b, &QPushButton::clicked, this, [this, row, name = name] {
+            FilterStep step;
+            step.kind = StepKind::Count;
+            step.row = name;
+            step.values = checkedIndexes(row->values<4>());
+            runStep(step, PassCaption::CommaBlank);
         });
         l->addWidget(b, r, 0);
         l->addWidget(row, r, 1);
@@ -195,12 +200,12 @@ void Form29::buildPatternFrames(QGridLayout* l) {
             if (b) b->setChecked(on);
     };
     const auto patternPass = [this](bool keep) {
-        PatternBoxes boxes{};
-        for (std::size_t i = 0; i < boxes.size(); ++i)
-            boxes[i] = patternBoxes_[i] && patternBoxes_[i]->isChecked();
-        showPanel(panel_.filterPass(
-            {}, false, [&](const DigitTriple& x) { return patternMatches(x, boxes) == keep; },
-            PassCaption::Comma));
+        FilterStep step;
+        step.kind = StepKind::Residue;
+        step.keep = keep;
+        for (std::size_t i = 0; i < patternBoxes_.size(); ++i)
+            if (patternBoxes_[i] && patternBoxes_[i]->isChecked()) step.values.push_back(int(i));
+        runStep(step, PassCaption::Comma);
     };
     const std::array<std::pair<QString, QString>, 4> defs = {{{u"全选"_s, u"ResidueAll"_s},
                                                               {u"全清"_s, u"ResidueClear"_s},
@@ -236,11 +241,12 @@ void Form29::buildPatternFrames(QGridLayout* l) {
         ffl->addWidget(c, i, 1);
     }
     const auto formPass = [this](bool keep) {
-        const std::array<QString, 3> texts = {combo8_[0]->currentText(), combo8_[1]->currentText(),
-                                              combo8_[2]->currentText()};
-        showPanel(panel_.filterPass(
-            {}, false, [&](const DigitTriple& x) { return formMatches(x, texts) == keep; },
-            PassCaption::Comma));
+        FilterStep step;
+        step.kind = StepKind::Form;
+        step.keep = keep;
+        step.forms = {combo8_[0]->currentText(), combo8_[1]->currentText(),
+                      combo8_[2]->currentText()};
+        runStep(step, PassCaption::Comma);
     };
     auto* keep = namedButton(u"保留"_s, u"FormKeep"_s);
     auto* remove = namedButton(u"除去"_s, u"FormRemove"_s);
@@ -281,12 +287,12 @@ void Form29::buildPairTable(QGridLayout* l) {
             if (b) b->setChecked(on);
     };
     const auto pairPass = [this](bool keep) {
-        PairBoxes boxes{};
-        for (std::size_t i = 0; i < boxes.size(); ++i)
-            boxes[i] = pairBoxes_[i] && pairBoxes_[i]->isChecked();
-        showPanel(panel_.filterPass(
-            {}, false, [&](const DigitTriple& x) { return pairMatches(x, boxes) == keep; },
-            PassCaption::Comma));
+        FilterStep step;
+        step.kind = StepKind::Pair;
+        step.keep = keep;
+        for (std::size_t i = 0; i < pairBoxes_.size(); ++i)
+            if (pairBoxes_[i] && pairBoxes_[i]->isChecked()) step.values.push_back(int(i));
+        runStep(step, PassCaption::Comma);
     };
     auto* buttons = new QHBoxLayout;
     const std::array<std::pair<QString, QString>, 4> defs = {{{u"全清"_s, u"PairClear"_s},
@@ -393,22 +399,61 @@ void Form29::buildHistoryRows(QGridLayout* l) {
     Q_UNUSED(r);
 }
 
+std::vector<int> Form29::checkedIndexes(std::span<const bool> boxes) {
+    std::vector<int> v;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        if (boxes[i]) v.push_back(int(i));
+    return v;
+}
+
+void Form29::runStep(const FilterStep& step, PassCaption caption, bool saveUndo) {
+    const int before = app_.state().Candidates.count();
+    const CandidateList previous = app_.state().Candidates;
+    const PanelView v = panel_.filterPass(numberBox_->toPlainText(), stepReadsBox(step),
+                                          stepTest(step, app_.state()), caption, saveUndo);
+    showPanel(v);
+    // A scheme being recorded takes the step when it changed the list.
+    if (recording_ &&
+        (app_.state().Candidates.count() != before || !(app_.state().Candidates == previous)))
+        recording_->steps.push_back(step);
+}
+
 void Form29::runDigitFilter(const DigitFilterDef& def) {
+    FilterStep step;
+    step.kind = StepKind::Digit;
+    step.row = def.row;
     const DigitRow row = rows_.value(def.row)->value();
-    const DigitProperty p = def.property;
-    const bool keep = def.keep;
-    showPanel(panel_.filterPass(numberBox_->toPlainText(), def.fromBox, [&](const DigitTriple& x) {
-        return digitFilterMatches(p, x, row) == keep;
-    }));
+    step.values = checkedIndexes(row);
+    // Values that came from the history are recorded as that rule.
+    if (def.row == u"Check4"_s && !danRule_.isEmpty() && row == danRuleRow_)
+        step.rule = u"推荐:"_s + danRule_;
+    else if (const auto preset = presetRowOf(def.row); preset && row == *preset)
+        step.rule = u"latest"_s;
+    if (!step.rule.isEmpty()) step.values.clear();
+    runStep(step, PassCaption::CommaBlank);
+}
+
+std::optional<DigitRow> Form29::presetRowOf(const QString& row) const {
+    const LatestIndicators& ind = lastIndicators_;
+    if (row == u"Check1"_s) return ind.pairTailRow;
+    if (row == u"Check2"_s) return ind.spanRow;
+    if (row == u"Check3"_s) return ind.intersectRow;
+    if (row == u"Check4"_s) return ind.danRow;
+    if (row == u"Check5"_s) return ind.sumTailRow;
+    if (row == u"Check9"_s) return ind.htRow;
+    if (row == u"Check10"_s) return ind.tuRow;
+    if (row == u"Check11"_s) return ind.huRow;
+    return std::nullopt;
 }
 
 void Form29::runSumFilter() {
-    const int low = leadingInt(combo1_->currentText());
-    const int high = leadingInt(combo2_->currentText());
-    showPanel(panel_.filterPass(numberBox_->toPlainText(), false, [&](const DigitTriple& x) {
-        const int sum = triple::sum(x);
-        return low <= sum && sum <= high;
-    }));
+    FilterStep step;
+    step.kind = StepKind::Sum;
+    step.low = leadingInt(combo1_->currentText());
+    step.high = leadingInt(combo2_->currentText());
+    if (step.low == lastIndicators_.sumLow && step.high == lastIndicators_.sumHigh)
+        step.rule = u"latest"_s;
+    runStep(step, PassCaption::CommaBlank);
 }
 
 void Form29::removeLastDraws() {
@@ -420,56 +465,55 @@ void Form29::removeLastDraws() {
         session.setAnalysisSpan(n);
         session.load();
     }
-    const DrawState& s = app_.state();
-    showPanel(panel_.filterPass(
-        {}, false, [&](const DigitTriple& x) { return n <= 0 || !inLastDraws(s, n, x); },
-        PassCaption::IssueBlank));
+    FilterStep step;
+    step.kind = StepKind::RemoveLast;
+    step.n = std::max(0, n);
+    runStep(step, PassCaption::IssueBlank);
 }
 
 void Form29::pyramidKill(int button) {
     const DrawState& s = app_.state();
     const DigitTriple latest = s.DrawCount > 0 ? s.windowTriple(s.DrawCount) : DigitTriple{};
-    const std::vector<int> digits = pyramidDigits(latest, button);
     QStringList shown;
-    for (int d : digits)
+    for (int d : pyramidDigits(latest, button))
         shown << QString::number(d);
     label7_->setText(shown.join(u' '));
-    showPanel(panel_.filterPass({}, false, [&](const DigitTriple& x) {
-        return std::any_of(digits.begin(), digits.end(),
-                           [&](int d) { return d == x.h || d == x.t || d == x.u; });
-    }));
+    FilterStep step;
+    step.kind = StepKind::Pyramid;
+    step.n = button;
+    runStep(step, PassCaption::CommaBlank);
 }
 
 void Form29::danGroupFilter(int index) {
     QLineEdit* text = text24_[std::size_t(index)];
     text->setText(text->text().trimmed());
-    const QString group = text->text();
-    const CountRow allowed = rows_.value(index == 0 ? u"Check28"_s : u"Check29"_s)->values<4>();
-    showPanel(panel_.filterPass(
-        {}, false,
-        [&](const DigitTriple& x) {
-            const int n = danGroupCount(group, x);
-            return n <= 3 && allowed[std::size_t(n)];
-        },
-        PassCaption::IssueBlank));
+    FilterStep step;
+    step.kind = StepKind::DanGroup;
+    step.n = index;
+    step.text = text->text();
+    step.values =
+        checkedIndexes(rows_.value(index == 0 ? u"Check28"_s : u"Check29"_s)->values<4>());
+    runStep(step, PassCaption::IssueBlank);
 }
 
 void Form29::brokenGroupFilter() {
     const QString text = text26_->toPlainText();
-    const BrokenDefinition def = parseBrokenDefinition(text);
-    const BrokenCounts allowed = brokenCounts_->values<4>();
-    const bool keepAll = definitionKeepsAll(text);
-    bool tested = false;
-    const PanelView v = panel_.filterPass(
-        numberBox_->toPlainText(), true,
-        [&](const DigitTriple& x) {
-            if (keepAll) return true;
-            tested = true;
-            return ::duanzu(def, allowed, x.text());
-        },
-        PassCaption::BrokenGroup, false);
+    FilterStep step;
+    step.kind = StepKind::BrokenGroup;
+    step.text = text;
+    step.values = checkedIndexes(brokenCounts_->values<4>());
+    const DrawState& s = app_.state();
+    if (s.DrawCount > 0 && text == recommendBrokenDefinition(s.DrawHistory.digit(3, s.DrawCount),
+                                                             s.DrawHistory.digit(4, s.DrawCount),
+                                                             s.DrawHistory.digit(5, s.DrawCount))) {
+        step.rule = u"latest"_s;
+        step.text.clear();
+    }
+    // The calculator input is cleared when a candidate was tested.
+    const bool tested =
+        !definitionKeepsAll(text) && !reloadFromBox(numberBox_->toPlainText()).entries.empty();
+    runStep(step, PassCaption::BrokenGroup, false);
     if (tested) calcInput_->clear();
-    showPanel(v);
 }
 
 bool Form29::duanzu(const QString& candidate) const {

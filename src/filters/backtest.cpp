@@ -1,0 +1,265 @@
+#include "filters/backtest.h"
+
+#include "core/loaders.h"
+#include "core/text_number.h"
+#include "surfaces/canvas.h"
+
+#include <QDir>
+#include <QFile>
+#include <cmath>
+#include <cstdio>
+#include <xlsxwriter.h>
+
+using namespace Qt::StringLiterals;
+
+Prizes defaultPrizes(LotteryKind kind) {
+    if (isSsc(kind)) return {1000, 320, 160};
+    return {1040, 346, 173};
+}
+
+DrawState loadWholeHistory(const DataFolder& folder, LotteryKind kind, bool backThree) {
+    DrawState s;
+    LoadRequest r;
+    r.kind = kind;
+    r.backThree = backThree;
+    r.analysisSpan = std::numeric_limits<int>::max(); // every line: bounded by the file
+    // A file over the line limit is not reset for a backtest: it is read as it stands.
+    const QString path = folder.dataFile(kind);
+    const TextLines lines = TextLines::read(path);
+    if (lotteryInfo(kind).lineLimit > 0 && lines.size() > lotteryInfo(kind).lineLimit) {
+        r.range = IssueRange{QString(), QString(QChar(0xFFFF))}; // no reset for a range
+    }
+    loadDrawLines(s, lines, path, r, QDateTime::currentDateTime());
+    return s;
+}
+
+double randomSetHolds(int kept, int m) {
+    if (kept <= 0 || m <= 0) return 0;
+    if (kept + m > 1000) return 1;
+    // 1 - C(1000 - m, kept) / C(1000, kept)
+    double none = 1;
+    for (int j = 0; j < m; ++j)
+        none *= double(1000 - kept - j) / double(1000 - j);
+    return 1 - none;
+}
+
+double atLeastProbability(const std::vector<double>& p, int k) {
+    if (k <= 0) return 1;
+    if (k > int(p.size())) return 0;
+    // The exact distribution of the number of successes, one trial at a time.
+    std::vector<double> dist(p.size() + 1, 0.0);
+    dist[0] = 1;
+    std::size_t n = 0;
+    for (double q : p) {
+        ++n;
+        for (std::size_t j = n; j > 0; --j)
+            dist[j] = dist[j] * (1 - q) + dist[j - 1] * q;
+        dist[0] *= 1 - q;
+    }
+    double tail = 0;
+    for (std::size_t j = std::size_t(k); j < dist.size(); ++j)
+        tail += dist[j];
+    return std::min(1.0, tail);
+}
+
+Backtest::Backtest(Scheme scheme, DrawState history, const BacktestRequest& request)
+    : scheme_(std::move(scheme)), history_(std::move(history)), request_(request) {
+    const int N = history_.DrawCount;
+    total_ = std::clamp(request_.draws, 0, std::max(0, N - 1)); // each needs a draw before it
+    first_ = next_ = N - total_ + 1;
+    rows_.reserve(std::size_t(total_));
+}
+
+bool Backtest::run(int count) {
+    const int N = history_.DrawCount;
+    DrawState& h = history_;
+    for (int i = 0; i < count && next_ <= N; ++i, ++next_) {
+        const int t = next_;
+        // Only the draws before t: every reader stops at DrawCount.
+        h.DrawCount = t - 1;
+        const CandidateList list = replayScheme(scheme_, h);
+        h.DrawCount = N;
+        BacktestRow r;
+        r.issue = h.DrawHistory.text(0, t);
+        r.draw = h.windowTriple(t);
+        r.kept = list.count();
+        for (const DigitTriple& x : list.entries) {
+            if (x.twoStar) continue;
+            if (x.h == r.draw.h && x.t == r.draw.t && x.u == r.draw.u) r.straightHit = true;
+            std::array<int, 3> a{x.h, x.t, x.u}, b{r.draw.h, r.draw.t, r.draw.u};
+            std::sort(a.begin(), a.end());
+            std::sort(b.begin(), b.end());
+            if (a == b) r.groupHit = true;
+        }
+        r.cost = 2.0 * r.kept;
+        r.prize = r.straightHit ? request_.prizes.straight : 0;
+        std::array<int, 3> d{r.draw.h, r.draw.t, r.draw.u};
+        std::sort(d.begin(), d.end());
+        const int groupSize = d[0] == d[2] ? 1 : (d[0] == d[1] || d[1] == d[2]) ? 3 : 6;
+        r.pStraight = double(r.kept) / 1000.0;
+        r.pGroup = randomSetHolds(r.kept, groupSize);
+        rows_.push_back(r);
+    }
+    return finished();
+}
+
+BacktestSummary Backtest::summary() const {
+    BacktestSummary s;
+    s.draws = int(rows_.size());
+    std::vector<double> ps, pg;
+    int miss = 0;
+    double kept = 0;
+    for (const BacktestRow& r : rows_) {
+        s.straightHits += r.straightHit;
+        s.groupHits += r.groupHit;
+        kept += r.kept;
+        s.cost += r.cost;
+        s.prize += r.prize;
+        s.expectedStraight += r.pStraight;
+        s.expectedGroup += r.pGroup;
+        ps.push_back(r.pStraight);
+        pg.push_back(r.pGroup);
+        miss = r.straightHit ? 0 : miss + 1;
+        s.longestMiss = std::max(s.longestMiss, miss);
+    }
+    s.meanKept = s.draws ? kept / s.draws : 0;
+    s.net = s.prize - s.cost;
+    s.pValueStraight = atLeastProbability(ps, s.straightHits);
+    s.pValueGroup = atLeastProbability(pg, s.groupHits);
+    if (s.draws == 0) {
+        s.verdict = u"没有可回测的期数。"_s;
+    } else if (s.pValueStraight < 0.05) {
+        s.verdict = u"直选命中次数显著多于随机选号（p = %1）。"_s.arg(s.pValueStraight, 0, 'g', 3);
+    } else {
+        s.verdict = u"与随机选号无显著差异（直选 p = %1）。"_s.arg(s.pValueStraight, 0, 'g', 3);
+    }
+    return s;
+}
+
+QStringList summaryLines(const Backtest& b) {
+    const BacktestSummary s = b.summary();
+    const auto pct = [&](int hits) {
+        return s.draws ? QString::number(100.0 * hits / s.draws, 'f', 1) + u'%' : u"-"_s;
+    };
+    return {
+        u"方案：%1，%2%3，回测最近%4期"_s
+            .arg(b.scheme().name, lotteryInfo(b.request().kind).name,
+                 isSsc(b.request().kind) ? (b.request().backThree ? u"后三"_s : u"前三"_s)
+                                         : QString())
+            .arg(s.draws),
+        u"直选命中：%1期（%2），随机选号期望 %3期，p = %4"_s.arg(s.straightHits)
+            .arg(pct(s.straightHits))
+            .arg(s.expectedStraight, 0, 'f', 2)
+            .arg(s.pValueStraight, 0, 'g', 3),
+        u"组选命中：%1期（%2），随机选号期望 %3期，p = %4"_s.arg(s.groupHits)
+            .arg(pct(s.groupHits))
+            .arg(s.expectedGroup, 0, 'f', 2)
+            .arg(s.pValueGroup, 0, 'g', 3),
+        u"平均每期保留 %1注；投入 %2元，奖金 %3元，盈亏 %4元"_s.arg(s.meanKept, 0, 'f', 1)
+            .arg(s.cost, 0, 'f', 0)
+            .arg(s.prize, 0, 'f', 0)
+            .arg(s.net, 0, 'f', 0),
+        u"最长连续未中直选：%1期"_s.arg(s.longestMiss),
+        u"结论："_s + s.verdict,
+    };
+}
+
+namespace {
+QStringList rowFields(const BacktestRow& r) {
+    return {r.issue,
+            r.draw.text(),
+            QString::number(r.kept),
+            r.straightHit ? u"中"_s : QString(),
+            r.groupHit ? u"中"_s : QString(),
+            QString::number(r.cost, 'f', 0),
+            QString::number(r.prize, 'f', 0)};
+}
+const QStringList Headers = {u"期号"_s, u"开奖号码"_s, u"保留注数"_s, u"直选"_s,
+                             u"组选"_s, u"投入"_s,     u"奖金"_s};
+QString csvField(const QString& f) {
+    if (!f.contains(u',') && !f.contains(u'"') && !f.contains(u'\n')) return f;
+    QString q = f;
+    q.replace(u"\""_s, u"\"\""_s);
+    return u'"' + q + u'"';
+}
+} // namespace
+
+QByteArray backtestCsv(const Backtest& b) {
+    QString out = Headers.join(u',') + u"\r\n"_s;
+    for (const BacktestRow& r : b.rows()) {
+        QStringList f;
+        for (const QString& x : rowFields(r))
+            f << csvField(x);
+        out += f.join(u',') + u"\r\n"_s;
+    }
+    out += u"\r\n"_s;
+    for (const QString& line : summaryLines(b))
+        out += csvField(line) + u"\r\n"_s;
+    return out.toUtf8();
+}
+
+bool backtestXlsx(const Backtest& b, const QString& path, QString* error) {
+    const QString temp = path + u".part"_s;
+    const QByteArray tempName = QFile::encodeName(temp);
+    lxw_workbook* wb = workbook_new(tempName.constData());
+    if (!wb) {
+        if (error) *error = u"无法创建文件：%1"_s.arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    lxw_worksheet* ws = workbook_add_worksheet(wb, "回测");
+    for (int c = 0; c < Headers.size(); ++c)
+        worksheet_write_string(ws, 0, lxw_col_t(c), Headers[c].toUtf8().constData(), nullptr);
+    lxw_row_t row = 1;
+    for (const BacktestRow& r : b.rows()) {
+        const QStringList f = rowFields(r);
+        worksheet_write_string(ws, row, 0, f[0].toUtf8().constData(), nullptr);
+        worksheet_write_string(ws, row, 1, f[1].toUtf8().constData(), nullptr);
+        worksheet_write_number(ws, row, 2, r.kept, nullptr);
+        worksheet_write_string(ws, row, 3, f[3].toUtf8().constData(), nullptr);
+        worksheet_write_string(ws, row, 4, f[4].toUtf8().constData(), nullptr);
+        worksheet_write_number(ws, row, 5, r.cost, nullptr);
+        worksheet_write_number(ws, row, 6, r.prize, nullptr);
+        ++row;
+    }
+    lxw_worksheet* sum = workbook_add_worksheet(wb, "汇总");
+    lxw_row_t sr = 0;
+    for (const QString& line : summaryLines(b))
+        worksheet_write_string(sum, sr++, 0, line.toUtf8().constData(), nullptr);
+    const lxw_error rc = workbook_close(wb);
+    if (rc != LXW_NO_ERROR) {
+        QFile::remove(temp);
+        if (error) *error = QString::fromUtf8(lxw_strerror(rc));
+        return false;
+    }
+    if (std::rename(tempName.constData(), QFile::encodeName(path).constData()) != 0) {
+        QFile::remove(temp);
+        if (error) *error = u"无法写入文件：%1"_s.arg(QDir::toNativeSeparators(path));
+        return false;
+    }
+    return true;
+}
+
+void drawBacktestChart(Canvas& c, const std::vector<BacktestRow>& rows) {
+    const int n = std::max(1, int(rows.size()));
+    c.setBackColor(Color::white());
+    c.cls();
+    // x: one unit per draw, with room for the scale on the left; y: 0..1000 numbers upward.
+    c.scale(-n * 0.08, 1100, n * 1.02, -60);
+    for (int y = 0; y <= 1000; y += 250) {
+        c.line(0, y, n, y, Color::rgb(220, 220, 220));
+        c.setFontSize(8);
+        c.setForeColor(Color::rgb(90, 90, 90));
+        c.setCurrentX(-n * 0.075);
+        c.setCurrentY(y + 25);
+        c.printValue(QString::number(y));
+    }
+    c.line(0, 0, n, 0, Color::black());
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const BacktestRow& r = rows[std::size_t(i)];
+        if (r.kept > 0) c.box(i + 0.1, 0, i + 0.9, r.kept, Color::rgb(120, 150, 200), true);
+        if (r.straightHit || r.groupHit) {
+            const Color mark = r.straightHit ? Color::rgb(220, 0, 0) : Color::rgb(0, 90, 220);
+            c.box(i + 0.05, 1020, i + 0.95, 1080, mark, true);
+        }
+    }
+}

@@ -1,0 +1,88 @@
+#include "filters/backtest_command.h"
+
+#include "core/data_files.h"
+#include "filters/backtest.h"
+
+#include <QDir>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+QString option(const QStringList& args, const QString& name, bool* present = nullptr) {
+    const qsizetype i = args.indexOf(name);
+    if (present) *present = i >= 0;
+    return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
+}
+} // namespace
+
+bool isBacktestCommand(const QStringList& args) {
+    return args.contains(u"--backtest"_s);
+}
+
+int runBacktestCommand(const QStringList& args, const AppConfig& config, QTextStream& out,
+                       QTextStream& err) {
+    const QString schemeName = option(args, u"--backtest"_s);
+    const QString code = option(args, u"--lottery"_s);
+    const QString drawsText = option(args, u"--draws"_s);
+    if (schemeName.isEmpty() || code.isEmpty() || drawsText.isEmpty()) {
+        err << u"用法: sanma --backtest 方案 --lottery 3D|P3|SSL|CQSSC|XJSSC|JXSSC "
+               "[--back|--front] --draws N [--csv 文件] [--xlsx 文件]"_s
+            << Qt::endl;
+        return 2;
+    }
+    std::optional<LotteryKind> kind;
+    for (LotteryKind k : AllLotteries)
+        if (lotteryInfo(k).code.compare(code, Qt::CaseInsensitive) == 0) kind = k;
+    if (!kind) {
+        err << u"未知的彩种“%1”：可用 3D、P3、SSL、CQSSC、XJSSC、JXSSC"_s.arg(code) << Qt::endl;
+        return 2;
+    }
+    bool ok = false;
+    const int draws = drawsText.toInt(&ok);
+    if (!ok || draws < 10) {
+        err << u"回测期数“%1”无效：至少为10期"_s.arg(drawsText) << Qt::endl;
+        return 2;
+    }
+    QString dir = config.schemeDir;
+    if (dir.isEmpty())
+        dir = QDir(DataFolder(config.dataDir).programFolder()).filePath(u"schemes"_s);
+    QString why;
+    const auto scheme = findScheme(SchemeStore(dir), schemeName, &why);
+    if (!scheme) {
+        err << why << Qt::endl;
+        return 2;
+    }
+    BacktestRequest r;
+    r.kind = *kind;
+    r.backThree = !args.contains(u"--front"_s);
+    r.prizes = defaultPrizes(*kind);
+    DrawState history = loadWholeHistory(DataFolder(config.dataDir), *kind, r.backThree);
+    if (history.DrawCount < 11) {
+        err << u"%1的开奖数据不足，无法回测"_s.arg(lotteryInfo(*kind).name) << Qt::endl;
+        return 2;
+    }
+    r.draws = std::min(draws, history.DrawCount - 1);
+    Backtest b(*scheme, std::move(history), r);
+    b.run(r.draws);
+    for (const QString& line : summaryLines(b))
+        out << line << Qt::endl;
+    int rc = 0;
+    if (const QString csv = option(args, u"--csv"_s); !csv.isEmpty()) {
+        if (writeFileAtomically(csv, backtestCsv(b))) {
+            out << u"已导出 CSV：%1"_s.arg(csv) << Qt::endl;
+        } else {
+            err << u"无法写入 CSV 文件：%1"_s.arg(csv) << Qt::endl;
+            rc = 1;
+        }
+    }
+    if (const QString xlsx = option(args, u"--xlsx"_s); !xlsx.isEmpty()) {
+        QString error;
+        if (backtestXlsx(b, xlsx, &error)) {
+            out << u"已导出 Excel：%1"_s.arg(xlsx) << Qt::endl;
+        } else {
+            err << error << Qt::endl;
+            rc = 1;
+        }
+    }
+    return rc;
+}

@@ -1,0 +1,288 @@
+#include "filters/backtest_window.h"
+
+#include "app/sanma_app.h"
+#include "core/text_number.h"
+#include "surfaces/qt_canvas.h"
+#include "surfaces/qt_grid.h"
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollArea>
+#include <QShowEvent>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+constexpr int DrawsPerSlice = 25; // a slice stays well under a frame on the 3D history
+}
+
+BacktestWindow::BacktestWindow(SanmaApp& app) : QWidget(nullptr), app_(app) {
+    setObjectName(u"BacktestWindow"_s);
+    setWindowTitle(AppTitle + u" - 方案回测"_s);
+    resize(900, 640);
+
+    schemes_ = new QComboBox;
+    schemes_->setObjectName(u"SchemeBox"_s);
+    schemes_->setMinimumContentsLength(14);
+    lottery_ = new QComboBox;
+    lottery_->setObjectName(u"LotteryBox"_s);
+    for (LotteryKind k : AllLotteries)
+        lottery_->addItem(lotteryInfo(k).name, int(k));
+    front_ = new QRadioButton(u"前三"_s);
+    front_->setObjectName(u"FrontThree"_s);
+    back_ = new QRadioButton(u"后三"_s);
+    back_->setObjectName(u"BackThree"_s);
+    back_->setChecked(true);
+    draws_ = new QLineEdit(u"100"_s);
+    draws_->setObjectName(u"DrawsBox"_s);
+    draws_->setMaximumWidth(70);
+    draws_->setToolTip(u"回测最近多少期（10期到全部）"_s);
+    start_ = new QPushButton(u"开始回测"_s);
+    start_->setObjectName(u"StartButton"_s);
+    cancel_ = new QPushButton(u"取消"_s);
+    cancel_->setObjectName(u"CancelButton"_s);
+    cancel_->setEnabled(false);
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(u"方案："_s));
+    top->addWidget(schemes_, 1);
+    top->addWidget(new QLabel(u"彩种："_s));
+    top->addWidget(lottery_);
+    top->addWidget(front_);
+    top->addWidget(back_);
+    top->addWidget(new QLabel(u"最近"_s));
+    top->addWidget(draws_);
+    top->addWidget(new QLabel(u"期"_s));
+    top->addWidget(start_);
+    top->addWidget(cancel_);
+
+    progress_ = new QProgressBar;
+    progress_->setObjectName(u"ProgressBar"_s);
+    progress_->setRange(0, 100);
+    progress_->setValue(0);
+    summary_ = new QLabel(u"选择一个方案、彩种和期数，然后单击“开始回测”。"_s);
+    summary_->setObjectName(u"SummaryLabel"_s);
+    summary_->setWordWrap(true);
+    summary_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    summary_->setMinimumHeight(110);
+    summary_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
+
+    auto* chartArea = new QScrollArea;
+    chartArea->setObjectName(u"ChartArea"_s);
+    chartArea->setWidgetResizable(false);
+    chartArea->setMinimumHeight(200);
+    chart_ = new CanvasWidget;
+    chart_->setObjectName(u"BacktestChart"_s);
+    chart_->canvas().setSize(840 * 15, 180 * 15);
+    chartArea->setWidget(chart_);
+
+    table_ = new GridView;
+    table_->setObjectName(u"BacktestTable"_s);
+
+    xlsx_ = new QPushButton(u"导出Excel..."_s);
+    xlsx_->setObjectName(u"ExportXlsxButton"_s);
+    csv_ = new QPushButton(u"导出CSV..."_s);
+    csv_->setObjectName(u"ExportCsvButton"_s);
+    xlsx_->setEnabled(false);
+    csv_->setEnabled(false);
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    bottom->addWidget(xlsx_);
+    bottom->addWidget(csv_);
+
+    auto* l = new QVBoxLayout(this);
+    l->addLayout(top);
+    l->addWidget(progress_);
+    l->addWidget(summary_);
+    l->addWidget(chartArea);
+    l->addWidget(table_, 1);
+    l->addLayout(bottom);
+
+    timer_ = new QTimer(this);
+    timer_->setInterval(0);
+    connect(timer_, &QTimer::timeout, this, &BacktestWindow::slice);
+    connect(start_, &QPushButton::clicked, this, &BacktestWindow::start);
+    connect(cancel_, &QPushButton::clicked, this, &BacktestWindow::cancel);
+    connect(xlsx_, &QPushButton::clicked, this, [this] { exportAs(true); });
+    connect(csv_, &QPushButton::clicked, this, [this] { exportAs(false); });
+    const auto frontBack = [this] {
+        const bool ssc = isSsc(LotteryKind(lottery_->currentData().toInt()));
+        front_->setEnabled(ssc);
+        back_->setEnabled(ssc);
+    };
+    connect(lottery_, &QComboBox::currentIndexChanged, this, frontBack);
+    lottery_->setCurrentIndex(int(app_.session().lottery()));
+    frontBack();
+    refillSchemes();
+}
+
+BacktestWindow::~BacktestWindow() = default;
+
+void BacktestWindow::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    if (!e->spontaneous() && !running()) refillSchemes();
+}
+
+void BacktestWindow::refillSchemes() {
+    const QString current = schemes_->currentText();
+    schemes_->clear();
+    schemes_->addItems(app_.schemeStore().names());
+    if (const int i = schemes_->findText(current); i >= 0) schemes_->setCurrentIndex(i);
+    start_->setEnabled(schemes_->count() > 0);
+    if (schemes_->count() == 0)
+        summary_->setText(u"还没有保存的方案：在主窗口过滤号码后，用“过滤方案”>“保存方案”保存。"_s);
+}
+
+void BacktestWindow::chooseScheme(const QString& name) {
+    refillSchemes();
+    if (const int i = schemes_->findText(name); i >= 0) schemes_->setCurrentIndex(i);
+}
+
+bool BacktestWindow::running() const {
+    return timer_->isActive();
+}
+
+void BacktestWindow::start() {
+    if (running()) return;
+    PlatformServices& p = app_.platform();
+    QString why;
+    const auto scheme = app_.schemeStore().load(schemes_->currentText(), &why);
+    if (!scheme) {
+        p.message(why, windowTitle(), MsgButtons::Ok, MsgIcon::Warning);
+        return;
+    }
+    BacktestRequest r;
+    r.kind = LotteryKind(lottery_->currentData().toInt());
+    r.backThree = back_->isChecked();
+    r.prizes = defaultPrizes(r.kind);
+    DrawState history = loadWholeHistory(app_.folder(), r.kind, r.backThree);
+    // N from 10 to the whole file; a text that is not a number is no N.
+    const int typed = leadingInt(draws_->text());
+    if (typed < 10) {
+        p.message(u"回测期数至少为10期。"_s, windowTitle(), MsgButtons::Ok, MsgIcon::Warning);
+        return;
+    }
+    if (history.DrawCount < 11) {
+        p.message(u"%1的开奖数据不足，无法回测。"_s.arg(lotteryInfo(r.kind).name), windowTitle(),
+                  MsgButtons::Ok, MsgIcon::Warning);
+        return;
+    }
+    r.draws = std::min(typed, history.DrawCount - 1);
+    draws_->setText(QString::number(r.draws));
+    backtest_ = std::make_unique<Backtest>(*scheme, std::move(history), r);
+    progress_->setValue(0);
+    summary_->setText(u"正在回测……"_s);
+    start_->setEnabled(false);
+    cancel_->setEnabled(true);
+    xlsx_->setEnabled(false);
+    csv_->setEnabled(false);
+    timer_->start();
+}
+
+void BacktestWindow::slice() {
+    if (!backtest_) {
+        timer_->stop();
+        return;
+    }
+    const bool done = backtest_->run(DrawsPerSlice);
+    progress_->setValue(backtest_->total() ? 100 * backtest_->done() / backtest_->total() : 100);
+    if (!done) return;
+    timer_->stop();
+    start_->setEnabled(true);
+    cancel_->setEnabled(false);
+    showResult();
+    emit finished();
+}
+
+void BacktestWindow::cancel() {
+    if (!running()) return;
+    timer_->stop();
+    start_->setEnabled(true);
+    cancel_->setEnabled(false);
+    backtest_.reset();
+    progress_->setValue(0);
+    summary_->setText(u"回测已取消。"_s);
+}
+
+QString BacktestWindow::summaryText() const {
+    return summary_->text();
+}
+
+void BacktestWindow::showResult() {
+    const Backtest& b = *backtest_;
+    summary_->setText(summaryLines(b).join(u'\n'));
+    const auto& rows = b.rows();
+    // One bar per draw, at least 4 px wide; the picture scrolls sideways when long.
+    chart_->canvas().setSize(std::max(840, int(rows.size()) * 4 + 80) * 15, 180 * 15);
+    drawBacktestChart(chart_->canvas(), rows);
+    Grid& g = table_->grid();
+    g.setVisible(false);
+    g.clear();
+    g.setCols(7);
+    g.setRows(int(rows.size()) + 1);
+    g.setFixedRows(1);
+    g.setFixedCols(0);
+    const QStringList heads = {u"期号"_s, u"开奖号码"_s, u"保留注数"_s, u"直选"_s,
+                               u"组选"_s, u"投入(元)"_s, u"奖金(元)"_s};
+    for (int c = 0; c < 7; ++c) {
+        g.setTextMatrix(0, c, heads[c]);
+        g.setColWidth(c, 1200);
+    }
+    auto shown = std::make_shared<std::vector<BacktestRow>>(rows);
+    g.setRowSource(1, int(rows.size()), [shown](int r, RowCells& c) {
+        const BacktestRow& x = (*shown)[std::size_t(r - 1)];
+        c.text = {x.issue,
+                  x.draw.text(),
+                  QString::number(x.kept),
+                  x.straightHit ? u"中"_s : QString(),
+                  x.groupHit ? u"中"_s : QString(),
+                  QString::number(x.cost, 'f', 0),
+                  QString::number(x.prize, 'f', 0)};
+        for (CellFormat& f : c.format)
+            f.alignment = 3;
+        if (x.straightHit) c.format[3].fore = Color::rgb(220, 0, 0);
+        if (x.groupHit) c.format[4].fore = Color::rgb(0, 90, 220);
+    });
+    g.setVisible(true);
+    xlsx_->setEnabled(true);
+    csv_->setEnabled(true);
+}
+
+void BacktestWindow::exportAs(bool xlsx) {
+    if (!backtest_ || !backtest_->finished()) return;
+    const QString suffix = xlsx ? u".xlsx"_s : u".csv"_s;
+    QString path;
+    if (savePathHook_) {
+        path = savePathHook_(suffix);
+    } else {
+        const QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        path = QFileDialog::getSaveFileName(
+            this, xlsx ? u"导出Excel"_s : u"导出CSV"_s,
+            QDir(dir).filePath(u"回测-"_s + backtest_->scheme().name + suffix),
+            xlsx ? u"Excel 工作簿 (*.xlsx)"_s : u"CSV 文件 (*.csv)"_s);
+    }
+    if (path.isEmpty()) return;
+    QString error;
+    bool ok;
+    if (xlsx) {
+        ok = backtestXlsx(*backtest_, path, &error);
+    } else {
+        ok = writeFileAtomically(path, backtestCsv(*backtest_));
+        if (!ok) error = u"无法写入文件：%1"_s.arg(QDir::toNativeSeparators(path));
+    }
+    if (!ok) {
+        app_.platform().message(error, windowTitle(), MsgButtons::Ok, MsgIcon::Warning);
+        return;
+    }
+    app_.platform().message(u"已导出到 %1"_s.arg(QDir::toNativeSeparators(path)), windowTitle());
+}

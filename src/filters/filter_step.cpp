@@ -1,0 +1,427 @@
+#include "filters/filter_step.h"
+
+#include "filters/broken_group.h"
+#include "filters/digit_filters.h"
+#include "filters/history_filters.h"
+#include "filters/pattern_filters.h"
+#include "mainwin/indicators.h"
+
+#include <QJsonArray>
+#include <QStringList>
+#include <algorithm>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct KindName {
+    StepKind kind;
+    const char16_t* name;
+};
+constexpr KindName KindNames[] = {
+    {StepKind::Digit, u"digit"},
+    {StepKind::Sum, u"sum"},
+    {StepKind::Count, u"count"},
+    {StepKind::Residue, u"residue"},
+    {StepKind::Form, u"form"},
+    {StepKind::Pair, u"pair"},
+    {StepKind::RemoveLast, u"removeLast"},
+    {StepKind::Pyramid, u"pyramid"},
+    {StepKind::DanGroup, u"danGroup"},
+    {StepKind::BrokenGroup, u"brokenGroup"},
+};
+
+QString kindName(StepKind k) {
+    for (const KindName& n : KindNames)
+        if (n.kind == k) return QString::fromUtf16(n.name);
+    return {};
+}
+
+struct CountDef {
+    const char16_t* row;
+    DigitClass cls;
+    const char16_t* caption;
+};
+constexpr CountDef CountRows[] = {
+    {u"Check13", DigitClass::Odd, u"奇数个数"},     {u"Check14", DigitClass::Big, u"大数个数"},
+    {u"Check15", DigitClass::Prime, u"质数个数"},   {u"Check16", DigitClass::Residue0, u"0路个数"},
+    {u"Check17", DigitClass::Residue1, u"1路个数"}, {u"Check18", DigitClass::Residue2, u"2路个数"},
+};
+const CountDef* countRow(const QString& row) {
+    for (const CountDef& d : CountRows)
+        if (row == QString::fromUtf16(d.row)) return &d;
+    return nullptr;
+}
+
+const DigitFilterDef* digitRow(const QString& row) {
+    for (const DigitFilterDef& d : digitFilters())
+        if (d.row == row) return &d;
+    return nullptr;
+}
+
+template <std::size_t N> std::array<bool, N> boxes(const std::vector<int>& values) {
+    std::array<bool, N> b{};
+    for (int v : values)
+        if (v >= 0 && std::size_t(v) < N) b[std::size_t(v)] = true;
+    return b;
+}
+
+// The indicator preset of a row (or of the sum range) for the latest draw of a history.
+DigitRow presetRow(const LatestIndicators& ind, const QString& row) {
+    if (row == u"Check1"_s) return ind.pairTailRow;
+    if (row == u"Check2"_s) return ind.spanRow;
+    if (row == u"Check3"_s) return ind.intersectRow;
+    if (row == u"Check4"_s) return ind.danRow;
+    if (row == u"Check5"_s) return ind.sumTailRow;
+    if (row == u"Check9"_s) return ind.htRow;
+    if (row == u"Check10"_s) return ind.tuRow;
+    if (row == u"Check11"_s) return ind.huRow;
+    return {};
+}
+
+bool hasPreset(const QString& row) {
+    static const QStringList rows = {u"Check1"_s, u"Check2"_s, u"Check3"_s,  u"Check4"_s,
+                                     u"Check5"_s, u"Check9"_s, u"Check10"_s, u"Check11"_s};
+    return rows.contains(row);
+}
+
+const QStringList DanRules = {u"老周三胆"_s, u"数阵毒胆"_s, u"数阵双胆"_s, u"数阵三胆"_s};
+
+DigitTriple latestOf(const DrawState& s) {
+    return s.DrawCount > 0 ? s.windowTriple(s.DrawCount) : DigitTriple{};
+}
+
+} // namespace
+
+bool stepReadsBox(const FilterStep& step) {
+    if (step.kind == StepKind::BrokenGroup) return true;
+    if (step.kind != StepKind::Digit) return false;
+    const DigitFilterDef* d = digitRow(step.row);
+    return d && d->fromBox;
+}
+
+std::function<bool(const DigitTriple&)> stepTest(const FilterStep& step, const DrawState& history) {
+    switch (step.kind) {
+    case StepKind::Digit: {
+        const DigitFilterDef* d = digitRow(step.row);
+        if (!d) return [](const DigitTriple&) { return true; };
+        DigitRow row = boxes<10>(step.values);
+        if (step.rule == u"latest"_s)
+            row = presetRow(computeIndicators(history), step.row);
+        else if (step.rule.startsWith(u"推荐:"_s))
+            row = recommendedDan(history, step.rule.mid(3));
+        const DigitProperty p = d->property;
+        const bool keep = d->keep;
+        return
+            [p, keep, row](const DigitTriple& x) { return digitFilterMatches(p, x, row) == keep; };
+    }
+    case StepKind::Sum: {
+        int low = step.low, high = step.high;
+        if (step.rule == u"latest"_s) {
+            const LatestIndicators ind = computeIndicators(history);
+            low = ind.sumLow;
+            high = ind.sumHigh;
+        }
+        return [low, high](const DigitTriple& x) {
+            const int sum = triple::sum(x);
+            return low <= sum && sum <= high;
+        };
+    }
+    case StepKind::Count: {
+        const CountDef* c = countRow(step.row);
+        const DigitClass cls = c ? c->cls : DigitClass::Odd;
+        const CountRow allowed = boxes<4>(step.values);
+        return [cls, allowed](const DigitTriple& x) { return countMatches(x, cls, allowed); };
+    }
+    case StepKind::Residue: {
+        const PatternBoxes b = boxes<223>(step.values);
+        const bool keep = step.keep;
+        return [b, keep](const DigitTriple& x) { return patternMatches(x, b) == keep; };
+    }
+    case StepKind::Form: {
+        const std::array<QString, 3> texts = step.forms;
+        const bool keep = step.keep;
+        return [texts, keep](const DigitTriple& x) { return formMatches(x, texts) == keep; };
+    }
+    case StepKind::Pair: {
+        const PairBoxes b = boxes<100>(step.values);
+        const bool keep = step.keep;
+        return [b, keep](const DigitTriple& x) { return pairMatches(x, b) == keep; };
+    }
+    case StepKind::RemoveLast: {
+        const int n = std::min(step.n, history.DrawCount);
+        // The history is copied in: the test outlives the caller's state.
+        auto last = std::make_shared<std::vector<DigitTriple>>();
+        for (int k = std::max(1, history.DrawCount - n + 1); k <= history.DrawCount; ++k)
+            last->push_back({history.DrawHistory.digit(3, k), history.DrawHistory.digit(4, k),
+                             history.DrawHistory.digit(5, k)});
+        return [last, n](const DigitTriple& x) {
+            if (n <= 0) return true;
+            return std::none_of(last->begin(), last->end(), [&](const DigitTriple& d) {
+                return d.h == x.h && d.t == x.t && d.u == x.u;
+            });
+        };
+    }
+    case StepKind::Pyramid: {
+        const std::vector<int> digits = pyramidDigits(latestOf(history), step.n);
+        return [digits](const DigitTriple& x) {
+            return std::any_of(digits.begin(), digits.end(),
+                               [&](int d) { return d == x.h || d == x.t || d == x.u; });
+        };
+    }
+    case StepKind::DanGroup: {
+        const QString group = step.text.trimmed();
+        const CountRow allowed = boxes<4>(step.values);
+        return [group, allowed](const DigitTriple& x) {
+            const int n = danGroupCount(group, x);
+            return n <= 3 && allowed[std::size_t(n)];
+        };
+    }
+    case StepKind::BrokenGroup: {
+        QString text = step.text;
+        if (step.rule == u"latest"_s)
+            text = recommendBrokenDefinition(history.DrawHistory.digit(3, history.DrawCount),
+                                             history.DrawHistory.digit(4, history.DrawCount),
+                                             history.DrawHistory.digit(5, history.DrawCount));
+        const BrokenDefinition def = parseBrokenDefinition(text);
+        const BrokenCounts allowed = boxes<4>(step.values);
+        const bool keepAll = definitionKeepsAll(text);
+        return [def, allowed, keepAll](const DigitTriple& x) {
+            return keepAll || duanzu(def, allowed, x.text());
+        };
+    }
+    }
+    return [](const DigitTriple&) { return true; };
+}
+
+QJsonObject stepToJson(const FilterStep& s) {
+    QJsonObject o;
+    o[u"filter"_s] = kindName(s.kind);
+    const auto values = [&] {
+        QJsonArray a;
+        for (int v : s.values)
+            a.append(v);
+        return a;
+    };
+    switch (s.kind) {
+    case StepKind::Digit:
+        o[u"row"_s] = s.row;
+        if (s.rule.isEmpty()) o[u"values"_s] = values();
+        break;
+    case StepKind::Sum:
+        if (s.rule.isEmpty()) {
+            o[u"low"_s] = s.low;
+            o[u"high"_s] = s.high;
+        }
+        break;
+    case StepKind::Count:
+        o[u"row"_s] = s.row;
+        o[u"values"_s] = values();
+        break;
+    case StepKind::Residue:
+    case StepKind::Pair:
+        o[u"keep"_s] = s.keep;
+        o[u"values"_s] = values();
+        break;
+    case StepKind::Form:
+        o[u"keep"_s] = s.keep;
+        o[u"forms"_s] = QJsonArray{s.forms[0], s.forms[1], s.forms[2]};
+        break;
+    case StepKind::RemoveLast:
+    case StepKind::Pyramid:
+        o[u"n"_s] = s.n;
+        break;
+    case StepKind::DanGroup:
+        o[u"n"_s] = s.n;
+        o[u"group"_s] = s.text;
+        o[u"values"_s] = values();
+        break;
+    case StepKind::BrokenGroup:
+        if (s.rule.isEmpty()) o[u"definition"_s] = s.text;
+        o[u"values"_s] = values();
+        break;
+    }
+    if (!s.rule.isEmpty()) o[u"from"_s] = s.rule;
+    return o;
+}
+
+namespace {
+// Whole numbers in [lo, hi], no repeats; anything else refuses the step.
+bool readValues(const QJsonObject& o, int lo, int hi, std::vector<int>& out, QString* why,
+                const std::function<bool(int)>& allowed = {}) {
+    if (!o.value(u"values"_s).isArray()) {
+        *why = u"缺少 values 列表"_s;
+        return false;
+    }
+    for (const QJsonValue& v : o.value(u"values"_s).toArray()) {
+        const double d = v.toDouble(-1);
+        if (!v.isDouble() || d != std::floor(d) || d < lo || d > hi ||
+            (allowed && !allowed(int(d)))) {
+            *why = u"values 中有超出范围的值"_s;
+            return false;
+        }
+        if (std::find(out.begin(), out.end(), int(d)) == out.end()) out.push_back(int(d));
+    }
+    return true;
+}
+bool readInt(const QJsonObject& o, const QString& key, int lo, int hi, int& out, QString* why) {
+    const QJsonValue v = o.value(key);
+    const double d = v.toDouble(-1e18);
+    if (!v.isDouble() || d != std::floor(d) || d < lo || d > hi) {
+        *why = key + u" 不在 %1 到 %2 之间"_s.arg(lo).arg(hi);
+        return false;
+    }
+    out = int(d);
+    return true;
+}
+} // namespace
+
+std::optional<FilterStep> stepFromJson(const QJsonObject& o, QString* why) {
+    QString ignored;
+    if (!why) why = &ignored;
+    FilterStep s;
+    const QString name = o.value(u"filter"_s).toString();
+    bool known = false;
+    for (const KindName& n : KindNames)
+        if (name == QString::fromUtf16(n.name)) {
+            s.kind = n.kind;
+            known = true;
+        }
+    if (!known) {
+        *why = u"未知的过滤条件“%1”"_s.arg(name);
+        return std::nullopt;
+    }
+    s.rule = o.value(u"from"_s).toString();
+    const auto ruleOk = [&](const QStringList& allowed) {
+        if (s.rule.isEmpty() || allowed.contains(s.rule)) return true;
+        *why = u"未知的来源“%1”"_s.arg(s.rule);
+        return false;
+    };
+    switch (s.kind) {
+    case StepKind::Digit: {
+        s.row = o.value(u"row"_s).toString();
+        if (!digitRow(s.row)) {
+            *why = u"未知的条件行“%1”"_s.arg(s.row);
+            return std::nullopt;
+        }
+        QStringList rules;
+        if (hasPreset(s.row)) rules << u"latest"_s;
+        if (s.row == u"Check4"_s)
+            for (const QString& r : DanRules)
+                rules << u"推荐:"_s + r;
+        if (!ruleOk(rules)) return std::nullopt;
+        if (s.rule.isEmpty() && !readValues(o, 0, 9, s.values, why)) return std::nullopt;
+        break;
+    }
+    case StepKind::Sum:
+        if (!ruleOk({u"latest"_s})) return std::nullopt;
+        if (s.rule.isEmpty() && (!readInt(o, u"low"_s, 0, 27, s.low, why) ||
+                                 !readInt(o, u"high"_s, 0, 27, s.high, why)))
+            return std::nullopt;
+        break;
+    case StepKind::Count:
+        s.row = o.value(u"row"_s).toString();
+        if (!countRow(s.row)) {
+            *why = u"未知的条件行“%1”"_s.arg(s.row);
+            return std::nullopt;
+        }
+        if (!ruleOk({}) || !readValues(o, 0, 3, s.values, why)) return std::nullopt;
+        break;
+    case StepKind::Residue: {
+        const auto patterns = residuePatterns();
+        if (!ruleOk({}) || !readValues(o, 0, 222, s.values, why, [&](int v) {
+                return std::find(patterns.begin(), patterns.end(), v) != patterns.end();
+            }))
+            return std::nullopt;
+        s.keep = o.value(u"keep"_s).toBool(true);
+        break;
+    }
+    case StepKind::Pair:
+        if (!ruleOk({}) ||
+            !readValues(o, 0, 99, s.values, why, [](int v) { return v / 10 <= v % 10; }))
+            return std::nullopt;
+        s.keep = o.value(u"keep"_s).toBool(true);
+        break;
+    case StepKind::Form: {
+        const QJsonArray f = o.value(u"forms"_s).toArray();
+        if (!ruleOk({}) || f.size() != 3) {
+            *why = u"形态过滤需要三个位置的形态"_s;
+            return std::nullopt;
+        }
+        for (int i = 0; i < 3; ++i) {
+            s.forms[std::size_t(i)] = f[i].toString();
+            if (s.forms[std::size_t(i)].size() > 20) {
+                *why = u"形态文字过长"_s;
+                return std::nullopt;
+            }
+        }
+        s.keep = o.value(u"keep"_s).toBool(true);
+        break;
+    }
+    case StepKind::RemoveLast:
+        if (!ruleOk({}) || !readInt(o, u"n"_s, 0, 1000000, s.n, why)) return std::nullopt;
+        break;
+    case StepKind::Pyramid:
+        if (!ruleOk({}) || !readInt(o, u"n"_s, 1, 3, s.n, why)) return std::nullopt;
+        break;
+    case StepKind::DanGroup:
+        s.text = o.value(u"group"_s).toString();
+        if (!ruleOk({}) || !readInt(o, u"n"_s, 0, 1, s.n, why) ||
+            !readValues(o, 0, 3, s.values, why))
+            return std::nullopt;
+        if (s.text.size() > 100) {
+            *why = u"胆组过长"_s;
+            return std::nullopt;
+        }
+        break;
+    case StepKind::BrokenGroup:
+        if (!ruleOk({u"latest"_s}) || !readValues(o, 0, 3, s.values, why)) return std::nullopt;
+        if (s.rule.isEmpty()) s.text = o.value(u"definition"_s).toString();
+        if (s.text.size() > 2000) {
+            *why = u"断组定义过长"_s;
+            return std::nullopt;
+        }
+        break;
+    }
+    return s;
+}
+
+QString stepText(const FilterStep& s) {
+    const auto list = [&] {
+        QStringList t;
+        for (int v : s.values)
+            t << QString::number(v);
+        return t.join(u' ');
+    };
+    const QString from = s.rule == u"latest"_s           ? u"（按最新一期）"_s
+                         : s.rule.startsWith(u"推荐:"_s) ? u"（"_s + s.rule.mid(3) + u"）"_s
+                                                         : QString();
+    switch (s.kind) {
+    case StepKind::Digit: {
+        const DigitFilterDef* d = digitRow(s.row);
+        return (d ? d->caption.simplified() : s.row) + u"："_s + (s.rule.isEmpty() ? list() : from);
+    }
+    case StepKind::Sum:
+        return s.rule.isEmpty() ? u"和值 %1 至 %2"_s.arg(s.low).arg(s.high) : u"和值"_s + from;
+    case StepKind::Count: {
+        const CountDef* c = countRow(s.row);
+        return (c ? QString::fromUtf16(c->caption) : s.row) + u"："_s + list();
+    }
+    case StepKind::Residue:
+        return (s.keep ? u"012路保留："_s : u"012路除去："_s) + list();
+    case StepKind::Form:
+        return (s.keep ? u"形态保留："_s : u"形态除去："_s) + s.forms[0] + s.forms[1] + s.forms[2];
+    case StepKind::Pair:
+        return (s.keep ? u"二码保留："_s : u"二码除去："_s) + list();
+    case StepKind::RemoveLast:
+        return u"除去最近%1期开奖号码"_s.arg(s.n);
+    case StepKind::Pyramid:
+        return u"金字塔%1杀号（按最新一期）"_s.arg(s.n);
+    case StepKind::DanGroup:
+        return u"胆组过滤%1：%2，个数 %3"_s.arg(s.n + 1).arg(s.text, list());
+    case StepKind::BrokenGroup:
+        return u"断组过滤："_s + (s.rule.isEmpty() ? s.text.simplified() : u"推荐"_s + from) +
+               u"，断 "_s + list();
+    }
+    return {};
+}

@@ -1,0 +1,176 @@
+#include "filters/scheme.h"
+
+#include "core/data_files.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+const QString Format = u"sanma-scheme"_s;
+constexpr qint64 MaxSchemeBytes = 1024 * 1024;
+} // namespace
+
+QByteArray schemeToJson(const Scheme& s) {
+    QJsonObject o;
+    o[u"format"_s] = Format;
+    o[u"version"_s] = SchemeFormatVersion;
+    o[u"name"_s] = s.name;
+    if (s.startAll)
+        o[u"start"_s] = u"all"_s;
+    else
+        o[u"start"_s] = QJsonObject{{u"box"_s, s.startBox}};
+    QJsonArray steps;
+    for (const FilterStep& step : s.steps)
+        steps.append(stepToJson(step));
+    o[u"steps"_s] = steps;
+    return QJsonDocument(o).toJson(QJsonDocument::Indented);
+}
+
+std::optional<Scheme> schemeFromJson(const QByteArray& json, QString* why) {
+    QString ignored;
+    if (!why) why = &ignored;
+    QJsonParseError err{};
+    const QJsonDocument doc = QJsonDocument::fromJson(json, &err);
+    if (err.error != QJsonParseError::NoError || !doc.isObject()) {
+        *why = u"不是有效的方案文件（JSON 格式错误：%1）"_s.arg(err.errorString());
+        return std::nullopt;
+    }
+    const QJsonObject o = doc.object();
+    if (o.value(u"format"_s).toString() != Format) {
+        *why = u"不是本软件的方案文件"_s;
+        return std::nullopt;
+    }
+    if (o.value(u"version"_s).toInt(-1) != SchemeFormatVersion) {
+        *why = u"方案文件的版本（%1）不受支持，本软件读取版本 %2"_s.arg(
+            o.value(u"version"_s).toVariant().toString(), QString::number(SchemeFormatVersion));
+        return std::nullopt;
+    }
+    Scheme s;
+    s.name = o.value(u"name"_s).toString().trimmed();
+    if (s.name.isEmpty() || s.name.size() > 100) {
+        *why = u"方案名称为空或过长"_s;
+        return std::nullopt;
+    }
+    const QJsonValue start = o.value(u"start"_s);
+    if (start.toString() == u"all"_s) {
+        s.startAll = true;
+    } else if (start.isObject() && start.toObject().value(u"box"_s).isString()) {
+        s.startAll = false;
+        s.startBox = start.toObject().value(u"box"_s).toString();
+        if (s.startBox.size() > 100000) {
+            *why = u"起始号码过长"_s;
+            return std::nullopt;
+        }
+    } else {
+        *why = u"缺少起始号码（start）"_s;
+        return std::nullopt;
+    }
+    if (!o.value(u"steps"_s).isArray()) {
+        *why = u"缺少过滤步骤（steps）"_s;
+        return std::nullopt;
+    }
+    const QJsonArray steps = o.value(u"steps"_s).toArray();
+    if (steps.size() > 1000) {
+        *why = u"过滤步骤过多"_s;
+        return std::nullopt;
+    }
+    for (qsizetype i = 0; i < steps.size(); ++i) {
+        QString stepWhy;
+        const auto step = stepFromJson(steps[i].toObject(), &stepWhy);
+        if (!step) {
+            *why = u"第%1步：%2"_s.arg(i + 1).arg(stepWhy);
+            return std::nullopt;
+        }
+        s.steps.push_back(*step);
+    }
+    return s;
+}
+
+CandidateList applyStep(const CandidateList& list, const FilterStep& step,
+                        const DrawState& history) {
+    const auto test = stepTest(step, history);
+    CandidateList kept;
+    kept.entries.reserve(list.entries.size());
+    for (const DigitTriple& x : list.entries)
+        if (test(x)) kept.entries.push_back(x);
+    return kept;
+}
+
+CandidateList replayScheme(const Scheme& s, const DrawState& history) {
+    CandidateList list;
+    if (s.startAll) {
+        list.entries.reserve(1000);
+        for (int n = 0; n < 1000; ++n)
+            list.entries.push_back({n / 100, n / 10 % 10, n % 10});
+    } else {
+        list = takeOverBox(s.startBox);
+    }
+    for (const FilterStep& step : s.steps)
+        list = applyStep(list, step, history);
+    return list;
+}
+
+QString SchemeStore::fileFor(const QString& name) const {
+    QString base;
+    for (QChar c : name.left(60)) {
+        const bool ok = c.isLetterOrNumber() && (c.unicode() >= 0x2E80 || c.unicode() < 0x80);
+        base += ok ? c : u'_';
+    }
+    if (base.isEmpty()) base = u"scheme"_s;
+    return QDir(folder_).filePath(base + u".json"_s);
+}
+
+QStringList SchemeStore::names() const {
+    QStringList names;
+    const QDir dir(folder_);
+    for (const QString& f : dir.entryList({u"*.json"_s}, QDir::Files, QDir::Name)) {
+        QFile file(dir.filePath(f));
+        if (file.size() > MaxSchemeBytes || !file.open(QIODevice::ReadOnly)) continue;
+        if (const auto s = schemeFromJson(file.readAll(), nullptr)) names << s->name;
+    }
+    names.sort();
+    return names;
+}
+
+std::optional<Scheme> SchemeStore::load(const QString& name, QString* why) const {
+    const QDir dir(folder_);
+    for (const QString& f : dir.entryList({u"*.json"_s}, QDir::Files, QDir::Name)) {
+        QFile file(dir.filePath(f));
+        if (file.size() > MaxSchemeBytes || !file.open(QIODevice::ReadOnly)) continue;
+        if (auto s = schemeFromJson(file.readAll(), nullptr); s && s->name == name) return s;
+    }
+    if (why) *why = u"没有找到方案“%1”"_s.arg(name);
+    return std::nullopt;
+}
+
+bool SchemeStore::save(const Scheme& s, QString* why) const {
+    if (!QDir().mkpath(folder_)) {
+        if (why) *why = u"无法创建方案文件夹：%1"_s.arg(QDir::toNativeSeparators(folder_));
+        return false;
+    }
+    if (!writeFileAtomically(fileFor(s.name), schemeToJson(s))) {
+        if (why) *why = u"无法写入方案文件：%1"_s.arg(QDir::toNativeSeparators(fileFor(s.name)));
+        return false;
+    }
+    return true;
+}
+
+std::optional<Scheme> findScheme(const SchemeStore& store, const QString& nameOrPath,
+                                 QString* why) {
+    const QFileInfo fi(nameOrPath);
+    if (fi.isFile()) {
+        QFile f(fi.filePath());
+        if (fi.size() > MaxSchemeBytes || !f.open(QIODevice::ReadOnly)) {
+            if (why) *why = u"无法读取方案文件：%1"_s.arg(nameOrPath);
+            return std::nullopt;
+        }
+        return schemeFromJson(f.readAll(), why);
+    }
+    return store.load(nameOrPath, why);
+}

@@ -1,0 +1,307 @@
+// Filter schemes as files, their replay, the backtest scored by hand on a small history, and
+// the backtest command line.
+
+#include "../common/draws.h"
+#include "filters/backtest.h"
+#include "filters/backtest_command.h"
+#include "filters/scheme.h"
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+FilterStep digitStep(const QString& row, std::vector<int> values) {
+    FilterStep s;
+    s.kind = StepKind::Digit;
+    s.row = row;
+    s.values = std::move(values);
+    return s;
+}
+Scheme named(const QString& name, std::vector<FilterStep> steps) {
+    Scheme s;
+    s.name = name;
+    s.steps = std::move(steps);
+    return s;
+}
+void writeAll(const QString& path, const QByteArray& b) {
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(b);
+}
+// Twelve 3D draws, 2025001..2025012, all different.
+const QStringList Draws = {u"123"_s, u"456"_s, u"789"_s, u"012"_s, u"345"_s, u"678"_s,
+                           u"901"_s, u"234"_s, u"567"_s, u"890"_s, u"111"_s, u"135"_s};
+QByteArray historyFile() {
+    QByteArray b;
+    for (int i = 0; i < Draws.size(); ++i) {
+        const QByteArray d = Draws[i].toLatin1();
+        b += QByteArray::number(2025001 + i) + ' ' + d[0] + ' ' + d[1] + ' ' + d[2] + "\r\n";
+    }
+    return b;
+}
+} // namespace
+
+class TestSchemes : public QObject {
+    Q_OBJECT
+    QTemporaryDir tmp_;
+
+private slots:
+    // Every kind of step survives the file, values and history rules alike.
+    void roundTrip() {
+        FilterStep sum;
+        sum.kind = StepKind::Sum;
+        sum.low = 10;
+        sum.high = 17;
+        FilterStep preset = digitStep(u"Check4"_s, {});
+        preset.rule = u"推荐:老周三胆"_s;
+        FilterStep residue;
+        residue.kind = StepKind::Residue;
+        residue.keep = false;
+        residue.values = {0, 12, 222};
+        FilterStep broken;
+        broken.kind = StepKind::BrokenGroup;
+        broken.rule = u"latest"_s;
+        broken.values = {1, 2};
+        FilterStep form;
+        form.kind = StepKind::Form;
+        form.forms = {u"奇"_s, u"大"_s, u"质"_s};
+        FilterStep last;
+        last.kind = StepKind::RemoveLast;
+        last.n = 30;
+        Scheme s = named(u"我的方案"_s, {digitStep(u"Check6"_s, {1, 2}), sum, preset, residue,
+                                         broken, form, last});
+        s.startAll = false;
+        s.startBox = u"123 456 "_s;
+        QString why;
+        const auto back = schemeFromJson(schemeToJson(s), &why);
+        QVERIFY2(back, qPrintable(why));
+        QCOMPARE(back->name, s.name);
+        QCOMPARE(back->startAll, false);
+        QCOMPARE(back->startBox, s.startBox);
+        QCOMPARE(back->steps.size(), s.steps.size());
+        for (std::size_t i = 0; i < s.steps.size(); ++i)
+            QVERIFY2(back->steps[i] == s.steps[i], qPrintable(stepText(s.steps[i])));
+        // A file written by hand, with the same content, reads the same.
+        const QByteArray hand = R"({"format":"sanma-scheme","version":1,"name":"手写","start":"all",
+            "steps":[{"filter":"digit","row":"Check6","values":[1,2]}]})";
+        QVERIFY(schemeFromJson(hand, &why));
+    }
+
+    void malformedFilesAreRefused_data() {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<QString>("reason");
+        const QByteArray head = R"({"format":"sanma-scheme","version":1,"name":"x","start":"all",)";
+        QTest::newRow("not JSON") << QByteArray("{not json") << u"JSON"_s;
+        QTest::newRow("foreign") << QByteArray(R"({"format":"other","version":1})")
+                                 << u"不是本软件的方案文件"_s;
+        QTest::newRow("wrong version")
+            << QByteArray(
+                   R"({"format":"sanma-scheme","version":2,"name":"x","start":"all","steps":[]})")
+            << u"版本"_s;
+        QTest::newRow("unknown filter")
+            << head + R"("steps":[{"filter":"magic"}]})" << u"未知的过滤条件"_s;
+        QTest::newRow("unknown row")
+            << head + R"("steps":[{"filter":"digit","row":"Check99","values":[1]}]})"
+            << u"未知的条件行"_s;
+        QTest::newRow("digit out of range")
+            << head + R"("steps":[{"filter":"digit","row":"Check6","values":[10]}]})"
+            << u"超出范围"_s;
+        QTest::newRow("sum out of range")
+            << head + R"("steps":[{"filter":"sum","low":3,"high":99}]})" << u"high"_s;
+        QTest::newRow("not a residue pattern")
+            << head + R"("steps":[{"filter":"residue","keep":true,"values":[3]}]})"
+            << u"超出范围"_s;
+        QTest::newRow("pyramid 4") << head + R"("steps":[{"filter":"pyramid","n":4}]})" << u"n"_s;
+        QTest::newRow("unknown rule")
+            << head + R"("steps":[{"filter":"digit","row":"Check6","from":"latest"}]})"
+            << u"未知的来源"_s;
+        QTest::newRow("bad second step")
+            << head +
+                   R"("steps":[{"filter":"digit","row":"Check6","values":[1]},{"filter":"sum"}]})"
+            << u"第2步"_s;
+    }
+    void malformedFilesAreRefused() {
+        QFETCH(QByteArray, json);
+        QFETCH(QString, reason);
+        QString why;
+        QVERIFY(!schemeFromJson(json, &why));
+        QVERIFY2(why.contains(reason), qPrintable(why));
+        // The store lists no such file and loads nothing from it.
+        QTemporaryDir dir;
+        writeAll(dir.filePath(u"bad.json"_s), json);
+        SchemeStore store(dir.path());
+        QVERIFY(store.names().isEmpty());
+        QVERIFY(!store.load(u"x"_s, &why));
+    }
+
+    void storeSavesUnderASafeName() {
+        QTemporaryDir dir;
+        SchemeStore store(dir.filePath(u"schemes"_s));
+        QString why;
+        const Scheme s = named(u"../../etc/passwd 胆码"_s, {digitStep(u"Check6"_s, {1})});
+        QVERIFY2(store.save(s, &why), qPrintable(why));
+        // The name cannot steer the path: the file is inside the folder.
+        QCOMPARE(QFileInfo(store.fileFor(s.name)).absolutePath(),
+                 QFileInfo(dir.filePath(u"schemes"_s)).absoluteFilePath());
+        QCOMPARE(store.names(), QStringList{s.name});
+        QVERIFY(store.load(s.name, &why));
+    }
+
+    // History rules use the history they are given: the latest draw of the history, not of
+    // any later draw.
+    void historyRulesReadTheirHistory() {
+        const DrawState s = drawsOf({u"123"_s, u"456"_s});
+        FilterStep last;
+        last.kind = StepKind::RemoveLast;
+        last.n = 1;
+        const CandidateList kept = replayScheme(named(u"r"_s, {last}), s);
+        QCOMPARE(kept.count(), 999);
+        QVERIFY(std::none_of(kept.entries.begin(), kept.entries.end(),
+                             [](const DigitTriple& x) { return x.text() == u"456"_s; }));
+        DrawState earlier = s;
+        earlier.DrawCount = 1; // the history before the second draw
+        const CandidateList before = replayScheme(named(u"r"_s, {last}), earlier);
+        QVERIFY(std::any_of(before.entries.begin(), before.entries.end(),
+                            [](const DigitTriple& x) { return x.text() == u"456"_s; }));
+    }
+
+    void chances() {
+        QCOMPARE(atLeastProbability({0.5, 0.5}, 1), 0.75);
+        QCOMPARE(atLeastProbability({0.5, 0.5}, 2), 0.25);
+        QCOMPARE(atLeastProbability({0.1}, 0), 1.0);
+        QCOMPARE(atLeastProbability({0.1}, 2), 0.0);
+        QCOMPARE(randomSetHolds(0, 6), 0.0);
+        QCOMPARE(randomSetHolds(1000, 1), 1.0);
+        QVERIFY(qFuzzyCompare(randomSetHolds(1, 1), 0.001));
+        // Two random numbers of 1000 miss three given ones with C(997, 2) / C(1000, 2).
+        QVERIFY(qFuzzyCompare(randomSetHolds(2, 3), 1 - 997.0 * 996 / (1000.0 * 999)));
+    }
+
+    // "百位 1" over the last 10 draws of the fixture, worked out by hand: each draw keeps the
+    // 100 numbers 1xx and costs 200 元; a draw with hundreds 1 is a straight hit (1040 元),
+    // a draw holding a 1 anywhere a group hit.
+    void backtestByHand() {
+        const QString data = tmp_.filePath(u"DATA"_s);
+        QDir().mkpath(data);
+        writeAll(QDir(data).filePath(u"data_3D.txt"_s), historyFile());
+        DrawState h = loadWholeHistory(DataFolder(data), LotteryKind::D3, true);
+        QCOMPARE(h.DrawCount, 12);
+        BacktestRequest r;
+        r.kind = LotteryKind::D3;
+        r.draws = 10;
+        Backtest b(named(u"百位1"_s, {digitStep(u"Check6"_s, {1})}), h, r);
+        QVERIFY(b.run(100));
+        const auto& rows = b.rows();
+        QCOMPARE(int(rows.size()), 10);
+        QCOMPARE(rows.front().issue, u"2025003"_s);
+        QCOMPARE(rows.back().issue, u"2025012"_s);
+        int straight = 0, group = 0;
+        for (const BacktestRow& x : rows) {
+            QCOMPARE(x.kept, 100);
+            QCOMPARE(x.cost, 200.0);
+            straight += x.straightHit;
+            group += x.groupHit;
+        }
+        // Tested: 789 012 345 678 901 234 567 890 111 135. Straight (hundreds 1): 111, 135.
+        // Group (a 1 anywhere): 012, 901, 111, 135.
+        QCOMPARE(straight, 2);
+        QCOMPARE(group, 4);
+        const BacktestSummary s = b.summary();
+        QCOMPARE(s.cost, 2000.0);
+        QCOMPARE(s.prize, 2 * 1040.0);
+        QCOMPARE(s.net, 80.0);
+        QCOMPARE(s.meanKept, 100.0);
+        QVERIFY(qFuzzyCompare(s.expectedStraight, 1.0));
+        // Longest run without a straight hit: 789 .. 890, eight draws.
+        QCOMPARE(s.longestMiss, 8);
+        // Two hits where one is expected: P(X >= 2), X ~ Binomial(10, 0.1).
+        QVERIFY(
+            qFuzzyCompare(s.pValueStraight, 1 - std::pow(0.9, 10) - 10 * 0.1 * std::pow(0.9, 9)));
+        QVERIFY(s.verdict.contains(u"与随机选号无显著差异"_s));
+    }
+
+    // A rule read from the tested draw itself would change the result: "除去最近1期" on the
+    // history before each draw keeps the draw (all draws differ), on a history that held the
+    // draw it would remove it.
+    void backtestUsesEarlierDrawsOnly() {
+        const QString data = tmp_.filePath(u"DATA2"_s);
+        QDir().mkpath(data);
+        writeAll(QDir(data).filePath(u"data_3D.txt"_s), historyFile());
+        FilterStep last;
+        last.kind = StepKind::RemoveLast;
+        last.n = 1;
+        BacktestRequest r;
+        r.kind = LotteryKind::D3;
+        r.draws = 10;
+        Backtest b(named(u"去1"_s, {last}),
+                   loadWholeHistory(DataFolder(data), LotteryKind::D3, true), r);
+        b.run(100);
+        QCOMPARE(b.summary().straightHits, 10);
+        for (const BacktestRow& x : b.rows())
+            QCOMPARE(x.kept, 999);
+    }
+
+    void commandLine_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("code");
+        QTest::addColumn<QString>("said");
+        const QString scheme = u"百位1"_s;
+        QTest::newRow("good") << QStringList{u"--backtest"_s, scheme,       u"--lottery"_s,
+                                             u"3D"_s,         u"--draws"_s, u"10"_s}
+                              << 0 << u"直选命中：2期"_s;
+        QTest::newRow("unknown scheme")
+            << QStringList{u"--backtest"_s, u"无此方案"_s, u"--lottery"_s,
+                           u"3D"_s,         u"--draws"_s,  u"10"_s}
+            << 2 << u"没有找到方案"_s;
+        QTest::newRow("unknown lottery")
+            << QStringList{u"--backtest"_s, scheme, u"--lottery"_s, u"4D"_s, u"--draws"_s, u"10"_s}
+            << 2 << u"未知的彩种"_s;
+        QTest::newRow("N too small")
+            << QStringList{u"--backtest"_s, scheme, u"--lottery"_s, u"3D"_s, u"--draws"_s, u"5"_s}
+            << 2 << u"回测期数"_s;
+        QTest::newRow("N not a number")
+            << QStringList{u"--backtest"_s, scheme,       u"--lottery"_s,
+                           u"3D"_s,         u"--draws"_s, u"many"_s}
+            << 2 << u"回测期数"_s;
+        QTest::newRow("no N") << QStringList{u"--backtest"_s, scheme, u"--lottery"_s, u"3D"_s} << 2
+                              << u"用法"_s;
+    }
+    void commandLine() {
+        QFETCH(QStringList, args);
+        QFETCH(int, code);
+        QFETCH(QString, said);
+        QTemporaryDir dir;
+        const QString data = dir.filePath(u"DATA"_s);
+        QDir().mkpath(data);
+        writeAll(QDir(data).filePath(u"data_3D.txt"_s), historyFile());
+        AppConfig c;
+        c.dataDir = data;
+        c.schemeDir = dir.filePath(u"schemes"_s);
+        QString why;
+        QVERIFY(
+            SchemeStore(c.schemeDir).save(named(u"百位1"_s, {digitStep(u"Check6"_s, {1})}), &why));
+        const QString csv = dir.filePath(u"out.csv"_s);
+        QString outText, errText;
+        QTextStream out(&outText), err(&errText);
+        args.prepend(u"sanma"_s);
+        if (code == 0) args << u"--csv"_s << csv;
+        QCOMPARE(runBacktestCommand(args, c, out, err), code);
+        QVERIFY2((outText + errText).contains(said), qPrintable(outText + errText));
+        if (code == 0) {
+            QFile f(csv);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QStringList lines = QString::fromUtf8(f.readAll()).split(u"\r\n"_s);
+            QCOMPARE(lines[0], u"期号,开奖号码,保留注数,直选,组选,投入,奖金"_s);
+            QCOMPARE(lines[1], u"2025003,789,100,,,200,0"_s);
+            QCOMPARE(lines[10], u"2025012,135,100,中,中,200,1040"_s);
+        }
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSchemes)
+#include "test_schemes.moc"
