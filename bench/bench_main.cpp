@@ -3,6 +3,7 @@
 #include "charts/trend/more_charts.h"
 #include "charts/trend/trend_data.h"
 #include "core/loaders.h"
+#include "filters/backtest.h"
 #include "filters/candidates.h"
 #include "filters/digit_filters.h"
 #include "mainwin/indicators.h"
@@ -134,5 +135,69 @@ static void PatternChartCalls(benchmark::State& st) {
     }
 }
 BENCHMARK(PatternChartCalls)->Unit(benchmark::kMillisecond);
+
+// A ten-step scheme, history rules among them, backtested over the last 1000 draws of 3D
+// and over the whole 3D history.
+namespace {
+Scheme tenSteps() {
+    Scheme s;
+    s.name = QStringLiteral("bench");
+    const auto digit = [](const char* row, std::vector<int> v, const char* rule = "") {
+        FilterStep f;
+        f.kind = StepKind::Digit;
+        f.row = QString::fromLatin1(row);
+        f.values = std::move(v);
+        f.rule = QString::fromUtf8(rule);
+        return f;
+    };
+    s.steps.push_back(digit("Check6", {0, 1, 2, 3, 4, 5, 6, 7}));
+    s.steps.push_back(digit("Check2", {}, "latest"));
+    s.steps.push_back(digit("Check5", {}, "latest"));
+    s.steps.push_back(digit("Check4", {}, "推荐:老周三胆"));
+    FilterStep sum;
+    sum.kind = StepKind::Sum;
+    sum.rule = QStringLiteral("latest");
+    s.steps.push_back(sum);
+    FilterStep last;
+    last.kind = StepKind::RemoveLast;
+    last.n = 30;
+    s.steps.push_back(last);
+    FilterStep pyramid;
+    pyramid.kind = StepKind::Pyramid;
+    pyramid.n = 2;
+    s.steps.push_back(pyramid);
+    FilterStep count;
+    count.kind = StepKind::Count;
+    count.row = QStringLiteral("Check13");
+    count.values = {1, 2};
+    s.steps.push_back(count);
+    FilterStep broken;
+    broken.kind = StepKind::BrokenGroup;
+    broken.rule = QStringLiteral("latest");
+    broken.values = {1, 2};
+    s.steps.push_back(broken);
+    FilterStep pair;
+    pair.kind = StepKind::Pair;
+    pair.keep = false;
+    pair.values = {0, 11, 22};
+    s.steps.push_back(pair);
+    return s;
+}
+} // namespace
+
+static void Backtest3D(benchmark::State& st) {
+    const DataFolder sample(QStringLiteral(SANMA_SAMPLE_DATA_DIR));
+    const DrawState h = loadWholeHistory(sample, LotteryKind::D3, true);
+    BacktestRequest r;
+    r.kind = LotteryKind::D3;
+    r.draws = st.range(0) > 0 ? int(st.range(0)) : h.DrawCount;
+    for (auto _ : st) {
+        Backtest b(tenSteps(), h, r);
+        b.run(r.draws);
+        benchmark::DoNotOptimize(b.summary().straightHits);
+    }
+    st.counters["draws"] = std::min(r.draws, h.DrawCount - 1);
+}
+BENCHMARK(Backtest3D)->Arg(1000)->Arg(0)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

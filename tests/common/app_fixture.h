@@ -28,6 +28,7 @@ struct AppFixture {
         AppConfig c;
         c.dataDir = data;
         c.closeChannel = channel;
+        c.schemeDir = tmp.filePath(QStringLiteral("schemes"));
         if (configure) configure(c);
         app = std::make_unique<SanmaApp>(c, platform);
         app->start();

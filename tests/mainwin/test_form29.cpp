@@ -127,13 +127,13 @@ private slots:
         QCOMPARE(w().findChild<QLabel*>(u"Ratio3_3"_s)->text(), ratioTexts(last3).residue);
         QCOMPARE(w().findChild<QLabel*>(u"Ratio2_0"_s)->text(),
                  ratioTexts(std::span(last3).subspan(1)).oddEven);
-        // The menus in their order.
+        // The menus in their order ("过滤方案" holds the filter schemes).
         QStringList menus;
         for (QAction* a : w().menuBar()->actions())
             menus << a->text();
-        QCOMPARE(menus,
-                 (QStringList{u"青岚数阵网"_s, u"数据管理"_s, u"软件升级"_s, u"投资工具"_s,
-                              u"常用工具"_s, u"使用说明"_s, u"青岚数阵软件"_s, u"关于..."_s}));
+        QCOMPARE(menus, (QStringList{u"青岚数阵网"_s, u"数据管理"_s, u"软件升级"_s, u"投资工具"_s,
+                                     u"常用工具"_s, u"过滤方案"_s, u"使用说明"_s, u"青岚数阵软件"_s,
+                                     u"关于..."_s}));
     }
 
     void switchingLotteries_data() {

@@ -6,15 +6,19 @@
 #include "brokengroup/form45.h"
 #include "charts/distribution/form27.h"
 #include "charts/trend/form14.h"
+#include "filters/backtest_window.h"
 #include "invest/form17.h"
 #include "mainwin/form29.h"
 #include "platform/fake_platform.h"
+#include "platform/translations.h"
 #include "sumtail/form6.h"
 #include "update/add_draw_dialog.h"
 #include "update/form19.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -24,6 +28,7 @@ using namespace Qt::StringLiterals;
 
 int main(int argc, char** argv) {
     QApplication qapp(argc, argv);
+    installChineseTranslations(qapp);
     const QStringList args = QApplication::arguments();
     if (args.size() < 3) return 2;
     FakePlatform platform;
@@ -78,6 +83,24 @@ int main(int argc, char** argv) {
     shot(dist, u"form27_trend"_s);
     app.form45().importFromMain();
     shot(app.form45(), u"form45"_s);
+    // A scheme recorded on the main window and its backtest.
+    main.单选全排列_Click();
+    for (int d : {1, 3, 5, 7, 9})
+        main.findChild<QAbstractButton*>(u"Check6_"_s + QString::number(d))->setChecked(true);
+    main.findChild<QAbstractButton*>(u"Button_Check6"_s)->click();
+    main.findChild<QAbstractButton*>(u"Pyramid1"_s)->click();
+    main.schemeNameHook_ = [] { return u"百位奇数+金字塔1"_s; };
+    main.saveSchemeAsked();
+    main.schemeDialogHook_ = [&](QDialog& dlg) { shot(dlg, u"scheme_dialog"_s); };
+    main.loadSchemeAsked();
+    BacktestWindow& bt = app.backtestWindow();
+    bt.show();
+    bt.chooseScheme(u"百位奇数+金字塔1"_s);
+    bt.findChild<QLineEdit*>(u"DrawsBox"_s)->setText(u"200"_s);
+    bt.start();
+    while (bt.running())
+        QTest::qWait(20);
+    shot(bt, u"backtest"_s);
     // An empty history: 上海时时乐 with no draws.
     QTest::mouseClick(main.findChild<QRadioButton*>(u"Lottery_SSL"_s), Qt::LeftButton);
     shot(main, u"form29_empty"_s);
