@@ -7,6 +7,9 @@
 #include <cstdlib>
 #include <span>
 
+// A row of ten check boxes, index = digit.
+using DigitRow = std::array<bool, 10>;
+
 struct DigitTriple {
     int h = 0;            // hundreds
     int t = 0;            // tens

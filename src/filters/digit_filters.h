@@ -2,7 +2,7 @@
 // The digit-condition filters: each tests one property of a candidate against a row of ten
 // check boxes and keeps or removes the matches.
 
-#include "mainwin/indicators.h"
+#include "core/digits.h"
 
 #include <QString>
 #include <span>

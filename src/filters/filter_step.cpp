@@ -66,23 +66,8 @@ template <std::size_t N> std::array<bool, N> boxes(const std::vector<int>& value
     return b;
 }
 
-// The indicator preset of a row (or of the sum range) for the latest draw of a history.
-DigitRow presetRow(const LatestIndicators& ind, const QString& row) {
-    if (row == u"Check1"_s) return ind.pairTailRow;
-    if (row == u"Check2"_s) return ind.spanRow;
-    if (row == u"Check3"_s) return ind.intersectRow;
-    if (row == u"Check4"_s) return ind.danRow;
-    if (row == u"Check5"_s) return ind.sumTailRow;
-    if (row == u"Check9"_s) return ind.htRow;
-    if (row == u"Check10"_s) return ind.tuRow;
-    if (row == u"Check11"_s) return ind.huRow;
-    return {};
-}
-
 bool hasPreset(const QString& row) {
-    static const QStringList rows = {u"Check1"_s, u"Check2"_s, u"Check3"_s,  u"Check4"_s,
-                                     u"Check5"_s, u"Check9"_s, u"Check10"_s, u"Check11"_s};
-    return rows.contains(row);
+    return indicatorPreset(LatestIndicators{}, row).has_value();
 }
 
 const QStringList DanRules = {u"老周三胆"_s, u"数阵毒胆"_s, u"数阵双胆"_s, u"数阵三胆"_s};
@@ -92,6 +77,18 @@ DigitTriple latestOf(const DrawState& s) {
 }
 
 } // namespace
+
+std::optional<DigitRow> indicatorPreset(const LatestIndicators& ind, const QString& row) {
+    if (row == u"Check1"_s) return ind.pairTailRow;
+    if (row == u"Check2"_s) return ind.spanRow;
+    if (row == u"Check3"_s) return ind.intersectRow;
+    if (row == u"Check4"_s) return ind.danRow;
+    if (row == u"Check5"_s) return ind.sumTailRow;
+    if (row == u"Check9"_s) return ind.htRow;
+    if (row == u"Check10"_s) return ind.tuRow;
+    if (row == u"Check11"_s) return ind.huRow;
+    return std::nullopt;
+}
 
 bool stepReadsBox(const FilterStep& step) {
     if (step.kind == StepKind::BrokenGroup) return true;
@@ -107,7 +104,7 @@ std::function<bool(const DigitTriple&)> stepTest(const FilterStep& step, const D
         if (!d) return [](const DigitTriple&) { return true; };
         DigitRow row = boxes<10>(step.values);
         if (step.rule == u"latest"_s)
-            row = presetRow(computeIndicators(history), step.row);
+            row = indicatorPreset(computeIndicators(history), step.row).value_or(DigitRow{});
         else if (step.rule.startsWith(u"推荐:"_s))
             row = recommendedDan(history, step.rule.mid(3));
         const DigitProperty p = d->property;

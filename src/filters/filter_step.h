@@ -44,6 +44,11 @@ struct FilterStep {
 
 // The test a step applies to one candidate, with the history its history rules read.
 std::function<bool(const DigitTriple&)> stepTest(const FilterStep& step, const DrawState& history);
+// The row (or nothing) that the indicator refresh presets for the latest draw of a history:
+// "二码合尾", "跨   度", "交集保留", "胆  码", "和值尾" and the three sums that may not be.
+struct LatestIndicators;
+std::optional<DigitRow> indicatorPreset(const LatestIndicators& ind, const QString& row);
+
 // Whether the step reads the number box (the digit filters marked so, the broken group).
 bool stepReadsBox(const FilterStep& step);
 

@@ -2,9 +2,9 @@
 // Filters that use the draw history: the last N draws, the pyramid kills, the recommended
 // dan digits and the dan-group counts.
 
+#include "core/digits.h"
 #include "core/draw_state.h"
 #include "filters/pattern_filters.h"
-#include "mainwin/indicators.h"
 
 #include <QString>
 #include <vector>

@@ -15,7 +15,7 @@ public:
     // Boxes first..first+count-1; captions default to the index.
     CheckRow(const QString& name, int count = 10, int first = 0, const QStringList& captions = {},
              QWidget* parent = nullptr)
-        : QWidget(parent), first_(first) {
+        : QWidget(parent) {
         // The row is named after its boxes ("Check14"), or "Check17_Row4" for a row that
         // starts at box 4; never like one of its boxes ("Check14_0").
         setObjectName(first == 0 ? name : name + QStringLiteral("_Row") + QString::number(first));
@@ -56,6 +56,5 @@ public:
     QCheckBox* box(int i) const { return boxes_[std::size_t(i)]; }
 
 private:
-    int first_;
     std::vector<QCheckBox*> boxes_;
 };

@@ -57,7 +57,6 @@ public:
     LotteryKind selectedLottery() const;
     // The progress bar under the update frame, in percent.
     void setProgress(double percent);
-    CheckRow* checkRow(const QString& name) const { return rows_.value(name); }
     QPlainTextEdit* numberBox() const { return numberBox_; }
     GridView* recentGrid() const { return recentGrid_; }
 
@@ -106,7 +105,6 @@ private:
     void showPanel(const PanelView& v);
     void runStep(const FilterStep& step, PassCaption caption, bool saveUndo = true);
     static std::vector<int> checkedIndexes(std::span<const bool> boxes);
-    std::optional<DigitRow> presetRowOf(const QString& row) const;
     void runDigitFilter(const DigitFilterDef& def);
     void runSumFilter();
     void calculate();

@@ -395,8 +395,6 @@ void Form29::buildHistoryRows(QGridLayout* l) {
         l->addWidget(b, r, 0);
         l->addLayout(line, r++, 1);
     }
-    // Move the rounded-mean row (built with the digit filters) below these.
-    Q_UNUSED(r);
 }
 
 std::vector<int> Form29::checkedIndexes(std::span<const bool> boxes) {
@@ -427,23 +425,11 @@ void Form29::runDigitFilter(const DigitFilterDef& def) {
     // Values that came from the history are recorded as that rule.
     if (def.row == u"Check4"_s && !danRule_.isEmpty() && row == danRuleRow_)
         step.rule = u"推荐:"_s + danRule_;
-    else if (const auto preset = presetRowOf(def.row); preset && row == *preset)
+    else if (const auto preset = indicatorPreset(lastIndicators_, def.row);
+             preset && row == *preset)
         step.rule = u"latest"_s;
     if (!step.rule.isEmpty()) step.values.clear();
     runStep(step, PassCaption::CommaBlank);
-}
-
-std::optional<DigitRow> Form29::presetRowOf(const QString& row) const {
-    const LatestIndicators& ind = lastIndicators_;
-    if (row == u"Check1"_s) return ind.pairTailRow;
-    if (row == u"Check2"_s) return ind.spanRow;
-    if (row == u"Check3"_s) return ind.intersectRow;
-    if (row == u"Check4"_s) return ind.danRow;
-    if (row == u"Check5"_s) return ind.sumTailRow;
-    if (row == u"Check9"_s) return ind.htRow;
-    if (row == u"Check10"_s) return ind.tuRow;
-    if (row == u"Check11"_s) return ind.huRow;
-    return std::nullopt;
 }
 
 void Form29::runSumFilter() {

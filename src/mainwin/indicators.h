@@ -9,8 +9,6 @@
 #include <QString>
 #include <array>
 
-using DigitRow = std::array<bool, 10>; // a row of ten check boxes, index = digit
-
 struct PositionForecast {
     QString hundreds, tens, units;
 };

@@ -56,7 +56,6 @@ public:
     // when the first y is greater than the second. Without one, units are twips.
     void scale(double x1, double y1, double x2, double y2);
     void resetScale();
-    double scaleLeft() const { return sx1_; }
     double scaleTop() const { return sy1_; }
     double scaleWidth() const { return sx2_ - sx1_; }
     double scaleHeight() const { return sy2_ - sy1_; }

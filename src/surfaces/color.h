@@ -20,7 +20,6 @@ struct Color {
     static Color qb(int index);
     // System colours.
     static constexpr Color windowBackground() { return rgb(255, 255, 255); }
-    static constexpr Color buttonFace() { return rgb(240, 240, 240); }
     static constexpr Color highlightText() { return rgb(255, 255, 255); }
     static constexpr Color black() { return rgb(0, 0, 0); }
     static constexpr Color white() { return rgb(255, 255, 255); }

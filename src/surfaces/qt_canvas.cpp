@@ -37,7 +37,7 @@ ChartFont& fontFor(double pt, bool bold) {
     f.setFamilies({u"SimSun"_s, u"Noto Sans CJK SC"_s, u"DejaVu Sans"_s});
     f.setPixelSize(px);
     f.setBold(bold);
-    auto* cf = new ChartFont{f, QFontMetricsF(f)}; // kept for the life of the program
+    auto* cf = new ChartFont{f, QFontMetricsF(f), {}}; // kept for the life of the program
     made.insert(key, cf);
     return *cf;
 }

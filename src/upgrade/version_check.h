@@ -18,7 +18,7 @@ Version parseVersionFile(QByteArrayView bytes);
 // Major first, then minor, then revision.
 bool isNewer(const Version& remote, const Version& own);
 
-inline constexpr Version OwnVersion{1, 1, 4};
+inline constexpr Version OwnVersion{SANMA_VERSION_MAJOR, SANMA_VERSION_MINOR, SANMA_VERSION_PATCH};
 
 class VersionCheck : public QObject {
     Q_OBJECT

@@ -18,7 +18,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int Twips = 15;
+constexpr int Twips = int(Canvas::TwipsPerPixel);
 QLabel* redLabel(const QString& text) {
     auto* l = new QLabel(text);
     QFont f(u"SimSun"_s);

@@ -25,7 +25,6 @@ public:
     int chartPosition() const { return position_; }
     GridView& grid() { return *grid_; }
     CanvasWidget& picture(int k) { return *pictures_[std::size_t(k)]; } // 3, 5, 8, 10 draws
-    CanvasWidget& trendCanvas() { return *trend_; }
     QTabWidget& tabs() { return *tabs_; }
     void pickStart(int index); // Combo1
     void pickEnd(int index);   // Combo2

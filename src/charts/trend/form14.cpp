@@ -22,7 +22,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-constexpr int Twips = 15;
+constexpr int Twips = int(Canvas::TwipsPerPixel);
 
 // A simple arrow picture for the move buttons.
 QIcon arrowIcon(Qt::ArrowType dir) {

@@ -68,15 +68,6 @@ void fillDataList(Grid& g, const DrawState& s, const TrendClassification& c) {
                                            {&c.triple, u"豹子"_s, Red},
                                            {&c.halfStraight, u"半顺号"_s, Blue},
                                            {&c.fullStraight, u"全顺号"_s, Red}}};
-    const auto put = [&](int r, int col, const QString& text, std::optional<Color> fore,
-                         bool bold) {
-        g.setRow(r);
-        g.setCol(col);
-        g.setText(text);
-        g.setCellAlignment(3);
-        if (fore) g.setCellForeColor(*fore);
-        g.setCellFontBold(bold);
-    };
     // The draw rows are written when they are looked at, from each draw's key, digits and
     // the omissions the pass below leaves.
     struct DrawRow {
