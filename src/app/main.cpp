@@ -1,10 +1,10 @@
 // sanma: analysis tool for digit-three lotteries.
 
+#include "app/app_setup.h"
 #include "app/sanma_app.h"
 #include "filters/backtest_command.h"
 #include "mainwin/form29.h"
 #include "platform/qt_platform.h"
-#include "platform/translations.h"
 #include "startup/first_paint.h"
 
 #include <QApplication>
@@ -47,10 +47,8 @@ int main(int argc, char** argv) {
         if (qstrcmp(argv[i], "--backtest") == 0) return backtestWithoutWindows(argc, argv);
 
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(u"sanma"_s);
-    QApplication::setApplicationName(u"sanma"_s);
     // Qt's own buttons and dialogs (OK, Cancel, the file dialog) in Chinese.
-    installChineseTranslations(app);
+    setUpApplication(app);
     const QStringList args = QApplication::arguments();
     if (args.contains(u"--help"_s) || args.contains(u"-h"_s)) {
         std::fputs(configHelp().toLocal8Bit().constData(), stdout);

@@ -152,6 +152,13 @@ void Form1::closeMainProgram() {
     main.disconnectFromServer();
 }
 
+void Form1::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // Lines logged before the window was laid out: the newest comes into view now.
+    if (logList_->count() > 0)
+        QTimer::singleShot(0, logList_, [this] { logList_->scrollToBottom(); });
+}
+
 void Form1::startUpgrade() {
     if (!mainProgramRunning()) return; // the main program is not running: nothing more
     // Downloads go to a folder of this run's own, never to a fixed name in a shared folder.

@@ -49,6 +49,9 @@ public:
     void log(const QString& message);
     QString progressText() const;
 
+protected:
+    void showEvent(QShowEvent* e) override;
+
 private:
     void onInstallerFinished(qint64 bytes);
     void onChecksumFinished(qint64 bytes);

@@ -1,7 +1,7 @@
 // sanma_up: downloads and opens a newer installer of sanma.
 
+#include "app/app_setup.h"
 #include "platform/close_channel.h"
-#include "platform/translations.h"
 #include "upgrader/form1.h"
 
 #include <QApplication>
@@ -23,9 +23,7 @@ QString option(const QStringList& args, const QString& name) {
 
 int main(int argc, char** argv) {
     QApplication app(argc, argv);
-    QApplication::setOrganizationName(u"sanma"_s);
-    QApplication::setApplicationName(u"sanma"_s);
-    installChineseTranslations(app);
+    setUpApplication(app);
     const QStringList args = QApplication::arguments();
     // The update site: the command line, else the same INI file as the main program.
     QString host = option(args, u"--update-host"_s);

@@ -1,10 +1,16 @@
 // The main window on a copy of the sample data, driven through its real controls.
 
+#include "app/app_setup.h"
 #include "app/sanma_app.h"
+#include "charts/distribution/form27.h"
+#include "charts/trend/form14.h"
+#include "filters/backtest_window.h"
+#include "invest/form17.h"
 #include "mainwin/check_row.h"
 #include "mainwin/form29.h"
 #include "platform/fake_platform.h"
 #include "platform/translations.h"
+#include "sumtail/form6.h"
 #include "surfaces/qt_grid.h"
 #include "update/form19.h"
 
@@ -214,6 +220,21 @@ private slots:
             const auto found = w().findChildren<QWidget*>(u"Check17_"_s + QString::number(i));
             QCOMPARE(found.size(), 1);
             QVERIFY(qobject_cast<QCheckBox*>(found[0]));
+        }
+    }
+
+    // Every window's title carries the application title once: the application sets no
+    // display name for the platform to append.
+    void titlesCarryTheTitleOnce() {
+        setUpApplication(*QCoreApplication::instance());
+        QCOMPARE(QGuiApplication::applicationDisplayName(), QGuiApplication::applicationName());
+        for (QWidget* win : std::initializer_list<QWidget*>{
+                 &w(), &app_->form19(), &app_->form14(), &app_->form27(), &app_->form6(),
+                 &app_->form17(), &app_->backtestWindow()}) {
+            win->show();
+            QCOMPARE(win->windowTitle().count(u"青岚数阵三码通析"_s), 1);
+            QVERIFY(!win->windowTitle().contains(QGuiApplication::applicationDisplayName() +
+                                                 u"1.1.4"_s));
         }
     }
 

@@ -228,6 +228,17 @@ private slots:
             const QRect r = list->visualItemRect(list->item(list->count() - 1));
             QVERIFY2(list->viewport()->rect().contains(r), qPrintable(QString::number(i)));
         }
+        // Lines logged before the window is shown: the newest is in view once it is.
+        Form1::Settings s;
+        s.folder = tmp_.path();
+        Form1 later(s);
+        for (int i = 1; i <= 30; ++i)
+            later.log(u"line "_s + QString::number(i));
+        later.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&later));
+        auto* laterList = later.findChild<QListWidget*>(u"LogList"_s);
+        QTRY_VERIFY(laterList->viewport()->rect().contains(
+            laterList->visualItemRect(laterList->item(laterList->count() - 1))));
     }
 
     void closeChannelInTheRuntimeFolder() {

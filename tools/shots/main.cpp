@@ -14,6 +14,7 @@
 #include "sumtail/form6.h"
 #include "update/add_draw_dialog.h"
 #include "update/form19.h"
+#include "upgrader/form1.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -101,6 +102,13 @@ int main(int argc, char** argv) {
     while (bt.running())
         QTest::qWait(20);
     shot(bt, u"backtest"_s);
+    // The upgrader, with more log lines than it shows.
+    Form1::Settings us;
+    us.folder = out.path();
+    Form1 up(us);
+    for (int i = 1; i <= 20; ++i)
+        up.log(u"第%1行"_s.arg(i));
+    shot(up, u"upgrader"_s);
     // An empty history: 上海时时乐 with no draws.
     QTest::mouseClick(main.findChild<QRadioButton*>(u"Lottery_SSL"_s), Qt::LeftButton);
     shot(main, u"form29_empty"_s);
