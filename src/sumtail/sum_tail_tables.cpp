@@ -115,7 +115,16 @@ SumTailResult fillSumTailTable(Grid& g, const DrawState& s, PairRule rule) {
         }
         rows->push_back(std::move(d));
     }
-    g.setRowSource(F + 6, L + 6, [rows, F](int row, RowCells& c) {
+    const std::array<int, 10> hits = res.hits;
+    g.setRowSource(F + 6, L + 7, [rows, F, L, hits](int row, RowCells& c) {
+        if (row == L + 7) { // the hits of every tail, in green
+            for (std::size_t t = 0; t < 10; ++t) {
+                c.text[t + 2] = numberText(hits[t]);
+                c.format[t + 2].alignment = 3;
+                c.format[t + 2].fore = Green;
+            }
+            return;
+        }
         const std::size_t k = std::size_t(row - 6 - F);
         if (row - 6 - F < 0 || k >= rows->size()) return;
         const DrawRow& d = (*rows)[k];
@@ -137,10 +146,6 @@ SumTailResult fillSumTailTable(Grid& g, const DrawState& s, PairRule rule) {
             c.format[t].fore = Color::white();
         }
     });
-    for (int t = 0; t < 10; ++t) {
-        put(g, L + 7, t + 2, numberText(res.hits[std::size_t(t)]));
-        g.setCellForeColor(Green);
-    }
     g.setVisible(true);
     return res;
 }

@@ -71,11 +71,14 @@ void Grid::resize(int rows, int cols) {
     rows = std::max(0, rows);
     cols = std::max(0, cols);
     if (rows == rows_ && cols == cols_) return;
+    // Only the rows already stored move; the rest are made when written.
+    const int stored = cols_ > 0 ? int(cells_.size()) / cols_ : 0;
+    const int keep = std::min(rows, stored);
     if (cols == cols_) {
-        cells_.resize(std::size_t(rows) * std::size_t(cols));
+        cells_.resize(std::size_t(keep) * std::size_t(cols));
     } else {
-        std::vector<Cell> next(std::size_t(rows) * std::size_t(cols));
-        for (int r = 0; r < std::min(rows, rows_); ++r)
+        std::vector<Cell> next(std::size_t(keep) * std::size_t(cols));
+        for (int r = 0; r < keep; ++r)
             for (int c = 0; c < std::min(cols, cols_); ++c)
                 next[std::size_t(r * cols + c)] = std::move(cells_[std::size_t(r * cols_ + c)]);
         cells_ = std::move(next);

@@ -107,11 +107,19 @@ private:
         QString text;
         CellFormat format;
     };
+    // Cells are stored up to the last row written: rows below it (a row source's, or rows
+    // never written) cost nothing.
     Cell* cell(int r, int c) {
-        return (r >= 0 && r < rows_ && c >= 0 && c < cols_) ? &cells_[std::size_t(r * cols_ + c)]
-                                                            : nullptr;
+        if (r < 0 || r >= rows_ || c < 0 || c >= cols_) return nullptr;
+        const std::size_t i = std::size_t(r) * std::size_t(cols_) + std::size_t(c);
+        if (i >= cells_.size()) cells_.resize(std::size_t(r + 1) * std::size_t(cols_));
+        return &cells_[i];
     }
-    const Cell* cell(int r, int c) const { return const_cast<Grid*>(this)->cell(r, c); }
+    const Cell* cell(int r, int c) const {
+        if (r < 0 || r >= rows_ || c < 0 || c >= cols_) return nullptr;
+        const std::size_t i = std::size_t(r) * std::size_t(cols_) + std::size_t(c);
+        return i < cells_.size() ? &cells_[i] : nullptr;
+    }
     bool sourced(int r, int c) const {
         return rowSource_ && r >= sourceFrom_ && r <= sourceTo_ && r < rows_ && c >= 0 && c < cols_;
     }

@@ -111,6 +111,12 @@ void QtCanvas::placed() {
     widget_.setVisible(isVisible());
 }
 
+void QtCanvas::release() {
+    calls_.clear();
+    calls_.shrink_to_fit();
+    widget_.update();
+}
+
 void QtCanvas::render(QPainter& p, const QRectF& area) const {
     p.fillRect(area, qc(background_));
     p.save();

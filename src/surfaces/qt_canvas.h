@@ -24,6 +24,8 @@ public:
     // Paints the calls that meet `area` (widget pixels).
     void render(QPainter& p, const QRectF& area) const;
     std::size_t callCount() const { return calls_.size(); }
+    // Drops the drawing (the canvas shows its background) until the chart is drawn again.
+    void release();
 
 protected:
     void paint(const CanvasCall& call) override;

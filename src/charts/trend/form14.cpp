@@ -282,6 +282,10 @@ void Form14::ShowBmp() {
 }
 
 void Form14::tabChanged(int tab) {
+    // Every tab draws its chart anew when it is selected: the charts out of sight let go of
+    // their drawing.
+    for (int t = 1; t <= 6; ++t)
+        if (t != tab) pages_[std::size_t(t)].canvas->canvas().release();
     const auto selectFirst = [this](int t) {
         QRadioButton* first = pages_[std::size_t(t)].options.front();
         if (!first->isChecked()) {
