@@ -131,77 +131,56 @@ QString latestIssuePath(LotteryKind kind) {
     return lotteryInfo(kind).latestIssuePath;
 }
 
-ParsedHistory parseHistoryLines(LotteryKind kind, SourceLine sourceLine, QByteArrayView rawBody,
-                                const QString& newestIssue, const QDate& today) {
-    ParsedHistory result;
-    const QByteArrayView body = rawBody;
-    const bool noNews = body.trimmed() == "1|";
-    const QByteArray newest = newestIssue.toLatin1();
-    const QByteArrayView newest11 =
-        QByteArrayView(newest).first(std::min<qsizetype>(11, newest.size()));
-    const double newestNumber = leadingNumber(QByteArrayView(newest));
+namespace {
 
-    QByteArray out;         // the lines to append, oldest first
-    QByteArray lastText;    // issue text of the line appended last (text rules)
-    double lastNumber = -1; // issue number of the line appended last (number rules)
-    bool any = false;
-    const auto newerText = [&](QByteArrayView line11) {
-        if (line11.compare(newest11) <= 0) return false;
-        if (any && line11.compare(lastText) <= 0) return false;
-        lastText = line11.toByteArray();
-        return true;
-    };
-    const auto newerNumber = [&](double issue) {
-        if (issue <= newestNumber || (any && issue <= lastNumber)) return false;
-        lastNumber = issue;
-        return true;
-    };
-    const auto append = [&](const QByteArray& line) {
-        out += line;
-        out += "\r\n";
-        any = true;
-    };
+// One pass of a parser over a body: the newest stored issue, the lines taken so far, and the
+// append rule (a record is taken when it is newer than the stored issue and than the record
+// taken just before it). Each source has its reader below; all visit the records from the
+// last in the body (the oldest) to the first.
+class HistoryPass {
+public:
+    HistoryPass(const QString& newestIssue) : newest_(newestIssue.toLatin1()) {
+        newest11_ = QByteArrayView(newest_).first(std::min<qsizetype>(11, newest_.size()));
+        newestNumber_ = leadingNumber(QByteArrayView(newest_));
+    }
 
-    switch (kind) {
-    case LotteryKind::CQSSC:
-        if (sourceLine == SourceLine::One) {
-            const auto records = barRecords(body);
-            const qsizetype taken =
-                std::min<qsizetype>(qsizetype(records.size()), CqsscLineOneMaxRecords);
-            for (qsizetype i = qsizetype(records.size()) - 1;
-                 i >= qsizetype(records.size()) - taken; --i) {
-                const auto fields = splitFields(records[std::size_t(i)].trimmed());
-                if (fields.size() < 2 || fields[0].size() != 9 || !allDigits(fields[0]) ||
-                    !digitList(fields[1], 5))
-                    continue;
-                const QByteArray line =
-                    "20" + fields[0].toByteArray() + ' ' + joinedDigits(fields[1]);
-                if (newerText(QByteArrayView(line).first(11))) append(line);
-            }
-        } else {
-            const auto records = xmlRecords(body, 9, 9);
-            const QByteArray century = today.toString(u"yyyy"_s).left(2).toLatin1();
-            for (auto it = records.rbegin(); it != records.rend(); ++it) {
-                if (it->expect.size() != 9 || !allDigits(it->expect) || !digitList(it->opencode, 5))
-                    continue;
-                const QByteArray line =
-                    century + it->expect.toByteArray() + ' ' + joinedDigits(it->opencode);
-                if (newerText(QByteArrayView(line).first(11))) append(line);
-            }
+    // CQSSC line one and JXSSC: "nnnnnnnnn d,d,d,d,d" records, at most `cap` of them (the
+    // oldest), written "20" + issue + digits.
+    void nineDigitBars(QByteArrayView body, qsizetype cap) {
+        const auto records = barRecords(body);
+        const qsizetype n = qsizetype(records.size());
+        for (qsizetype i = n - 1; i >= n - std::min(n, cap); --i) {
+            const auto fields = splitFields(records[std::size_t(i)].trimmed());
+            if (fields.size() < 2 || fields[0].size() != 9 || !allDigits(fields[0]) ||
+                !digitList(fields[1], 5))
+                continue;
+            const QByteArray line = "20" + fields[0].toByteArray() + ' ' + joinedDigits(fields[1]);
+            if (newerText(QByteArrayView(line).first(11))) append(line);
         }
-        result.updateAppended = any;
-        break;
+    }
 
-    case LotteryKind::XJSSC: {
-        if (noNews) break;
-        result.updateAppended = true;
+    // CQSSC line two: XML elements of a nine-digit issue and five digits.
+    void cqsscXml(QByteArrayView body, const QDate& today) {
+        const auto records = xmlRecords(body, 9, 9);
+        const QByteArray century = today.toString(u"yyyy"_s).left(2).toLatin1();
+        for (auto it = records.rbegin(); it != records.rend(); ++it) {
+            if (it->expect.size() != 9 || !allDigits(it->expect) || !digitList(it->opencode, 5))
+                continue;
+            const QByteArray line =
+                century + it->expect.toByteArray() + ' ' + joinedDigits(it->opencode);
+            if (newerText(QByteArrayView(line).first(11))) append(line);
+        }
+    }
+
+    // XJSSC: the record written as received behind "20": digits at the odd positions of the
+    // field, one visible separator between them.
+    void xjssc(QByteArrayView body) {
         const auto records = barRecords(body);
         for (auto it = records.rbegin(); it != records.rend(); ++it) {
             const QByteArrayView rec = it->trimmed();
             const auto fields = splitFields(rec);
             if (fields.size() != 2 || fields[0].size() != 9 || !allDigits(fields[0])) continue;
             const QByteArrayView d = fields[1];
-            // Digits at the odd positions, one visible separator character between them.
             bool ok = d.size() == 9;
             for (int p = 0; ok && p < 9; ++p) {
                 const char c = d[p];
@@ -211,22 +190,18 @@ ParsedHistory parseHistoryLines(LotteryKind kind, SourceLine sourceLine, QByteAr
             if (!ok) continue;
             const QByteArray line = "20" + rec.toByteArray();
             const QByteArrayView issue = QByteArrayView(line).first(11);
-            if (leadingNumber(issue) <= newestNumber || (any && issue.compare(lastText) <= 0))
+            if (leadingNumber(issue) <= newestNumber_ || (any_ && issue.compare(lastText_) <= 0))
                 continue;
-            lastText = issue.toByteArray();
+            lastText_ = issue.toByteArray();
             append(line);
         }
-        break;
     }
 
-    case LotteryKind::D3:
-    case LotteryKind::P3: {
-        if (noNews) break;
-        result.updateAppended = true;
+    // 3D (with its five extra fields) and P3: untrimmed records; 3D stops at its first bad one.
+    void fieldsBars(QByteArrayView body, bool d3) {
         const auto records = barRecords(body);
-        const bool d3 = kind == LotteryKind::D3;
         for (auto it = records.rbegin(); it != records.rend(); ++it) {
-            const auto fields = splitFields(*it); // these records are not trimmed
+            const auto fields = splitFields(*it);
             bool ok = fields.size() == (d3 ? 4u : 2u) && fields[0].size() == 7 &&
                       allDigits(fields[0]) && digitList(fields[1], d3 ? 3 : 5);
             QList<QByteArray> extra;
@@ -237,7 +212,7 @@ ParsedHistory parseHistoryLines(LotteryKind kind, SourceLine sourceLine, QByteAr
                                  [](const QByteArray& v) { return allDigits(v); });
             }
             if (!ok) {
-                if (d3) break; // the 3D parser stops at its first bad record
+                if (d3) break;
                 continue;
             }
             if (!newerNumber(leadingNumber(fields[0]))) continue;
@@ -251,12 +226,10 @@ ParsedHistory parseHistoryLines(LotteryKind kind, SourceLine sourceLine, QByteAr
             }
             append(line);
         }
-        break;
     }
 
-    case LotteryKind::SSL: {
-        if (noNews) break;
-        result.updateAppended = true;
+    // SSL: XML elements of an issue yyyymmdd-nn and three digits.
+    void ssl(QByteArrayView body) {
         const auto records = xmlRecords(body, 11, 3);
         for (auto it = records.rbegin(); it != records.rend(); ++it) {
             const QByteArrayView e = it->expect;
@@ -267,30 +240,76 @@ ParsedHistory parseHistoryLines(LotteryKind kind, SourceLine sourceLine, QByteAr
             if (!newerNumber(leadingNumber(QByteArrayView(issue)))) continue;
             append(issue + ' ' + it->opencode.toByteArray());
         }
-        break;
     }
 
-    case LotteryKind::JXSSC: {
+    bool any() const { return any_; }
+    const QByteArray& lines() const { return out_; }
+
+private:
+    bool newerText(QByteArrayView line11) {
+        if (line11.compare(newest11_) <= 0) return false;
+        if (any_ && line11.compare(lastText_) <= 0) return false;
+        lastText_ = line11.toByteArray();
+        return true;
+    }
+    bool newerNumber(double issue) {
+        if (issue <= newestNumber_ || (any_ && issue <= lastNumber_)) return false;
+        lastNumber_ = issue;
+        return true;
+    }
+    void append(const QByteArray& line) {
+        out_ += line;
+        out_ += "\r\n";
+        any_ = true;
+    }
+
+    QByteArray newest_;
+    QByteArrayView newest11_;
+    double newestNumber_ = 0;
+    QByteArray out_;         // the lines to append, oldest first
+    QByteArray lastText_;    // issue text of the line taken last (text rules)
+    double lastNumber_ = -1; // issue number of the line taken last (number rules)
+    bool any_ = false;
+};
+
+} // namespace
+
+ParsedHistory parseHistoryLines(LotteryKind kind, SourceLine sourceLine, QByteArrayView body,
+                                const QString& newestIssue, const QDate& today) {
+    ParsedHistory result;
+    const bool noNews = body.trimmed() == "1|"; // "no new draws" (not for CQSSC, JXSSC)
+    HistoryPass pass(newestIssue);
+    switch (kind) {
+    case LotteryKind::CQSSC:
+        if (sourceLine == SourceLine::One)
+            pass.nineDigitBars(body, CqsscLineOneMaxRecords);
+        else
+            pass.cqsscXml(body, today);
+        result.updateAppended = pass.any();
+        break;
+    case LotteryKind::JXSSC:
         result.updateAppended = true;
-        const auto records = barRecords(body);
-        const qsizetype taken = std::min<qsizetype>(qsizetype(records.size()), JxsscMaxRecords);
-        for (qsizetype i = qsizetype(records.size()) - 1; i >= qsizetype(records.size()) - taken;
-             --i) {
-            const auto fields = splitFields(records[std::size_t(i)].trimmed());
-            // A nine-digit issue: "20" and its last 11 characters (all nine) make the
-            // stored yyyymmddnnn.
-            if (fields.size() < 2 || fields[0].size() != 9 || !allDigits(fields[0]) ||
-                !digitList(fields[1], 5))
-                continue;
-            const QByteArray line = "20" + fields[0].toByteArray() + ' ' + joinedDigits(fields[1]);
-            if (newerText(QByteArrayView(line).first(11))) append(line);
-        }
+        pass.nineDigitBars(body, JxsscMaxRecords);
+        break;
+    case LotteryKind::XJSSC:
+        if (noNews) break;
+        result.updateAppended = true;
+        pass.xjssc(body);
+        break;
+    case LotteryKind::D3:
+    case LotteryKind::P3:
+        if (noNews) break;
+        result.updateAppended = true;
+        pass.fieldsBars(body, kind == LotteryKind::D3);
+        break;
+    case LotteryKind::SSL:
+        if (noNews) break;
+        result.updateAppended = true;
+        pass.ssl(body);
         break;
     }
-    }
-
-    result.lines = out;
-    result.lineCount = int(out.count('\n'));
+    result.lines = pass.lines();
+    result.lineCount = int(result.lines.count('\n'));
     return result;
 }
 

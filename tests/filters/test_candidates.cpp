@@ -3,6 +3,7 @@
 
 #include "filters/candidates.h"
 #include "filters/digit_filters.h"
+#include "filters/filter_step.h"
 
 #include <QDir>
 #include <QFile>
@@ -18,14 +19,17 @@ DigitRow rowOf(const QString& digits) {
         r[std::size_t(c.unicode() - u'0')] = true;
     return r;
 }
-// Runs a digit filter the way the window does.
+// Runs a digit filter through the same step the window builds from its row.
 PanelView runFilter(CandidatePanel& p, const QString& caption, const DigitRow& row,
                     const QString& box = {}) {
     const DigitFilterDef* d = findDigitFilter(caption);
     Q_ASSERT(d);
-    return p.filterPass(box, d->fromBox, [&](const DigitTriple& x) {
-        return digitFilterMatches(d->property, x, row) == d->keep;
-    });
+    FilterStep step;
+    step.kind = StepKind::Digit;
+    step.row = d->row;
+    for (int i = 0; i < 10; ++i)
+        if (row[std::size_t(i)]) step.values.push_back(i);
+    return p.filterPass(box, stepReadsBox(step), stepTest(step, DrawState{}));
 }
 } // namespace
 
