@@ -10,6 +10,7 @@
 #include "filters/digit_filters.h"
 #include "invest/form17.h"
 #include "mainwin/check_row.h"
+#include "mainwin/form_buttons.h"
 #include "mainwin/indicators.h"
 #include "sumtail/form6.h"
 #include "sumtail/sum_tail_tables.h"
@@ -51,11 +52,6 @@ namespace {
 const QString UsageText =
     u"使用方法：先单击'单选全排列'生成单选号码共1000注，然后选择下面的过滤,如果想返回上次的过滤结果可以单击'返回'按钮"_s;
 
-QPushButton* namedButton(const QString& caption, const QString& name) {
-    auto* b = new QPushButton(caption);
-    b->setObjectName(name);
-    return b;
-}
 } // namespace
 
 Form29::Form29(SanmaApp& app) : QMainWindow(nullptr), app_(app), panel_(app.state()) {
@@ -269,35 +265,25 @@ QWidget* Form29::buildButtonColumn() {
     auto* w = new QWidget;
     auto* l = new QVBoxLayout(w);
     l->setContentsMargins(0, 0, 0, 0);
-    const std::array<std::pair<QString, QString>, 6> buttons = {{
-        {u"单选全排列"_s, u"AllNumbersButton"_s},
-        {u"技术走势"_s, u"TrendButton"_s},
-        {u"技术分布"_s, u"DistributionButton"_s},
-        {u"合尾分布"_s, u"SumTailButton"_s},
-        {u"一键出号"_s, u"OneClickButton"_s},
-        {u"合尾报警"_s, u"SumTailAlarmButton"_s},
+    // {caption, object name, what a click does}
+    const std::array<ButtonDef, 6> buttons = {{
+        {u"单选全排列"_s, u"AllNumbersButton"_s, [this] { 单选全排列_Click(); }},
+        {u"技术走势"_s, u"TrendButton"_s, [this] { showWindow(app_.form14()); }},
+        {u"技术分布"_s, u"DistributionButton"_s, [this] { showWindow(app_.form27()); }},
+        {u"合尾分布"_s, u"SumTailButton"_s, [this] { showWindow(app_.form6()); }},
+        {u"一键出号"_s, u"OneClickButton"_s,
+         [this] {
+             单选全排列_Click();
+             for (const QString& c : {u"胆  码"_s, u"跨   度"_s, u"二码合尾"_s})
+                 runDigitFilter(*findDigitFilter(c));
+         }},
+        {u"合尾报警"_s, u"SumTailAlarmButton"_s, [this] { sumTailAlarm(); }},
     }};
-    for (const auto& [caption, name] : buttons) {
-        auto* b = namedButton(caption, name);
+    for (const ButtonDef& def : buttons) {
+        auto* b = namedButton(def.caption, def.name);
         b->setMinimumHeight(44);
         l->addWidget(b);
-        if (name == u"AllNumbersButton"_s)
-            connect(b, &QPushButton::clicked, this, &Form29::单选全排列_Click);
-        if (name == u"DistributionButton"_s)
-            connect(b, &QPushButton::clicked, this, [this] { showWindow(app_.form27()); });
-        if (name == u"TrendButton"_s)
-            connect(b, &QPushButton::clicked, this, [this] { showWindow(app_.form14()); });
-        if (name == u"SumTailButton"_s)
-            connect(b, &QPushButton::clicked, this, [this] { showWindow(app_.form6()); });
-        if (name == u"SumTailAlarmButton"_s)
-            connect(b, &QPushButton::clicked, this, &Form29::sumTailAlarm);
-        if (name == u"OneClickButton"_s) {
-            connect(b, &QPushButton::clicked, this, [this] {
-                单选全排列_Click();
-                for (const QString& c : {u"胆  码"_s, u"跨   度"_s, u"二码合尾"_s})
-                    runDigitFilter(*findDigitFilter(c));
-            });
-        }
+        connect(b, &QPushButton::clicked, this, def.action);
     }
     l->addStretch();
     return w;
@@ -318,45 +304,37 @@ QWidget* Form29::buildNumberPanel() {
     numberBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     l->addWidget(numberBox_, 1);
     auto* buttons = new QVBoxLayout;
-    const std::array<std::pair<QString, QString>, 6> defs = {{
-        {u"返回"_s, u"UndoButton"_s},
-        {u"保存"_s, u"SaveButton"_s},
-        {u"直转组"_s, u"ToGroupButton"_s},
-        {u"组六"_s, u"GroupSixButton"_s},
-        {u"组三"_s, u"GroupThreeButton"_s},
-        {u"复制"_s, u"CopyButton"_s},
+    // Group conversions are not filter steps: a scheme cannot replay them, so they end the
+    // recording; "返回" takes the last recorded step back out.
+    const std::array<ButtonDef, 6> defs = {{
+        {u"返回"_s, u"UndoButton"_s,
+         [this] {
+             showPanel(panel_.undo());
+             if (recording_ && !recording_->steps.empty()) recording_->steps.pop_back();
+         }},
+        {u"保存"_s, u"SaveButton"_s, [this] { saveNumbers(); }},
+        {u"直转组"_s, u"ToGroupButton"_s,
+         [this] {
+             showPanel(panel_.straightToGroup(numberBox_->toPlainText()));
+             recording_.reset();
+         }},
+        {u"组六"_s, u"GroupSixButton"_s,
+         [this] {
+             showPanel(panel_.keepGroupSix(numberBox_->toPlainText()));
+             recording_.reset();
+         }},
+        {u"组三"_s, u"GroupThreeButton"_s,
+         [this] {
+             showPanel(panel_.keepGroupThree(numberBox_->toPlainText()));
+             recording_.reset();
+         }},
+        {u"复制"_s, u"CopyButton"_s,
+         [this] { app_.platform().setClipboardText(numberBox_->toPlainText()); }},
     }};
-    for (const auto& [caption, name] : defs) {
-        auto* b = namedButton(caption, name);
+    for (const ButtonDef& def : defs) {
+        auto* b = namedButton(def.caption, def.name);
         buttons->addWidget(b);
-        if (name == u"UndoButton"_s)
-            connect(b, &QPushButton::clicked, this, [this] {
-                showPanel(panel_.undo());
-                // The list went back one step: so does a scheme being recorded.
-                if (recording_ && !recording_->steps.empty()) recording_->steps.pop_back();
-            });
-        else if (name == u"SaveButton"_s)
-            connect(b, &QPushButton::clicked, this, &Form29::saveNumbers);
-        // Group conversions are not filter steps: a scheme cannot replay them, so the
-        // recording ends.
-        else if (name == u"ToGroupButton"_s)
-            connect(b, &QPushButton::clicked, this, [this] {
-                showPanel(panel_.straightToGroup(numberBox_->toPlainText()));
-                recording_.reset();
-            });
-        else if (name == u"GroupSixButton"_s)
-            connect(b, &QPushButton::clicked, this, [this] {
-                showPanel(panel_.keepGroupSix(numberBox_->toPlainText()));
-                recording_.reset();
-            });
-        else if (name == u"GroupThreeButton"_s)
-            connect(b, &QPushButton::clicked, this, [this] {
-                showPanel(panel_.keepGroupThree(numberBox_->toPlainText()));
-                recording_.reset();
-            });
-        else if (name == u"CopyButton"_s)
-            connect(b, &QPushButton::clicked, this,
-                    [this] { app_.platform().setClipboardText(numberBox_->toPlainText()); });
+        connect(b, &QPushButton::clicked, this, def.action);
     }
     buttons->addStretch();
     l->addLayout(buttons);

@@ -9,6 +9,7 @@
 #include "filters/pattern_filters.h"
 #include "mainwin/check_row.h"
 #include "mainwin/form29.h"
+#include "mainwin/form_buttons.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -23,14 +24,6 @@
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-QPushButton* namedButton(const QString& caption, const QString& name) {
-    auto* b = new QPushButton(caption);
-    b->setObjectName(name);
-    return b;
-}
-} // namespace
 
 QPushButton* Form29::filterButton(const DigitFilterDef& def) {
     auto* b = namedButton(def.caption, u"Button_"_s + def.row);
@@ -207,20 +200,16 @@ void Form29::buildPatternFrames(QGridLayout* l) {
             if (patternBoxes_[i] && patternBoxes_[i]->isChecked()) step.values.push_back(int(i));
         runStep(step, PassCaption::Comma);
     };
-    const std::array<std::pair<QString, QString>, 4> defs = {{{u"全选"_s, u"ResidueAll"_s},
-                                                              {u"全清"_s, u"ResidueClear"_s},
-                                                              {u"保留"_s, u"ResidueKeep"_s},
-                                                              {u"除去"_s, u"ResidueRemove"_s}}};
-    for (const auto& [caption, name] : defs) {
-        auto* b = namedButton(caption, name);
+    const std::array<ButtonDef, 4> defs = {{
+        {u"全选"_s, u"ResidueAll"_s, [setAll] { setAll(true); }},
+        {u"全清"_s, u"ResidueClear"_s, [setAll] { setAll(false); }},
+        {u"保留"_s, u"ResidueKeep"_s, [patternPass] { patternPass(true); }},
+        {u"除去"_s, u"ResidueRemove"_s, [patternPass] { patternPass(false); }},
+    }};
+    for (const ButtonDef& def : defs) {
+        auto* b = namedButton(def.caption, def.name);
         buttons->addWidget(b);
-        if (name == u"ResidueAll"_s)
-            connect(b, &QPushButton::clicked, this, [setAll] { setAll(true); });
-        else if (name == u"ResidueClear"_s)
-            connect(b, &QPushButton::clicked, this, [setAll] { setAll(false); });
-        else
-            connect(b, &QPushButton::clicked, this,
-                    [patternPass, keep = name == u"ResidueKeep"_s] { patternPass(keep); });
+        connect(b, &QPushButton::clicked, this, def.action);
     }
     buttons->addStretch();
     fl->addLayout(buttons, 0, 3, 9, 1);
@@ -295,20 +284,16 @@ void Form29::buildPairTable(QGridLayout* l) {
         runStep(step, PassCaption::Comma);
     };
     auto* buttons = new QHBoxLayout;
-    const std::array<std::pair<QString, QString>, 4> defs = {{{u"全清"_s, u"PairClear"_s},
-                                                              {u"全选"_s, u"PairAll"_s},
-                                                              {u"保留"_s, u"PairKeep"_s},
-                                                              {u"除去"_s, u"PairRemove"_s}}};
-    for (const auto& [caption, name] : defs) {
-        auto* b = namedButton(caption, name);
+    const std::array<ButtonDef, 4> defs = {{
+        {u"全清"_s, u"PairClear"_s, [setAll] { setAll(false); }},
+        {u"全选"_s, u"PairAll"_s, [setAll] { setAll(true); }},
+        {u"保留"_s, u"PairKeep"_s, [pairPass] { pairPass(true); }},
+        {u"除去"_s, u"PairRemove"_s, [pairPass] { pairPass(false); }},
+    }};
+    for (const ButtonDef& def : defs) {
+        auto* b = namedButton(def.caption, def.name);
         buttons->addWidget(b);
-        if (name == u"PairClear"_s)
-            connect(b, &QPushButton::clicked, this, [setAll] { setAll(false); });
-        else if (name == u"PairAll"_s)
-            connect(b, &QPushButton::clicked, this, [setAll] { setAll(true); });
-        else
-            connect(b, &QPushButton::clicked, this,
-                    [pairPass, keep = name == u"PairKeep"_s] { pairPass(keep); });
+        connect(b, &QPushButton::clicked, this, def.action);
     }
     buttons->addStretch();
     l->addLayout(table, 0, 0);
