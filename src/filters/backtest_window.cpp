@@ -249,7 +249,7 @@ void BacktestWindow::showResult() {
                   QString::number(x.cost, 'f', 0),
                   QString::number(x.prize, 'f', 0)};
         for (CellFormat& f : c.format)
-            f.alignment = 3;
+            f.alignment = CellFormat::Centre;
         if (x.straightHit) c.format[3].fore = Color::rgb(220, 0, 0);
         if (x.groupHit) c.format[4].fore = Color::rgb(0, 90, 220);
     });

@@ -97,7 +97,7 @@ void Form17::showPlan() {
         g.setRow(0);
         g.setCol(c);
         g.setText(headers[c - 1]);
-        g.setCellAlignment(3);
+        g.setCellAlignment(CellFormat::Centre);
     }
     int firstUnreachable = 0;
     for (std::size_t i = 0; i < plan_.size(); ++i) {

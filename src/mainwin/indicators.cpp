@@ -117,7 +117,7 @@ void fillRecentGrid(Grid& g, const DrawState& s) {
         g.setRow(r);
         g.setCol(c);
         g.setText(t);
-        g.setCellAlignment(3);
+        g.setCellAlignment(CellFormat::Centre);
     };
     put(0, 0, u"期数"_s);
     put(0, 1, u"号码"_s);
@@ -135,7 +135,7 @@ void fillRecentGrid(Grid& g, const DrawState& s) {
         cells.text[1] = drawNumberText(*draws, r);
         cells.text[2] = triple::pairTailsText(draws->windowTriple(r));
         for (CellFormat& f : cells.format)
-            f.alignment = 3;
+            f.alignment = CellFormat::Centre;
     });
     g.setVisible(true);
 }

@@ -17,7 +17,7 @@ void put(Grid& g, int r, int c, const QString& text) {
     g.setRow(r);
     g.setCol(c);
     g.setText(text);
-    g.setCellAlignment(3);
+    g.setCellAlignment(CellFormat::Centre);
 }
 
 // The draw's digit pairs that the rule looks at, as (a, b) with a <= b.
@@ -120,7 +120,7 @@ SumTailResult fillSumTailTable(Grid& g, const DrawState& s, PairRule rule) {
         if (row == L + 7) { // the hits of every tail, in green
             for (std::size_t t = 0; t < 10; ++t) {
                 c.text[t + 2] = numberText(hits[t]);
-                c.format[t + 2].alignment = 3;
+                c.format[t + 2].alignment = CellFormat::Centre;
                 c.format[t + 2].fore = Green;
             }
             return;
@@ -129,7 +129,7 @@ SumTailResult fillSumTailTable(Grid& g, const DrawState& s, PairRule rule) {
         if (row - 6 - F < 0 || k >= rows->size()) return;
         const DrawRow& d = (*rows)[k];
         for (CellFormat& f : c.format)
-            f.alignment = 3;
+            f.alignment = CellFormat::Centre;
         c.text[0] = d.key;
         c.text[1] = d.x.text();
         c.format[1].fore = Red;

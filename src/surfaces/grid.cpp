@@ -17,6 +17,14 @@ void Grid::setTextMatrix(int r, int c, const QString& t) {
     }
 }
 
+void Grid::setCell(int r, int c, const QString& text, const CellFormat& format) {
+    if (auto* x = cell(r, c)) {
+        x->text = text;
+        x->format = format;
+        changed(false);
+    }
+}
+
 QString Grid::textMatrix(int r, int c) const {
     if (sourced(r, c)) return sourcedRow(r).text[std::size_t(c)];
     const Cell* x = cell(r, c);

@@ -10,7 +10,9 @@
 #include <vector>
 
 struct CellFormat {
-    int alignment = 0;         // 3: centred horizontally, at the top
+    // The grid's alignment codes (3 centres a cell horizontally).
+    enum Alignment : int { Left = 0, Centre = 3 };
+    int alignment = Left;
     std::optional<Color> back; // none: the grid's default background
     std::optional<Color> fore; // none: the grid's text colour
     bool bold = false;
@@ -55,6 +57,9 @@ public:
     }
     // A background of 0 restores the default background.
     void setCellBackColor(Color c);
+    void resetCellBackColor() { setCellBackColor(Color::black()); }
+    // One cell's text and format in one call.
+    void setCell(int r, int c, const QString& text, const CellFormat& format = {});
     void setCellForeColor(Color c) {
         if (auto* x = cell(row_, col_)) {
             x->format.fore = c;

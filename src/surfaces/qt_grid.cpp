@@ -49,8 +49,9 @@ QVariant GridModel::cellData(int r, int c, int role) const {
     case Qt::DisplayRole:
         return grid_.textMatrix(r, c);
     case Qt::TextAlignmentRole:
-        return QVariant::fromValue(f.alignment == 3 ? Qt::AlignHCenter | Qt::AlignVCenter
-                                                    : Qt::AlignLeft | Qt::AlignVCenter);
+        return QVariant::fromValue(f.alignment == CellFormat::Centre
+                                       ? Qt::AlignHCenter | Qt::AlignVCenter
+                                       : Qt::AlignLeft | Qt::AlignVCenter);
     case Qt::BackgroundRole:
         return f.back ? QVariant(toQColor(*f.back)) : QVariant();
     case Qt::ForegroundRole:

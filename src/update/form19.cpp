@@ -188,7 +188,7 @@ void Form19::refillDataGrid() {
         for (int c = 0; c < 2; ++c) {
             g.setRow(r);
             g.setCol(c);
-            g.setCellAlignment(3);
+            g.setCellAlignment(CellFormat::Centre);
         }
     g.setVisible(true);
     selRow_ = 0;
@@ -227,7 +227,7 @@ void Form19::selectRow(int row) {
         if (selRow_ >= 1 && selRow_ < g.rows()) {
             g.setRow(selRow_);
             g.setCol(c);
-            g.setCellBackColor(Color::black()); // back to the default background
+            g.resetCellBackColor();
         }
         g.setRow(row);
         g.setCol(c);

@@ -108,7 +108,7 @@ void fillDistributionGrid(Grid& g, const DrawState& s, const DistributionRange& 
         g.setRow(row);
         g.setCol(col);
         g.setText(text);
-        g.setCellAlignment(3);
+        g.setCellAlignment(CellFormat::Centre);
         if (fore) g.setCellForeColor(*fore);
         if (back) g.setCellBackColor(*back);
     };

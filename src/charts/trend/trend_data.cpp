@@ -52,7 +52,7 @@ void fillDataList(Grid& g, const DrawState& s, const TrendClassification& c) {
         g.setTextMatrix(0, col, heads[col]);
         g.setRow(0);
         g.setCol(col);
-        g.setCellAlignment(3);
+        g.setCellAlignment(CellFormat::Centre);
         g.setColWidth(col, col == 10 ? 1200 : 1000);
     }
     constexpr Color Red = Color::rgb(255, 0, 0), Blue = Color::rgb(0, 0, 255),
@@ -106,7 +106,7 @@ void fillDataList(Grid& g, const DrawState& s, const TrendClassification& c) {
         const auto cell = [&](int col, const QString& text, std::optional<Color> fore, bool bold) {
             c.text[std::size_t(col)] = text;
             CellFormat& f = c.format[std::size_t(col)];
-            f.alignment = 3;
+            f.alignment = CellFormat::Centre;
             f.fore = fore;
             f.bold = bold;
         };
