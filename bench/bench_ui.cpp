@@ -10,9 +10,9 @@
 #include "brokengroup/form45.h"
 #include "charts/distribution/form27.h"
 #include "charts/trend/form14.h"
+#include "fake_platform.h"
 #include "invest/form17.h"
 #include "mainwin/form29.h"
-#include "platform/fake_platform.h"
 #include "sumtail/form6.h"
 #include "update/form19.h"
 

@@ -1,10 +1,10 @@
 // The broken-group tool window driven together with the main window.
 
 #include "../common/app_fixture.h"
+#include "../common/fake_platform.h"
 #include "app/sanma_app.h"
 #include "brokengroup/form45.h"
 #include "mainwin/form29.h"
-#include "platform/fake_platform.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -1,10 +1,10 @@
 // The technical analysis window on the sample CQSSC history.
 
 #include "../common/app_fixture.h"
+#include "../common/fake_platform.h"
 #include "app/sanma_app.h"
 #include "charts/trend/form14.h"
 #include "mainwin/form29.h"
-#include "platform/fake_platform.h"
 #include "surfaces/qt_canvas.h"
 #include "surfaces/qt_grid.h"
 #include "update/form19.h"

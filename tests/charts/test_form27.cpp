@@ -1,10 +1,10 @@
 // The distribution window on the sample 3D history.
 
 #include "../common/app_fixture.h"
+#include "../common/fake_platform.h"
 #include "app/sanma_app.h"
 #include "charts/distribution/form27.h"
 #include "mainwin/form29.h"
-#include "platform/fake_platform.h"
 #include "surfaces/qt_canvas.h"
 #include "surfaces/qt_grid.h"
 

@@ -3,8 +3,8 @@
 // the platform double, and the application started on it.
 
 #include "app/sanma_app.h"
+#include "fake_platform.h"
 #include "mainwin/form29.h"
-#include "platform/fake_platform.h"
 
 #include <QDir>
 #include <QFile>

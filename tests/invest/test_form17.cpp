@@ -1,10 +1,10 @@
 // The investment calculator window, opened from the main window's menu.
 
 #include "../common/app_fixture.h"
+#include "../common/fake_platform.h"
 #include "app/sanma_app.h"
 #include "invest/form17.h"
 #include "mainwin/form29.h"
-#include "platform/fake_platform.h"
 #include "surfaces/qt_grid.h"
 
 #include <QAction>

@@ -1,5 +1,6 @@
 // The main window on a copy of the sample data, driven through its real controls.
 
+#include "../common/fake_platform.h"
 #include "app/app_setup.h"
 #include "app/sanma_app.h"
 #include "charts/distribution/form27.h"
@@ -8,7 +9,6 @@
 #include "invest/form17.h"
 #include "mainwin/check_row.h"
 #include "mainwin/form29.h"
-#include "platform/fake_platform.h"
 #include "platform/translations.h"
 #include "sumtail/form6.h"
 #include "surfaces/qt_grid.h"

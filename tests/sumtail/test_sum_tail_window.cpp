@@ -1,11 +1,11 @@
 // The sum-tail window, the alarm, the manual update and the background check, on the main
 // window with the stand-in draw service on 127.0.0.1.
 
+#include "../common/fake_platform.h"
 #include "app/sanma_app.h"
 #include "draw_service.h"
 #include "mainwin/check_row.h"
 #include "mainwin/form29.h"
-#include "platform/fake_platform.h"
 #include "sumtail/form6.h"
 #include "surfaces/qt_grid.h"
 #include "update/form19.h"

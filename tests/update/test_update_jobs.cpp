@@ -2,12 +2,12 @@
 // 127.0.0.1, each action that ends a running update (choosing another lottery, "手动更新",
 // closing the data window) leaves every file byte-identical or exactly complete.
 
+#include "../common/fake_platform.h"
 #include "app/sanma_app.h"
 #include "charts/distribution/form27.h"
 #include "charts/trend/form14.h"
 #include "draw_service.h"
 #include "mainwin/form29.h"
-#include "platform/fake_platform.h"
 #include "sumtail/form6.h"
 #include "surfaces/qt_grid.h"
 #include "update/form19.h"

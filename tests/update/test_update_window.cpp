@@ -2,10 +2,10 @@
 // holds the full histories, the program's files lack the newest draws, and each lottery is
 // updated through the real socket by clicking the real controls.
 
+#include "../common/fake_platform.h"
 #include "app/sanma_app.h"
 #include "draw_service.h"
 #include "mainwin/form29.h"
-#include "platform/fake_platform.h"
 #include "surfaces/qt_grid.h"
 #include "update/add_draw_dialog.h"
 #include "update/form19.h"

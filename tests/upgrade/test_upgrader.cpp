@@ -1,11 +1,11 @@
 // The upgrader window end to end: a running main program on a private close channel, the
 // installer and its checksum served on 127.0.0.1.
 
+#include "../common/fake_platform.h"
 #include "../common/file_server.h"
 #include "app/sanma_app.h"
 #include "mainwin/form29.h"
 #include "platform/close_channel.h"
-#include "platform/fake_platform.h"
 #include "upgrader/form1.h"
 
 #include <QCryptographicHash>

@@ -1,7 +1,7 @@
 // The version check against an update site this test serves on 127.0.0.1.
 
+#include "../common/fake_platform.h"
 #include "../common/file_server.h"
-#include "platform/fake_platform.h"
 #include "upgrade/version_check.h"
 
 #include <QDir>
