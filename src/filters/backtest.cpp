@@ -2,6 +2,7 @@
 
 #include "core/loaders.h"
 #include "core/text_number.h"
+#include "core/xlsx_file.h"
 #include "surfaces/canvas.h"
 
 #include <QDir>
@@ -199,11 +200,10 @@ QByteArray backtestCsv(const Backtest& b) {
 }
 
 bool backtestXlsx(const Backtest& b, const QString& path, QString* error) {
-    const QString temp = path + u".part"_s;
-    const QByteArray tempName = QFile::encodeName(temp);
-    lxw_workbook* wb = workbook_new(tempName.constData());
+    XlsxFile file(path);
+    lxw_workbook* wb = file.workbook();
     if (!wb) {
-        if (error) *error = u"无法创建文件：%1"_s.arg(QDir::toNativeSeparators(path));
+        if (error) *error = file.error();
         return false;
     }
     lxw_worksheet* ws = workbook_add_worksheet(wb, "回测");
@@ -225,15 +225,8 @@ bool backtestXlsx(const Backtest& b, const QString& path, QString* error) {
     lxw_row_t sr = 0;
     for (const QString& line : summaryLines(b))
         worksheet_write_string(sum, sr++, 0, line.toUtf8().constData(), nullptr);
-    const lxw_error rc = workbook_close(wb);
-    if (rc != LXW_NO_ERROR) {
-        QFile::remove(temp);
-        if (error) *error = QString::fromUtf8(lxw_strerror(rc));
-        return false;
-    }
-    if (std::rename(tempName.constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(temp);
-        if (error) *error = u"无法写入文件：%1"_s.arg(QDir::toNativeSeparators(path));
+    if (!file.finish()) {
+        if (error) *error = file.error();
         return false;
     }
     return true;

@@ -1,5 +1,7 @@
 #include "invest/plan_export.h"
 
+#include "core/xlsx_file.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -16,12 +18,10 @@ QStringList exportTitleRows(const ExportTitles& t) {
 
 bool exportPlan(const QString& path, const std::vector<PlanRow>& rows, const ExportTitles& t,
                 QString* error) {
-    // The workbook is written beside the target and renamed over it when complete.
-    const QString temp = path + u".part"_s;
-    const QByteArray tempName = QFile::encodeName(temp);
-    lxw_workbook* wb = workbook_new(tempName.constData());
+    XlsxFile file(path);
+    lxw_workbook* wb = file.workbook();
     if (!wb) {
-        if (error) *error = u"无法创建文件：%1"_s.arg(QDir::toNativeSeparators(path));
+        if (error) *error = file.error();
         return false;
     }
     lxw_worksheet* ws = workbook_add_worksheet(wb, "青岚数阵三码通析投资计划");
@@ -43,16 +43,8 @@ bool exportPlan(const QString& path, const std::vector<PlanRow>& rows, const Exp
             worksheet_write_string(ws, r, lxw_col_t(c), texts[c].toUtf8().constData(), left);
         ++r;
     }
-    const lxw_error rc = workbook_close(wb);
-    if (rc != LXW_NO_ERROR) {
-        QFile::remove(temp);
-        if (error) *error = QString::fromUtf8(lxw_strerror(rc));
-        return false;
-    }
-    // rename() replaces the old file in one step: it is the old or the new workbook.
-    if (std::rename(tempName.constData(), QFile::encodeName(path).constData()) != 0) {
-        QFile::remove(temp);
-        if (error) *error = u"无法写入文件：%1"_s.arg(QDir::toNativeSeparators(path));
+    if (!file.finish()) {
+        if (error) *error = file.error();
         return false;
     }
     return true;
