@@ -152,8 +152,10 @@ void TrendMove(benchmark::State& st, Data data, int which) {
     w.show();
     w.tabs().setCurrentIndex(which < 2 ? 2 : 5); // 上/下 on the tail chart, 左/右 on the sum
     settle();
-    for (auto _ : st) {
-        switch (which) {
+    // Each press is timed from a position where it has something to do: the opposite press
+    // comes first, untimed (上 at the smallest depth, or 左 at the first draw, does nothing).
+    const auto press = [&](int m) {
+        switch (m) {
         case 0:
             w.up();
             break;
@@ -167,6 +169,13 @@ void TrendMove(benchmark::State& st, Data data, int which) {
             w.right();
             break;
         }
+    };
+    for (auto _ : st) {
+        st.PauseTiming();
+        press(which ^ 1);
+        settle();
+        st.ResumeTiming();
+        press(which);
         settle();
     }
 }
