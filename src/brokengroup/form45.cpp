@@ -4,6 +4,7 @@
 #include "core/text_number.h"
 #include "filters/candidates.h"
 
+#include "surfaces/qt_fonts.h"
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -162,9 +163,7 @@ Form45::Form45(SanmaApp& app) : QWidget(nullptr), app_(app) {
     box_ = new QPlainTextEdit;
     box_->setObjectName(u"Text1"_s);
     box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    QFont f(u"SimSun"_s, 12);
-    f.setFamilies({u"SimSun"_s, u"Noto Serif CJK SC"_s});
-    box_->setFont(f);
+    box_->setFont(songFont(12));
     summary_ = new QLineEdit;
     summary_->setObjectName(u"Text7"_s);
     summary_->setReadOnly(true);

@@ -14,6 +14,7 @@
 #include "mainwin/indicators.h"
 #include "sumtail/form6.h"
 #include "sumtail/sum_tail_tables.h"
+#include "surfaces/qt_fonts.h"
 #include "surfaces/qt_grid.h"
 #include "update/form19.h"
 #include "update/form44.h"
@@ -297,10 +298,7 @@ QWidget* Form29::buildNumberPanel() {
     numberBox_->setObjectName(u"NumberBox"_s);
     connect(numberBox_, &QPlainTextEdit::textChanged, this,
             [this] { app_.session().setNumberBoxText(numberBox_->toPlainText()); });
-    QFont f(u"SimSun"_s, 12);
-    f.setStyleHint(QFont::Serif);
-    f.setFamilies({u"SimSun"_s, u"Noto Serif CJK SC"_s, u"Noto Sans Mono CJK SC"_s});
-    numberBox_->setFont(f);
+    numberBox_->setFont(songFont(12));
     numberBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     l->addWidget(numberBox_, 1);
     auto* buttons = new QVBoxLayout;

@@ -2,6 +2,7 @@
 
 #include "app/sanma_app.h"
 #include "surfaces/qt_canvas.h"
+#include "surfaces/qt_fonts.h"
 #include "surfaces/qt_grid.h"
 #include "surfaces/qt_issue_list.h"
 
@@ -21,11 +22,7 @@ namespace {
 constexpr int Twips = int(Canvas::TwipsPerPixel);
 QLabel* redLabel(const QString& text) {
     auto* l = new QLabel(text);
-    QFont f(u"SimSun"_s);
-    f.setFamilies({u"SimSun"_s, u"Noto Serif CJK SC"_s});
-    f.setPointSize(12);
-    f.setBold(true);
-    l->setFont(f);
+    l->setFont(songFont(12, true));
     l->setStyleSheet(u"color: rgb(255,0,0);"_s);
     l->setAlignment(Qt::AlignCenter);
     return l;

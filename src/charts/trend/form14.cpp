@@ -5,6 +5,7 @@
 #include "charts/trend/sum_span_charts.h"
 #include "charts/trend/trend_navigation.h"
 #include "surfaces/qt_canvas.h"
+#include "surfaces/qt_fonts.h"
 #include "surfaces/qt_grid.h"
 
 #include <QButtonGroup>
@@ -92,11 +93,7 @@ Form14::Form14(SanmaApp& app) : QWidget(nullptr), app_(app) {
     // "组选3" near the lower level of the group-six canvas.
     auto* label3 = new QLabel(u"组选3"_s, pages_[1].canvas);
     label3->setObjectName(u"Label3"_s);
-    QFont f3(u"SimSun"_s);
-    f3.setFamilies({u"SimSun"_s, u"Noto Serif CJK SC"_s});
-    f3.setPointSizeF(10.5);
-    f3.setBold(true);
-    label3->setFont(f3);
+    label3->setFont(songFont(10.5, true));
     label3->setStyleSheet(u"color: rgb(64,0,0);"_s);
     label3->setGeometry(9480 / Twips, 6600 / Twips, 2055 / Twips, 255 / Twips);
 
