@@ -5,6 +5,7 @@
 #include "surfaces/qt_canvas.h"
 #include "surfaces/qt_grid.h"
 
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -131,6 +132,11 @@ BacktestWindow::~BacktestWindow() = default;
 void BacktestWindow::showEvent(QShowEvent* e) {
     QWidget::showEvent(e);
     if (!e->spontaneous() && !running()) refillSchemes();
+}
+
+void BacktestWindow::closeEvent(QCloseEvent* e) {
+    cancel();
+    QWidget::closeEvent(e);
 }
 
 void BacktestWindow::refillSchemes() {

@@ -41,6 +41,8 @@ signals:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    // A run in progress stops with the window: nobody would see its result.
+    void closeEvent(QCloseEvent* e) override;
 
 private:
     void refillSchemes();

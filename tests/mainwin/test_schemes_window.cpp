@@ -183,6 +183,13 @@ private slots:
         QFile xlsx(out.filePath(u"bt.xlsx"_s));
         QVERIFY(xlsx.open(QIODevice::ReadOnly));
         QVERIFY(xlsx.read(2) == "PK"); // a zip container
+        // Closing the window stops a run.
+        b.findChild<QLineEdit*>(u"DrawsBox"_s)->setText(u"2000"_s);
+        QTest::mouseClick(b.findChild<QPushButton*>(u"StartButton"_s), Qt::LeftButton);
+        QVERIFY(b.running());
+        b.close();
+        QVERIFY(!b.running());
+        b.show();
         // Too few draws to test: said, nothing started.
         b.findChild<QLineEdit*>(u"DrawsBox"_s)->setText(u"5"_s);
         QTest::mouseClick(b.findChild<QPushButton*>(u"StartButton"_s), Qt::LeftButton);
