@@ -105,6 +105,14 @@ SchemeStore SanmaApp::schemeStore() const {
 BacktestWindow& SanmaApp::backtestWindow() {
     return created(backtest_, *this);
 }
+void SanmaApp::openBacktest(const QString& scheme) {
+    BacktestWindow& w = backtestWindow();
+    if (!scheme.isEmpty()) w.chooseScheme(scheme);
+    w.show();
+    w.raise();
+    w.activateWindow();
+}
+
 Form19& SanmaApp::form19() {
     return created(form19_, *this);
 }

@@ -60,6 +60,8 @@ public:
     SchemeStore schemeStore() const;
     // The scheme backtest window.
     BacktestWindow& backtestWindow();
+    // Shows the backtest window with a scheme chosen ("" keeps its choice).
+    void openBacktest(const QString& scheme);
 
     // Shows the main window and runs its start-up.
     void start();

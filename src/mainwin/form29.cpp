@@ -6,7 +6,6 @@
 #include "charts/trend/form14.h"
 #include "core/loaders.h"
 #include "core/text_number.h"
-#include "filters/backtest_window.h"
 #include "filters/digit_filters.h"
 #include "invest/form17.h"
 #include "mainwin/check_row.h"
@@ -155,8 +154,7 @@ void Form29::buildMenus() {
     };
     schemeAction(u"保存方案..."_s, u"MenuSaveScheme"_s, [this] { saveSchemeAsked(); });
     schemeAction(u"载入方案..."_s, u"MenuLoadScheme"_s, [this] { loadSchemeAsked(); });
-    schemeAction(u"方案回测..."_s, u"MenuBacktest"_s,
-                 [this] { showWindow(app_.backtestWindow()); });
+    schemeAction(u"方案回测..."_s, u"MenuBacktest"_s, [this] { app_.openBacktest({}); });
     action(u"使用说明"_s, u"MenuUsage"_s,
            [this] { app_.platform().message(UsageText, SanmaApp::titleAndVersion()); });
     action(u"青岚数阵软件"_s, u"MenuWebSoft"_s, [this] { openWeb(u"/soft1/index_soft.asp"_s); });
@@ -636,9 +634,7 @@ void Form29::loadSchemeAsked() {
     else
         dlg.exec();
     if (!toTest.isEmpty()) {
-        BacktestWindow& w = app_.backtestWindow();
-        w.chooseScheme(toTest);
-        showWindow(w);
+        app_.openBacktest(toTest);
         return;
     }
     if (dlg.result() != QDialog::Accepted || !list->currentItem()) return;

@@ -33,8 +33,10 @@ ChartFont& fontFor(double pt, bool bold) {
     const int px = std::max(1, int(std::lround(pt * 96.0 / 72.0)));
     const int key = px * 2 + (bold ? 1 : 0);
     if (ChartFont* f = made.value(key)) return *f;
+    // 宋体's Latin characters are all half an em wide, blanks included, and the charts'
+    // text offsets count on it: without 宋体, a face with the same widths stands in.
     QFont f(u"SimSun"_s);
-    f.setFamilies({u"SimSun"_s, u"Noto Sans CJK SC"_s, u"DejaVu Sans"_s});
+    f.setFamilies({u"SimSun"_s, u"Noto Sans Mono CJK SC"_s, u"DejaVu Sans Mono"_s});
     f.setPixelSize(px);
     f.setBold(bold);
     auto* cf = new ChartFont{f, QFontMetricsF(f), {}}; // kept for the life of the program
