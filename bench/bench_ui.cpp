@@ -131,9 +131,11 @@ void FrontBack(benchmark::State& st, Data data) {
     }
 }
 
-void TrendTab(benchmark::State& st, Data data, int tab) {
+// A tab of a window, chosen from its first tab (untimed).
+template <typename Window>
+void SwitchTab(benchmark::State& st, Data data, Window& (SanmaApp::*open)(), int tab) {
     Running r(data);
-    Form14& w = r.app->form14();
+    Window& w = (r.app.get()->*open)();
     w.show();
     settle();
     for (auto _ : st) {
@@ -176,21 +178,6 @@ void TrendMove(benchmark::State& st, Data data, int which) {
         settle();
         st.ResumeTiming();
         press(which);
-        settle();
-    }
-}
-
-void DistributionTab(benchmark::State& st, Data data, int tab) {
-    Running r(data);
-    Form27& w = r.app->form27();
-    w.show();
-    settle();
-    for (auto _ : st) {
-        st.PauseTiming();
-        w.tabs().setCurrentIndex(0);
-        settle();
-        st.ResumeTiming();
-        w.tabs().setCurrentIndex(tab);
         settle();
     }
 }
@@ -289,14 +276,15 @@ void registerAll() {
             openWindow(s, d, [](SanmaApp& a) -> QWidget& { return a.form17(); });
         });
         for (int t = 1; t <= 6; ++t)
-            reg("TrendTab" + std::to_string(t), [d, t](benchmark::State& s) { TrendTab(s, d, t); });
+            reg("TrendTab" + std::to_string(t),
+                [d, t](benchmark::State& s) { SwitchTab(s, d, &SanmaApp::form14, t); });
         const char* moves[] = {"Up", "Down", "Left", "Right"};
         for (int m = 0; m < 4; ++m)
             reg(std::string("TrendMove") + moves[m],
                 [d, m](benchmark::State& s) { TrendMove(s, d, m); });
         for (int t = 1; t <= 2; ++t)
             reg("DistributionTab" + std::to_string(t),
-                [d, t](benchmark::State& s) { DistributionTab(s, d, t); });
+                [d, t](benchmark::State& s) { SwitchTab(s, d, &SanmaApp::form27, t); });
         reg("SumTailAlarm", [d](benchmark::State& s) { SumTailAlarm(s, d); });
         reg("ManualUpdate", [d](benchmark::State& s) { ManualUpdate(s, d); });
     }

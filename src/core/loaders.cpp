@@ -82,7 +82,7 @@ LoadResult loadDrawLines(DrawState& s, const TextLines& lines, const QString& fi
     const bool wholeFile = info.lineLimit == 0; // 3D and P3 load every line, however many
     const int L = int(lines.size());
 
-    if (!wholeFile && !req.range && L > info.lineLimit) {
+    if (!wholeFile && !req.range && req.resetOverLimit && L > info.lineLimit) {
         const auto backup = resetOverlongFile(filePath, now);
         if (!backup) return {LoadOutcome::TooLongKept, {}};
         return {LoadOutcome::ResetForUpdate, *backup};

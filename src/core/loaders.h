@@ -18,6 +18,7 @@ struct LoadRequest {
     bool backThree = true;
     int analysisSpan = 200;          // AnalysisSpan: how many of the last lines are analysed
     std::optional<IssueRange> range; // the data window's range reload
+    bool resetOverLimit = true;      // false: a file over the line limit is read as it stands
 };
 
 enum class LoadOutcome {

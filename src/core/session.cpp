@@ -47,25 +47,23 @@ const QString SpanMessage =
     QStringLiteral("分析期数（总期数）必须是大于0的整数，请重新输入。当前数据保持不变。");
 } // namespace
 
-LoadResult Session::load() {
+LoadResult Session::run(const LoadRequest& r) {
     if (spanRefused(lottery_, span_)) {
         emit loadRefused(SpanMessage);
         return {LoadOutcome::SpanRefused, {}};
     }
-    const LoadResult r = loadDraws(state_, folder_, request());
-    if (r.outcome == LoadOutcome::ResetForUpdate) emit updateRequested();
-    if (r.outcome == LoadOutcome::Loaded) emit drawsLoaded();
-    return r;
+    const LoadResult result = loadDraws(state_, folder_, r);
+    if (result.outcome == LoadOutcome::ResetForUpdate) emit updateRequested();
+    if (result.outcome == LoadOutcome::Loaded) emit drawsLoaded();
+    return result;
+}
+
+LoadResult Session::load() {
+    return run(request());
 }
 
 LoadResult Session::loadRange(const IssueRange& range) {
-    if (spanRefused(lottery_, span_)) {
-        emit loadRefused(SpanMessage);
-        return {LoadOutcome::SpanRefused, {}};
-    }
     LoadRequest r = request(); // the selected lottery's file, by its own rules
     r.range = range;
-    const LoadResult result = loadDraws(state_, folder_, r);
-    if (result.outcome == LoadOutcome::Loaded) emit drawsLoaded();
-    return result;
+    return run(r);
 }

@@ -65,6 +65,7 @@ signals:
 
 private:
     LoadRequest request() const;
+    LoadResult run(const LoadRequest& r);
 
     DrawState& state_;
     DataFolder folder_;

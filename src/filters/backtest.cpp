@@ -24,13 +24,8 @@ DrawState loadWholeHistory(const DataFolder& folder, LotteryKind kind, bool back
     r.kind = kind;
     r.backThree = backThree;
     r.analysisSpan = std::numeric_limits<int>::max(); // every line: bounded by the file
-    // A file over the line limit is not reset for a backtest: it is read as it stands.
-    const QString path = folder.dataFile(kind);
-    const TextLines lines = TextLines::read(path);
-    if (lotteryInfo(kind).lineLimit > 0 && lines.size() > lotteryInfo(kind).lineLimit) {
-        r.range = IssueRange{QString(), QString(QChar(0xFFFF))}; // no reset for a range
-    }
-    loadDrawLines(s, lines, path, r, QDateTime::currentDateTime());
+    r.resetOverLimit = false; // a backtest reads the file, it never resets it
+    loadDraws(s, folder, r);
     return s;
 }
 
@@ -61,6 +56,13 @@ double atLeastProbability(const std::vector<double>& p, int k) {
     for (std::size_t j = std::size_t(k); j < dist.size(); ++j)
         tail += dist[j];
     return std::min(1.0, tail);
+}
+
+QString backtestProblem(int draws, const DrawState& history, LotteryKind kind) {
+    if (draws < 10) return u"回测期数至少为10期。"_s;
+    if (history.DrawCount < 11)
+        return u"%1的开奖数据不足，无法回测。"_s.arg(lotteryInfo(kind).name);
+    return {};
 }
 
 Backtest::Backtest(Scheme scheme, DrawState history, const BacktestRequest& request)
@@ -165,8 +167,7 @@ QStringList summaryLines(const Backtest& b) {
     };
 }
 
-namespace {
-QStringList rowFields(const BacktestRow& r) {
+QStringList backtestRowTexts(const BacktestRow& r) {
     return {r.issue,
             r.draw.text(),
             QString::number(r.kept),
@@ -175,6 +176,8 @@ QStringList rowFields(const BacktestRow& r) {
             QString::number(r.cost, 'f', 0),
             QString::number(r.prize, 'f', 0)};
 }
+
+namespace {
 const QStringList Headers = {u"期号"_s, u"开奖号码"_s, u"保留注数"_s, u"直选"_s,
                              u"组选"_s, u"投入"_s,     u"奖金"_s};
 QString csvField(const QString& f) {
@@ -189,7 +192,7 @@ QByteArray backtestCsv(const Backtest& b) {
     QString out = Headers.join(u',') + u"\r\n"_s;
     for (const BacktestRow& r : b.rows()) {
         QStringList f;
-        for (const QString& x : rowFields(r))
+        for (const QString& x : backtestRowTexts(r))
             f << csvField(x);
         out += f.join(u',') + u"\r\n"_s;
     }
@@ -211,7 +214,7 @@ bool backtestXlsx(const Backtest& b, const QString& path, QString* error) {
         worksheet_write_string(ws, 0, lxw_col_t(c), Headers[c].toUtf8().constData(), nullptr);
     lxw_row_t row = 1;
     for (const BacktestRow& r : b.rows()) {
-        const QStringList f = rowFields(r);
+        const QStringList f = backtestRowTexts(r);
         worksheet_write_string(ws, row, 0, f[0].toUtf8().constData(), nullptr);
         worksheet_write_string(ws, row, 1, f[1].toUtf8().constData(), nullptr);
         worksheet_write_number(ws, row, 2, r.kept, nullptr);

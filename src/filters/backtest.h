@@ -75,6 +75,13 @@ private:
     std::vector<BacktestRow> rows_;
 };
 
+// Why a backtest of the last `draws` draws cannot run on this history ("" when it can):
+// fewer than 10 draws asked, or too few draws stored.
+QString backtestProblem(int draws, const DrawState& history, LotteryKind kind);
+
+// One tested draw as the table shows it: issue, draw, kept, 直选, 组选, cost, prize.
+QStringList backtestRowTexts(const BacktestRow& r);
+
 // P(X >= k) for X the number of successes of independent trials with chances p.
 double atLeastProbability(const std::vector<double>& p, int k);
 // The chance that a random set of `kept` of the 1000 numbers holds one of `m` given numbers.

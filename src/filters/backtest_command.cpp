@@ -39,10 +39,6 @@ int runBacktestCommand(const QStringList& args, const AppConfig& config, QTextSt
     }
     bool ok = false;
     const int draws = drawsText.toInt(&ok);
-    if (!ok || draws < 10) {
-        err << u"回测期数“%1”无效：至少为10期"_s.arg(drawsText) << Qt::endl;
-        return 2;
-    }
     QString dir = config.schemeDir;
     if (dir.isEmpty())
         dir = QDir(DataFolder(config.dataDir).programFolder()).filePath(u"schemes"_s);
@@ -57,13 +53,13 @@ int runBacktestCommand(const QStringList& args, const AppConfig& config, QTextSt
     r.backThree = !args.contains(u"--front"_s);
     r.prizes = defaultPrizes(*kind);
     DrawState history = loadWholeHistory(DataFolder(config.dataDir), *kind, r.backThree);
-    if (history.DrawCount < 11) {
-        err << u"%1的开奖数据不足，无法回测"_s.arg(lotteryInfo(*kind).name) << Qt::endl;
+    r.draws = ok ? draws : -1;
+    if (const QString problem = backtestProblem(r.draws, history, *kind); !problem.isEmpty()) {
+        err << u"--draws %1：%2"_s.arg(drawsText, problem) << Qt::endl;
         return 2;
     }
-    r.draws = std::min(draws, history.DrawCount - 1);
     Backtest b(*scheme, std::move(history), r);
-    b.run(r.draws);
+    b.run(b.total());
     for (const QString& line : summaryLines(b))
         out << line << Qt::endl;
     int rc = 0;

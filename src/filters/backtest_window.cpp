@@ -173,19 +173,13 @@ void BacktestWindow::start() {
     r.prizes = defaultPrizes(r.kind);
     DrawState history = loadWholeHistory(app_.folder(), r.kind, r.backThree);
     // N from 10 to the whole file; a text that is not a number is no N.
-    const int typed = leadingInt(draws_->text());
-    if (typed < 10) {
-        p.message(u"回测期数至少为10期。"_s, windowTitle(), MsgButtons::Ok, MsgIcon::Warning);
+    r.draws = leadingInt(draws_->text());
+    if (const QString problem = backtestProblem(r.draws, history, r.kind); !problem.isEmpty()) {
+        p.message(problem, windowTitle(), MsgButtons::Ok, MsgIcon::Warning);
         return;
     }
-    if (history.DrawCount < 11) {
-        p.message(u"%1的开奖数据不足，无法回测。"_s.arg(lotteryInfo(r.kind).name), windowTitle(),
-                  MsgButtons::Ok, MsgIcon::Warning);
-        return;
-    }
-    r.draws = std::min(typed, history.DrawCount - 1);
-    draws_->setText(QString::number(r.draws));
     backtest_ = std::make_unique<Backtest>(*scheme, std::move(history), r);
+    draws_->setText(QString::number(backtest_->total())); // bounded by the file
     progress_->setValue(0);
     summary_->setText(u"正在回测……"_s);
     start_->setEnabled(false);
@@ -247,13 +241,8 @@ void BacktestWindow::showResult() {
     auto shown = std::make_shared<std::vector<BacktestRow>>(rows);
     g.setRowSource(1, int(rows.size()), [shown](int r, RowCells& c) {
         const BacktestRow& x = (*shown)[std::size_t(r - 1)];
-        c.text = {x.issue,
-                  x.draw.text(),
-                  QString::number(x.kept),
-                  x.straightHit ? u"中"_s : QString(),
-                  x.groupHit ? u"中"_s : QString(),
-                  QString::number(x.cost, 'f', 0),
-                  QString::number(x.prize, 'f', 0)};
+        const QStringList texts = backtestRowTexts(x);
+        c.text.assign(texts.begin(), texts.end());
         for (CellFormat& f : c.format)
             f.alignment = CellFormat::Centre;
         if (x.straightHit) c.format[3].fore = Color::rgb(220, 0, 0);

@@ -116,6 +116,14 @@ CandidateList replayScheme(const Scheme& s, const DrawState& history) {
     return list;
 }
 
+QStringList schemeDescription(const Scheme& s) {
+    QStringList lines;
+    lines << (s.startAll ? u"起始：单选全排列（1000注）"_s : u"起始：号码框中的号码"_s);
+    for (std::size_t i = 0; i < s.steps.size(); ++i)
+        lines << QString::number(i + 1) + u". "_s + stepText(s.steps[i]);
+    return lines;
+}
+
 QString SchemeStore::fileFor(const QString& name) const {
     QString base;
     for (QChar c : name.left(60)) {

@@ -34,6 +34,9 @@ CandidateList replayScheme(const Scheme& s, const DrawState& history);
 CandidateList applyStep(const CandidateList& list, const FilterStep& step,
                         const DrawState& history);
 
+// The scheme as lines for a person: where it starts, then each step.
+QStringList schemeDescription(const Scheme& s);
+
 // The scheme files of a folder (the per-user data location): one file per scheme, named
 // after it with everything but letters, digits and CJK characters replaced.
 class SchemeStore {

@@ -390,11 +390,15 @@ QWidget* Form29::buildIndicatorPanel() {
 
 // ---- behaviour -------------------------------------------------------------------------
 
+void Form29::recomputeSumTails(bool allTables) {
+    // The due tails come from the logic; a loaded sum-tail window refills its tables.
+    app_.state().RecommendedTails = dueSumTails(app_.state());
+    app_.session().sumTailsRecomputed(allTables);
+}
+
 void Form29::sumTailAlarm() {
-    DrawState& s = app_.state();
-    s.RecommendedTails = dueSumTails(s);
-    app_.session().sumTailsRecomputed(false); // a loaded sum-tail window refills "合尾"
-    const auto& due = s.RecommendedTails;
+    recomputeSumTails(false); // "合尾" only
+    const auto& due = app_.state().RecommendedTails;
     CheckRow* row = rows_.value(u"Check1"_s);
     for (int i = 0; i < 10; ++i)
         row->box(i)->setChecked(due[std::size_t(i)]);
@@ -406,10 +410,8 @@ void Form29::manualUpdate() {
     app_.platform().setSetting(u"sanma_ssc"_s, u"Startup"_s, u"time"_s,
                                QTime::currentTime().toString(u"HH:mm:ss"_s));
     csh();
-    // The sum-tail tables follow, without showing their window: a loaded window refills
-    // them (and sets the due tails); without one the due tails are computed alone.
-    if (!app_.form6Loaded()) app_.state().RecommendedTails = dueSumTails(app_.state());
-    app_.session().sumTailsRecomputed(true);
+    // The sum-tail tables follow, without showing their window.
+    recomputeSumTails(true);
 }
 
 void Form29::backgroundTick() {
@@ -602,11 +604,7 @@ void Form29::loadSchemeAsked() {
             steps->setPlainText(why);
             return;
         }
-        QStringList lines;
-        lines << (s->startAll ? u"起始：单选全排列（1000注）"_s : u"起始：号码框中的号码"_s);
-        for (std::size_t i = 0; i < s->steps.size(); ++i)
-            lines << QString::number(i + 1) + u". "_s + stepText(s->steps[i]);
-        steps->setPlainText(lines.join(u'\n'));
+        steps->setPlainText(schemeDescription(*s).join(u'\n'));
     };
     connect(list, &QListWidget::currentRowChanged, &dlg, showSteps);
     showSteps();

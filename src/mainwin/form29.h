@@ -104,6 +104,7 @@ private:
     void brokenGroupFilter();
     void showPanel(const PanelView& v);
     void runStep(const FilterStep& step, PassCaption caption, bool saveUndo = true);
+    void recomputeSumTails(bool allTables);
     static std::vector<int> checkedIndexes(std::span<const bool> boxes);
     void runDigitFilter(const DigitFilterDef& def);
     void runSumFilter();

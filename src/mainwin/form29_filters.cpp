@@ -390,15 +390,12 @@ std::vector<int> Form29::checkedIndexes(std::span<const bool> boxes) {
 }
 
 void Form29::runStep(const FilterStep& step, PassCaption caption, bool saveUndo) {
-    const int before = app_.state().Candidates.count();
     const CandidateList previous = app_.state().Candidates;
     const PanelView v = panel_.filterPass(numberBox_->toPlainText(), stepReadsBox(step),
                                           stepTest(step, app_.state()), caption, saveUndo);
     showPanel(v);
     // A scheme being recorded takes the step when it changed the list.
-    if (recording_ &&
-        (app_.state().Candidates.count() != before || !(app_.state().Candidates == previous)))
-        recording_->steps.push_back(step);
+    if (recording_ && !(app_.state().Candidates == previous)) recording_->steps.push_back(step);
 }
 
 void Form29::runDigitFilter(const DigitFilterDef& def) {

@@ -3,6 +3,7 @@
 // closing the data window) leaves every file byte-identical or exactly complete.
 
 #include "../common/fake_platform.h"
+#include "../common/files.h"
 #include "app/sanma_app.h"
 #include "charts/distribution/form27.h"
 #include "charts/trend/form14.h"
@@ -25,22 +26,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-void writeAll(const QString& path, const QByteArray& b) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(b);
-}
-// The content without its last n lines.
-QByteArray withoutLast(const QByteArray& content, int n) {
-    qsizetype end = content.size();
-    for (int i = 0; i <= n && end > 0; ++i)
-        end = content.lastIndexOf('\n', end - 1);
-    return content.left(end + 1);
-}
 // Every issue of a history file, in file order.
 QList<QByteArray> issues(const QByteArray& content) {
     QList<QByteArray> out;

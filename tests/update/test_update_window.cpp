@@ -3,6 +3,7 @@
 // updated through the real socket by clicking the real controls.
 
 #include "../common/fake_platform.h"
+#include "../common/files.h"
 #include "app/sanma_app.h"
 #include "draw_service.h"
 #include "mainwin/form29.h"
@@ -22,25 +23,6 @@
 #include <QTimer>
 
 using namespace Qt::StringLiterals;
-
-namespace {
-QByteArray readAll(const QString& path) {
-    QFile f(path);
-    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-void writeAll(const QString& path, const QByteArray& b) {
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(b);
-}
-// The content without its last n lines.
-QByteArray withoutLast(const QByteArray& content, int n) {
-    qsizetype end = content.size();
-    for (int i = 0; i <= n && end > 0; ++i)
-        end = content.lastIndexOf('\n', end - 1);
-    return content.left(end + 1);
-}
-} // namespace
 
 class TestUpdateWindow : public QObject {
     Q_OBJECT
