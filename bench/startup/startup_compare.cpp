@@ -9,6 +9,7 @@
 #include <QProcessEnvironment>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <sys/resource.h>
 #include <vector>
 
@@ -20,20 +21,31 @@ double childCpuMs() {
            (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
 }
 struct Run {
-    double wallMs, cpuMs;
+    double wallMs, cpuMs, paintedMs;
 };
+double monotonicNs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return double(t.tv_sec) * 1e9 + double(t.tv_nsec);
+}
 Run once(const QString& program, const QStringList& args) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    p.setProcessEnvironment(env);
     p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     const double cpu0 = childCpuMs();
     QElapsedTimer t;
     t.start();
+    env.insert(QStringLiteral("SANMA_STARTUP_T0"), QString::number(monotonicNs(), 'f', 0));
+    p.setProcessEnvironment(env);
     p.start(program, args);
     p.waitForFinished(60000);
-    return {double(t.nsecsElapsed()) / 1e6, childCpuMs() - cpu0};
+    const double wall = double(t.nsecsElapsed()) / 1e6;
+    // The program reports when its first paint ended; what follows is tear-down.
+    double painted = wall;
+    for (const QByteArray& line : p.readAllStandardOutput().split('\n'))
+        if (line.startsWith("painted_ms ")) painted = line.mid(11).toDouble();
+    return {wall, childCpuMs() - cpu0, painted};
 }
 double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -49,19 +61,24 @@ int main(int argc, char** argv) {
         return 2;
     }
     const int n = a.size() > 4 ? a[4].toInt() : 15;
-    std::vector<double> sw, sc, bw, bc;
+    std::vector<double> sw, sc, sp, bw, bc, bp;
     for (int i = 0; i < n; ++i) {
         const Run b = once(a[2], {});
         const Run s =
             once(a[1], {QStringLiteral("--data-dir"), a[3], QStringLiteral("--quit-after-start")});
         bw.push_back(b.wallMs);
         bc.push_back(b.cpuMs);
+        bp.push_back(b.paintedMs);
         sw.push_back(s.wallMs);
         sc.push_back(s.cpuMs);
+        sp.push_back(s.paintedMs);
     }
-    std::printf("%-12s %10s %10s\n", "", "wall ms", "cpu ms");
-    std::printf("%-12s %10.1f %10.1f\n", "bare window", median(bw), median(bc));
-    std::printf("%-12s %10.1f %10.1f\n", "sanma", median(sw), median(sc));
-    std::printf("%-12s %10.2f %10.2f\n", "ratio", median(sw) / median(bw), median(sc) / median(bc));
+    // "painted": from the start of the process to the end of its first paint, the start-up a
+    // user waits for; "wall" and "cpu" take in the whole run, tear-down included.
+    std::printf("%-12s %10s %10s %10s\n", "", "painted ms", "wall ms", "cpu ms");
+    std::printf("%-12s %10.1f %10.1f %10.1f\n", "bare window", median(bp), median(bw), median(bc));
+    std::printf("%-12s %10.1f %10.1f %10.1f\n", "sanma", median(sp), median(sw), median(sc));
+    std::printf("%-12s %10.2f %10.2f %10.2f\n", "ratio", median(sp) / median(bp),
+                median(sw) / median(bw), median(sc) / median(bc));
     return 0;
 }

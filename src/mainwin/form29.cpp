@@ -6,9 +6,10 @@
 #include "charts/trend/form14.h"
 #include "core/loaders.h"
 #include "core/text_number.h"
+#include "filters/broken_group.h"
 #include "filters/digit_filters.h"
 #include "invest/form17.h"
-#include "mainwin/check_row.h"
+#include "mainwin/filter_panel.h"
 #include "mainwin/form_buttons.h"
 #include "mainwin/indicators.h"
 #include "sumtail/form6.h"
@@ -72,7 +73,9 @@ Form29::Form29(SanmaApp& app) : QMainWindow(nullptr), app_(app), panel_(app.stat
     grid->addLayout(topRow, 0, 0, 1, 3);
 
     grid->addWidget(buildButtonColumn(), 1, 0, 2, 1);
-    grid->addWidget(buildFilterTabs(), 1, 1);
+    filters_ = new FilterPanel(app_.state());
+    connect(filters_, &FilterPanel::stepRequested, this, &Form29::runStep);
+    grid->addWidget(filters_, 1, 1);
     grid->addWidget(buildNumberPanel(), 2, 1);
     grid->addWidget(buildIndicatorPanel(), 1, 2, 2, 1);
     grid->setRowStretch(1, 0);
@@ -274,7 +277,7 @@ QWidget* Form29::buildButtonColumn() {
          [this] {
              单选全排列_Click();
              for (const QString& c : {u"胆  码"_s, u"跨   度"_s, u"二码合尾"_s})
-                 runDigitFilter(*findDigitFilter(c));
+                 filters_->runDigitFilter(*findDigitFilter(c));
          }},
         {u"合尾报警"_s, u"SumTailAlarmButton"_s, [this] { sumTailAlarm(); }},
     }};
@@ -399,9 +402,7 @@ void Form29::recomputeSumTails(bool allTables) {
 void Form29::sumTailAlarm() {
     recomputeSumTails(false); // "合尾" only
     const auto& due = app_.state().RecommendedTails;
-    CheckRow* row = rows_.value(u"Check1"_s);
-    for (int i = 0; i < 10; ++i)
-        row->box(i)->setChecked(due[std::size_t(i)]);
+    filters_->setPairTails(due);
     app_.platform().message(alarmText(due), SanmaApp::titleAndVersion());
 }
 
@@ -452,8 +453,6 @@ void Form29::onDrawsLoaded() {
 void Form29::csh() {
     const DrawState& s = app_.state();
     const LatestIndicators ind = computeIndicators(s);
-    lastIndicators_ = ind;
-    danRule_.clear();
     calcInput_->setText(ind.calculatorInput);
     latestCaption_->setText(ind.latestCaption);
     for (std::size_t i = 0; i < 5; ++i) {
@@ -461,23 +460,7 @@ void Form29::csh() {
         digital_[i]->display(ind.displays[i]);
     }
     Display();
-    rows_.value(u"Check1"_s)->setValue(ind.pairTailRow);
-    rows_.value(u"Check2"_s)->setValue(ind.spanRow);
-    rows_.value(u"Check3"_s)->setValue(ind.intersectRow);
-    rows_.value(u"Check4"_s)->setValue(ind.danRow);
-    rows_.value(u"Check5"_s)->setValue(ind.sumTailRow);
-    rows_.value(u"Check9"_s)->setValue(ind.htRow);
-    rows_.value(u"Check10"_s)->setValue(ind.tuRow);
-    rows_.value(u"Check11"_s)->setValue(ind.huRow);
-    QStringList sums;
-    for (int v = 0; v <= 27; ++v)
-        sums.append(QString::number(v));
-    for (QComboBox* c : {combo1_, combo2_}) {
-        c->clear();
-        c->addItems(sums);
-    }
-    combo1_->setCurrentIndex(ind.sumLow);
-    combo2_->setCurrentIndex(ind.sumHigh);
+    filters_->presetIndicators(ind);
     const auto setRatios = [](std::array<QLabel*, 5>& labels, const RatioTexts& t) {
         labels[0]->setText(t.oddEven);
         labels[1]->setText(t.bigSmall);
@@ -508,15 +491,26 @@ void Form29::calculate() {
 void Form29::showPanel(const PanelView& v) {
     numberBox_->setPlainText(v.box);
     numberFrame_->setTitle(v.caption);
-    statsLabel_->setText(candidateSummary(app_.state().Candidates));
+    filters_->showSummary(app_.state().Candidates);
 }
 
-void Form29::buildStatistics(QGridLayout* l) {
-    statsLabel_ = new QLabel(candidateSummary({}));
-    statsLabel_->setObjectName(u"StatisticsLabel"_s);
-    statsLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    l->addWidget(new QLabel(u"当前号码统计："_s), 0, 0, Qt::AlignTop);
-    l->addWidget(statsLabel_, 1, 0);
+void Form29::runStep(const FilterStep& step, PassCaption caption, bool saveUndo) {
+    if (step.kind == StepKind::RemoveLast && app_.session().analysisSpan() < step.n) {
+        // Not enough draws loaded: raise the span and reload before testing.
+        app_.session().setAnalysisSpan(step.n);
+        app_.session().load();
+    }
+    // The broken-group filter clears the calculator input when a candidate was tested.
+    const bool clearsCalculator = step.kind == StepKind::BrokenGroup &&
+                                  !definitionKeepsAll(filters_->brokenDefinition()) &&
+                                  !reloadFromBox(numberBox_->toPlainText()).entries.empty();
+    const CandidateList previous = app_.state().Candidates;
+    const PanelView v = panel_.filterPass(numberBox_->toPlainText(), stepReadsBox(step),
+                                          stepTest(step, app_.state()), caption, saveUndo);
+    showPanel(v);
+    // A scheme being recorded takes the step when it changed the list.
+    if (recording_ && !(app_.state().Candidates == previous)) recording_->steps.push_back(step);
+    if (clearsCalculator) calcInput_->clear();
 }
 
 void Form29::单选全排列_Click() {
@@ -577,7 +571,7 @@ void Form29::applyScheme(const Scheme& s) {
     numberBox_->setPlainText(numberListText(st.Candidates));
     numberFrame_->setTitle(u"方案 %1, "_s.arg(s.name) + u" 共"_s +
                            QString::number(st.Candidates.count()) + u"注"_s);
-    statsLabel_->setText(candidateSummary(st.Candidates));
+    filters_->showSummary(st.Candidates);
     recording_ = s; // further filters extend the applied scheme
 }
 
@@ -700,6 +694,15 @@ void Form29::showAbout() {
     connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     l->addWidget(buttons);
     dlg.exec();
+}
+
+void Form29::paintEvent(QPaintEvent* e) {
+    QMainWindow::paintEvent(e);
+    // The filter pages out of sight are built once the window has been painted.
+    if (!pagesScheduled_) {
+        pagesScheduled_ = true;
+        QTimer::singleShot(0, filters_, &FilterPanel::buildAllPages);
+    }
 }
 
 void Form29::closeEvent(QCloseEvent* e) {

@@ -8,13 +8,11 @@
 #include "mainwin/indicators.h"
 
 #include <QMainWindow>
-#include <QMap>
 #include <array>
 #include <optional>
-#include <span>
 
 class SanmaApp;
-class CheckRow;
+class FilterPanel;
 class GridView;
 class QCheckBox;
 class QComboBox;
@@ -29,7 +27,6 @@ class QRadioButton;
 class QTabWidget;
 class QTimer;
 class QGridLayout;
-struct DigitFilterDef;
 
 class Form29 : public QMainWindow {
     Q_OBJECT
@@ -63,8 +60,7 @@ public:
     // Public entry points other windows call.
     void 单选全排列_Click();
     void 更新_Click();
-    // The broken-group test of the definition box and the "断" boxes for one candidate.
-    bool duanzu(const QString& candidate) const;
+    FilterPanel& filterPanel() const { return *filters_; }
 
     // Filter schemes: the steps recorded since "单选全排列" (or a reload of the box), saving
     // them under a name, and replaying a saved one on the current draws.
@@ -79,6 +75,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* e) override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     void onDrawsLoaded();
@@ -88,26 +85,11 @@ private:
     QWidget* buildUpdateFrame();
     QWidget* buildLatestPanel();
     QWidget* buildButtonColumn();
-    QWidget* buildFilterTabs();
     QWidget* buildNumberPanel();
     QWidget* buildIndicatorPanel();
-    QPushButton* filterButton(const DigitFilterDef& def);
-    void buildRecommendRow(QGridLayout* l);
-    void buildCountRows(QGridLayout* l);
-    void buildPatternFrames(QGridLayout* l);
-    void buildPairTable(QGridLayout* l);
-    void buildHistoryRows(QGridLayout* l);
-    void buildStatistics(QGridLayout* l);
-    void removeLastDraws();
-    void pyramidKill(int button);
-    void danGroupFilter(int index);
-    void brokenGroupFilter();
     void showPanel(const PanelView& v);
-    void runStep(const FilterStep& step, PassCaption caption, bool saveUndo = true);
+    void runStep(const FilterStep& step, PassCaption caption, bool saveUndo);
     void recomputeSumTails(bool allTables);
-    static std::vector<int> checkedIndexes(std::span<const bool> boxes);
-    void runDigitFilter(const DigitFilterDef& def);
-    void runSumFilter();
     void calculate();
     void openWeb(const QString& path);
     void showAbout();
@@ -130,25 +112,10 @@ private:
     QLineEdit* calcH_ = nullptr;
     QLineEdit* calcT_ = nullptr;
     QLineEdit* calcU_ = nullptr;
-    QTabWidget* filterTabs_ = nullptr;
-    QMap<QString, CheckRow*> rows_;
-    QComboBox* combo1_ = nullptr;
-    QComboBox* combo2_ = nullptr;
-    QComboBox* combo3_ = nullptr;
-    std::array<QComboBox*, 3> combo8_{};
-    std::array<QCheckBox*, 223> patternBoxes_{};
-    std::array<QCheckBox*, 100> pairBoxes_{};
-    QLineEdit* text5_ = nullptr;
-    QLabel* label7_ = nullptr;
-    std::array<QLineEdit*, 2> text24_{};
-    QPlainTextEdit* text26_ = nullptr;
-    CheckRow* brokenCounts_ = nullptr;
-    QLabel* statsLabel_ = nullptr;
+    FilterPanel* filters_ = nullptr;
+    bool pagesScheduled_ = false;
     QTimer* backgroundTimer_ = nullptr;
     QGroupBox* numberFrame_ = nullptr;
     QPlainTextEdit* numberBox_ = nullptr;
     std::optional<Scheme> recording_;
-    LatestIndicators lastIndicators_;
-    QString danRule_;       // the recommendation last put into "胆  码" (Check4)
-    DigitRow danRuleRow_{}; // and the row it gave
 };

@@ -4,6 +4,7 @@
 
 #include "app/sanma_app.h"
 #include "fake_platform.h"
+#include "mainwin/filter_panel.h"
 #include "mainwin/form29.h"
 
 #include <QDir>
@@ -33,5 +34,7 @@ struct AppFixture {
         app = std::make_unique<SanmaApp>(c, platform);
         app->start();
         app->form29().backgroundTimer()->stop(); // no background checks during a test
+        // The filter pages the window builds after its first paint, at once: the tests read them.
+        app->form29().filterPanel().buildAllPages();
     }
 };

@@ -8,6 +8,7 @@
 #include "filters/backtest_window.h"
 #include "invest/form17.h"
 #include "mainwin/check_row.h"
+#include "mainwin/filter_panel.h"
 #include "mainwin/form29.h"
 #include "platform/translations.h"
 #include "sumtail/form6.h"
@@ -87,9 +88,36 @@ private slots:
         app_ = std::make_unique<SanmaApp>(c, platform_);
         app_->start();
         app_->form29().backgroundTimer()->stop();
+        // The filter pages the window builds after its first paint, at once: the tests read them.
+        app_->form29().filterPanel().buildAllPages();
         QVERIFY(QTest::qWaitForWindowExposed(&w()));
     }
     void cleanup() { app_.reset(); }
+
+    // The filter pages out of sight are built after the first paint, by themselves, and take
+    // the presets of the latest draws that were set before they existed.
+    void filterPagesAfterFirstPaint() {
+        const AppConfig c = app_->config();
+        app_.reset();
+        app_ = std::make_unique<SanmaApp>(c, platform_);
+        app_->start();
+        app_->form29().backgroundTimer()->stop();
+        QVERIFY(!w().filterPanel().allPagesBuilt());
+        QVERIFY(!w().findChild<QComboBox*>(u"Combo1"_s));
+        QVERIFY(w().findChild<QCheckBox*>(u"Check6_0"_s)); // the page in front is there
+        QVERIFY(QTest::qWaitForWindowExposed(&w()));
+        QTRY_VERIFY(w().filterPanel().allPagesBuilt());
+        const LatestIndicators ind = computeIndicators(app_->state());
+        QVERIFY(w().findChild<CheckRow*>(u"Check9"_s)->value() == ind.htRow);
+        QVERIFY(w().findChild<CheckRow*>(u"Check4"_s)->value() == ind.danRow);
+        QVERIFY(w().findChild<CheckRow*>(u"Check1"_s)->value() == ind.pairTailRow);
+        QCOMPARE(w().findChild<QComboBox*>(u"Combo1"_s)->currentIndex(), ind.sumLow);
+        QCOMPARE(w().findChild<QComboBox*>(u"Combo2"_s)->currentIndex(), ind.sumHigh);
+        // A reload presets the rows that now exist.
+        click(u"Lottery_3D"_s);
+        const LatestIndicators ind3d = computeIndicators(app_->state());
+        QVERIFY(w().findChild<CheckRow*>(u"Check9"_s)->value() == ind3d.htRow);
+    }
 
     void startUpState() {
         QCOMPARE(w().windowTitle(), u"青岚数阵三码通析1.1.4"_s);

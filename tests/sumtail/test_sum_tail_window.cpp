@@ -5,6 +5,7 @@
 #include "app/sanma_app.h"
 #include "draw_service.h"
 #include "mainwin/check_row.h"
+#include "mainwin/filter_panel.h"
 #include "mainwin/form29.h"
 #include "sumtail/form6.h"
 #include "surfaces/qt_grid.h"
@@ -66,6 +67,8 @@ private slots:
         app_ = std::make_unique<SanmaApp>(c, platform_);
         app_->start();
         app_->form29().backgroundTimer()->stop(); // ticks are driven by hand here
+        // The filter pages the window builds after its first paint, at once: the tests read them.
+        app_->form29().filterPanel().buildAllPages();
         platform_.messages.clear();
     }
     void cleanup() {

@@ -1,0 +1,577 @@
+// The filter panel: its pages, rows and buttons, and the step each filter button asks for
+// (the tests themselves live in the filters folder).
+
+#include "mainwin/filter_panel.h"
+
+#include "core/draw_state.h"
+#include "core/text_number.h"
+#include "filters/broken_group.h"
+#include "filters/digit_filters.h"
+#include "filters/history_filters.h"
+#include "filters/pattern_filters.h"
+#include "mainwin/check_row.h"
+#include "mainwin/form_buttons.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+// The pages in tab order: what leads a page, before its digit-filter rows, and what follows.
+struct FilterPanel::PageDef {
+    QString tab;
+    void (FilterPanel::*lead)(QGridLayout*);
+    void (FilterPanel::*extras)(QGridLayout*);
+};
+
+FilterPanel::FilterPanel(const DrawState& state, QWidget* parent)
+    : QTabWidget(parent), state_(state) {
+    setObjectName(u"FilterTabs"_s);
+    for (const PageDef& def : pageDefs()) {
+        auto* page = new QWidget;
+        page->setObjectName(u"Tab_"_s + def.tab);
+        auto* l = new QGridLayout(page);
+        l->setVerticalSpacing(3);
+        pages_.push_back({def.tab, l, false});
+        addTab(page, def.tab);
+    }
+    buildPage(pages_.front());
+    // A page that is shown is complete; building the rest at once keeps one rule.
+    connect(this, &QTabWidget::currentChanged, this, &FilterPanel::buildAllPages);
+}
+
+FilterPanel::~FilterPanel() = default;
+
+void FilterPanel::buildAllPages() {
+    for (Page& p : pages_)
+        if (!p.built) buildPage(p);
+}
+
+bool FilterPanel::allPagesBuilt() const {
+    return std::all_of(pages_.begin(), pages_.end(), [](const Page& p) { return p.built; });
+}
+
+void FilterPanel::buildPage(Page& page) {
+    page.built = true;
+    const PageDef& def = pageDefs()[std::size_t(&page - pages_.data())];
+    QGridLayout* l = page.layout;
+    if (def.lead) (this->*def.lead)(l);
+    buildDigitRows(page.tab, l);
+    if (def.extras) (this->*def.extras)(l);
+    // Rows keep their natural height; the space left over goes below them.
+    l->setRowStretch(l->rowCount(), 1);
+    l->setColumnStretch(l->columnCount(), 1);
+    applyPresets();
+}
+
+// ---- the pages -------------------------------------------------------------------------
+
+QPushButton* FilterPanel::filterButton(const DigitFilterDef& def) {
+    auto* b = namedButton(def.caption, u"Button_"_s + def.row);
+    b->setMinimumWidth(96);
+    connect(b, &QPushButton::clicked, this, [this, &def] { runDigitFilter(def); });
+    return b;
+}
+
+void FilterPanel::buildDigitRows(const QString& tab, QGridLayout* l) {
+    for (const DigitFilterDef& def : digitFilters()) {
+        if (def.tab != tab) continue;
+        const int r = l->rowCount();
+        auto* row = new CheckRow(def.row);
+        rows_.insert(def.row, row);
+        QPushButton* b = filterButton(def);
+        if (def.row == u"Check3"_s) b->setToolTip(u"上期和尾落号"_s);
+        l->addWidget(b, r, 0);
+        l->addWidget(row, r, 1);
+        if (def.row == u"Check1"_s) {
+            auto* clear = namedButton(u"清空"_s, u"ClearCheck1"_s);
+            connect(clear, &QPushButton::clicked, row, [row] { row->setAll(false); });
+            l->addWidget(clear, r, 2);
+        }
+        if (def.row == u"Check30"_s) {
+            auto* all = namedButton(u"全"_s, u"AllCheck30"_s);
+            auto* none = namedButton(u"清"_s, u"ClearCheck30"_s);
+            connect(all, &QPushButton::clicked, row, [row] { row->setAll(true); });
+            connect(none, &QPushButton::clicked, row, [row] { row->setAll(false); });
+            all->setMaximumWidth(32);
+            none->setMaximumWidth(32);
+            auto* pair = new QHBoxLayout;
+            pair->addWidget(all);
+            pair->addWidget(none);
+            l->addLayout(pair, r, 2);
+        }
+    }
+}
+
+void FilterPanel::buildPositionButtons(QGridLayout* l) {
+    auto* all = namedButton(u"全选"_s, u"SelectAllPositions"_s);
+    auto* none = namedButton(u"全清"_s, u"ClearAllPositions"_s);
+    const auto setPositions = [this](bool on) {
+        for (const QString& n : {u"Check6"_s, u"Check7"_s, u"Check8"_s})
+            rows_.value(n)->setAll(on);
+    };
+    connect(all, &QPushButton::clicked, this, [setPositions] { setPositions(true); });
+    connect(none, &QPushButton::clicked, this, [setPositions] { setPositions(false); });
+    auto* bl = new QHBoxLayout;
+    bl->addWidget(all);
+    bl->addWidget(none);
+    bl->addStretch();
+    l->addLayout(bl, l->rowCount(), 1);
+}
+
+void FilterPanel::buildSumRange(QGridLayout* l) {
+    auto* b = namedButton(u"和值"_s, u"Button_Sum"_s);
+    connect(b, &QPushButton::clicked, this, &FilterPanel::runSumFilter);
+    QStringList sums;
+    for (int v = 0; v <= 27; ++v)
+        sums.append(QString::number(v));
+    combo1_ = new QComboBox;
+    combo1_->setObjectName(u"Combo1"_s);
+    combo2_ = new QComboBox;
+    combo2_->setObjectName(u"Combo2"_s);
+    for (QComboBox* c : {combo1_, combo2_}) {
+        c->setEditable(true);
+        c->addItems(sums);
+    }
+    auto* range = new QHBoxLayout;
+    range->addWidget(combo1_);
+    range->addWidget(new QLabel(u"至"_s));
+    range->addWidget(combo2_);
+    range->addStretch();
+    l->addWidget(b, 0, 0);
+    l->addLayout(range, 0, 1);
+}
+
+void FilterPanel::buildRecommendRow(QGridLayout* l) {
+    combo3_ = new QComboBox;
+    combo3_->setObjectName(u"Combo3"_s);
+    combo3_->addItems({u"老周三胆"_s, u"数阵毒胆"_s, u"数阵双胆"_s, u"数阵三胆"_s});
+    connect(combo3_, &QComboBox::activated, this, [this] {
+        // The row now holds a recommendation of the history: a step run on it records that.
+        danRule_ = combo3_->currentText();
+        danRuleRow_ = recommendedDan(state_, danRule_);
+        rows_.value(u"Check4"_s)->setValue(danRuleRow_);
+    });
+    auto* row = new QHBoxLayout;
+    row->addWidget(new QLabel(u"推荐胆码："_s));
+    row->addWidget(combo3_);
+    row->addStretch();
+    l->addLayout(row, l->rowCount(), 1);
+}
+
+void FilterPanel::buildCountRows(QGridLayout* l) {
+    const std::array<std::pair<QString, QString>, 6> defs = {{
+        {u"奇数个数"_s, u"Check13"_s},
+        {u"大数个数"_s, u"Check14"_s},
+        {u"质数个数"_s, u"Check15"_s},
+        {u"0路个数"_s, u"Check16"_s},
+        {u"1路个数"_s, u"Check17"_s},
+        {u"2路个数"_s, u"Check18"_s},
+    }};
+    for (const auto& [caption, name] : defs) {
+        const int r = l->rowCount();
+        auto* row = new CheckRow(name, 4);
+        rows_.insert(name, row);
+        auto* b = namedButton(caption, u"Button_"_s + name);
+        connect(b, &QPushButton::clicked, this, [this, row, name = name] {
+            FilterStep step;
+            step.kind = StepKind::Count;
+            step.row = name;
+            step.values = checkedIndexes(row->values<4>());
+            request(step, PassCaption::CommaBlank);
+        });
+        l->addWidget(b, r, 0);
+        l->addWidget(row, r, 1);
+    }
+}
+
+namespace {
+// A column of buttons from a table, each clicked through its action.
+QVBoxLayout* buttonColumn(std::span<const ButtonDef> defs, QObject* context) {
+    auto* buttons = new QVBoxLayout;
+    for (const ButtonDef& def : defs) {
+        auto* b = namedButton(def.caption, def.name);
+        buttons->addWidget(b);
+        QObject::connect(b, &QPushButton::clicked, context, def.action);
+    }
+    buttons->addStretch();
+    return buttons;
+}
+
+// The indexes of the boxes that are checked, for a step's values.
+template <std::size_t N> std::vector<int> checkedBoxes(const std::array<QCheckBox*, N>& boxes) {
+    std::vector<int> v;
+    for (std::size_t i = 0; i < N; ++i)
+        if (boxes[i] && boxes[i]->isChecked()) v.push_back(int(i));
+    return v;
+}
+
+template <std::size_t N> void checkAll(const std::array<QCheckBox*, N>& boxes, bool on) {
+    for (QCheckBox* b : boxes)
+        if (b) b->setChecked(on);
+}
+} // namespace
+
+void FilterPanel::buildPatternFrames(QGridLayout* l) {
+    auto* frame = new QGroupBox(u"012路"_s);
+    frame->setObjectName(u"ResidueFrame"_s);
+    auto* fl = new QGridLayout(frame);
+    fl->setVerticalSpacing(0);
+    const auto patterns = residuePatterns();
+    for (std::size_t i = 0; i < patterns.size(); ++i) {
+        const int p = patterns[i];
+        auto* b = new QCheckBox(QString::number(p).rightJustified(3, u'0'));
+        b->setObjectName(u"Check19_"_s + QString::number(p));
+        patternBoxes_[std::size_t(p)] = b;
+        fl->addWidget(b, int(i % 9), int(i / 9));
+    }
+    const auto patternPass = [this](bool keep) {
+        FilterStep step;
+        step.kind = StepKind::Residue;
+        step.keep = keep;
+        step.values = checkedBoxes(patternBoxes_);
+        request(step, PassCaption::Comma);
+    };
+    const std::array<ButtonDef, 4> defs = {{
+        {u"全选"_s, u"ResidueAll"_s, [this] { checkAll(patternBoxes_, true); }},
+        {u"全清"_s, u"ResidueClear"_s, [this] { checkAll(patternBoxes_, false); }},
+        {u"保留"_s, u"ResidueKeep"_s, [patternPass] { patternPass(true); }},
+        {u"除去"_s, u"ResidueRemove"_s, [patternPass] { patternPass(false); }},
+    }};
+    fl->addLayout(buttonColumn(defs, this), 0, 3, 9, 1);
+    l->addWidget(frame, 0, 0);
+    buildFormFrame(l);
+}
+
+void FilterPanel::buildFormFrame(QGridLayout* l) {
+    auto* form = new QGroupBox(u"形态过滤"_s);
+    form->setObjectName(u"FormFrame"_s);
+    auto* ffl = new QGridLayout(form);
+    const QStringList positions = {u"百位"_s, u"十位"_s, u"个位"_s};
+    for (int i = 0; i < 3; ++i) {
+        auto* c = new QComboBox;
+        c->setObjectName(u"Combo8_"_s + QString::number(i));
+        c->setEditable(true);
+        for (const QString& item : formItems())
+            c->addItem(item);
+        c->setCurrentText(u"奇"_s);
+        combo8_[std::size_t(i)] = c;
+        ffl->addWidget(new QLabel(positions[i]), i, 0);
+        ffl->addWidget(c, i, 1);
+    }
+    const auto formPass = [this](bool keep) {
+        FilterStep step;
+        step.kind = StepKind::Form;
+        step.keep = keep;
+        step.forms = {combo8_[0]->currentText(), combo8_[1]->currentText(),
+                      combo8_[2]->currentText()};
+        request(step, PassCaption::Comma);
+    };
+    auto* keep = namedButton(u"保留"_s, u"FormKeep"_s);
+    auto* remove = namedButton(u"除去"_s, u"FormRemove"_s);
+    auto* autoRemove = namedButton(u"自动除去垃圾形态"_s, u"FormAutoRemove"_s);
+    autoRemove->setEnabled(false); // the button has no action
+    connect(keep, &QPushButton::clicked, this, [formPass] { formPass(true); });
+    connect(remove, &QPushButton::clicked, this, [formPass] { formPass(false); });
+    ffl->addWidget(keep, 3, 0);
+    ffl->addWidget(remove, 3, 1);
+    ffl->addWidget(autoRemove, 4, 0, 1, 2);
+    ffl->setRowStretch(5, 1);
+    l->addWidget(form, 0, 1, Qt::AlignTop);
+}
+
+void FilterPanel::buildPairTable(QGridLayout* l) {
+    auto* table = new QGridLayout;
+    table->setVerticalSpacing(0);
+    for (int tail = 0; tail < 10; ++tail) {
+        auto* head = new QLabel(QString::number(tail));
+        head->setObjectName(u"PairHeading_"_s + QString::number(tail));
+        head->setAlignment(Qt::AlignCenter);
+        head->setStyleSheet(u"color: rgb(255,0,0); font-weight: bold;"_s);
+        table->addWidget(head, 0, tail);
+        int count = 0;
+        const auto column = pairColumn(tail, &count);
+        for (int i = 0; i < count; ++i) {
+            const int pair = column[std::size_t(i)];
+            auto* b = new QCheckBox(QString::number(pair).rightJustified(2, u'0'));
+            b->setObjectName(u"Check12_"_s + QString::number(pair));
+            pairBoxes_[std::size_t(pair)] = b;
+            table->addWidget(b, i + 1, tail);
+        }
+    }
+    const auto pairPass = [this](bool keep) {
+        FilterStep step;
+        step.kind = StepKind::Pair;
+        step.keep = keep;
+        step.values = checkedBoxes(pairBoxes_);
+        request(step, PassCaption::Comma);
+    };
+    auto* buttons = new QHBoxLayout;
+    const std::array<ButtonDef, 4> defs = {{
+        {u"全清"_s, u"PairClear"_s, [this] { checkAll(pairBoxes_, false); }},
+        {u"全选"_s, u"PairAll"_s, [this] { checkAll(pairBoxes_, true); }},
+        {u"保留"_s, u"PairKeep"_s, [pairPass] { pairPass(true); }},
+        {u"除去"_s, u"PairRemove"_s, [pairPass] { pairPass(false); }},
+    }};
+    for (const ButtonDef& def : defs) {
+        auto* b = namedButton(def.caption, def.name);
+        buttons->addWidget(b);
+        connect(b, &QPushButton::clicked, this, def.action);
+    }
+    buttons->addStretch();
+    l->addLayout(table, 0, 0);
+    l->addLayout(buttons, 1, 0);
+}
+
+void FilterPanel::buildDiffClearButton(QGridLayout* l) {
+    auto* clear = namedButton(u"清空"_s, u"ClearCheck21to27"_s);
+    clear->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    connect(clear, &QPushButton::clicked, this, [this] {
+        for (int i = 21; i <= 27; ++i)
+            rows_.value(u"Check"_s + QString::number(i))->setAll(false);
+    });
+    l->addWidget(clear, 0, 2, l->rowCount(), 1);
+}
+
+void FilterPanel::buildHistoryRows(QGridLayout* l) {
+    int r = l->rowCount();
+    // Remove the last N draws.
+    {
+        text5_ = new QLineEdit(u"5"_s);
+        text5_->setObjectName(u"Text5"_s);
+        text5_->setMaximumWidth(40);
+        auto* remove = namedButton(u"除去"_s, u"RemoveLastDraws"_s);
+        connect(remove, &QPushButton::clicked, this, &FilterPanel::removeLastDraws);
+        auto* row = new QHBoxLayout;
+        row->addWidget(text5_);
+        row->addWidget(new QLabel(u"期历史开奖号码"_s));
+        row->addStretch();
+        l->addWidget(remove, r, 0);
+        l->addLayout(row, r++, 1);
+    }
+    // The pyramid kills.
+    {
+        auto* row = new QHBoxLayout;
+        for (int i = 1; i <= 3; ++i) {
+            auto* b = namedButton(u"金字塔"_s + QString::number(i) + u"杀号"_s,
+                                  u"Pyramid"_s + QString::number(i));
+            connect(b, &QPushButton::clicked, this, [this, i] { pyramidKill(i); });
+            row->addWidget(b);
+        }
+        label7_ = new QLabel;
+        label7_->setObjectName(u"Label7"_s);
+        label7_->setMinimumWidth(90);
+        row->addWidget(label7_);
+        row->addStretch();
+        l->addLayout(row, r++, 0, 1, 2);
+    }
+    // The dan groups.
+    for (int i = 0; i < 2; ++i) {
+        auto* text = new QLineEdit;
+        text->setObjectName(u"Text24_"_s + QString::number(i));
+        if (i == 0) text->setToolTip(u"格式:123456789"_s);
+        text->setMaximumWidth(110);
+        text24_[std::size_t(i)] = text;
+        const QString rowName = i == 0 ? u"Check28"_s : u"Check29"_s;
+        auto* row = new CheckRow(rowName, 4);
+        rows_.insert(rowName, row);
+        auto* b = namedButton(u"胆组过滤"_s + QString::number(i + 1),
+                              u"DanGroup"_s + QString::number(i + 1));
+        connect(b, &QPushButton::clicked, this, [this, i] { danGroupFilter(i); });
+        auto* line = new QHBoxLayout;
+        line->addWidget(text);
+        line->addWidget(row);
+        line->addStretch();
+        l->addWidget(b, r, 0);
+        l->addLayout(line, r++, 1);
+    }
+    buildBrokenGroupRow(l, r);
+}
+
+void FilterPanel::buildBrokenGroupRow(QGridLayout* l, int r) {
+    auto* b = namedButton(u"断组过滤"_s, u"BrokenGroupFilter"_s);
+    connect(b, &QPushButton::clicked, this, &FilterPanel::brokenGroupFilter);
+    text26_ = new QPlainTextEdit;
+    text26_->setObjectName(u"Text26"_s);
+    text26_->setFixedSize(150, 46);
+    text26_->setTabChangesFocus(true);
+    auto* counts = new CheckRow(u"Check17"_s, 4, 4, {u"断0"_s, u"断1"_s, u"断2"_s, u"断3"_s});
+    counts->box(1)->setChecked(true);
+    counts->box(2)->setChecked(true);
+    brokenCounts_ = counts;
+    auto* recommend = namedButton(u"推荐"_s, u"BrokenGroupRecommend"_s);
+    connect(recommend, &QPushButton::clicked, this,
+            [this] { text26_->setPlainText(latestBrokenDefinition()); });
+    auto* line = new QHBoxLayout;
+    line->addWidget(text26_);
+    line->addWidget(counts);
+    line->addWidget(recommend);
+    line->addStretch();
+    l->addWidget(b, r, 0);
+    l->addLayout(line, r, 1);
+}
+
+void FilterPanel::buildStatistics(QGridLayout* l) {
+    statsLabel_ = new QLabel(summary_.isEmpty() ? candidateSummary({}) : summary_);
+    statsLabel_->setObjectName(u"StatisticsLabel"_s);
+    statsLabel_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    l->addWidget(new QLabel(u"当前号码统计："_s), 0, 0, Qt::AlignTop);
+    l->addWidget(statsLabel_, 1, 0);
+}
+
+std::span<const FilterPanel::PageDef> FilterPanel::pageDefs() {
+    static const std::array<PageDef, 8> defs = {{
+        {u"定位"_s, nullptr, &FilterPanel::buildPositionButtons},
+        {u"条件1"_s, nullptr, &FilterPanel::buildRecommendRow},
+        {u"条件2"_s, &FilterPanel::buildSumRange, &FilterPanel::buildCountRows},
+        {u"合尾"_s, nullptr, &FilterPanel::buildPairTable},
+        {u"统计"_s, nullptr, &FilterPanel::buildStatistics},
+        {u"条件3"_s, nullptr, &FilterPanel::buildPatternFrames},
+        {u"条件4"_s, nullptr, &FilterPanel::buildDiffClearButton},
+        {u"条件5"_s, nullptr, &FilterPanel::buildHistoryRows},
+    }};
+    return defs;
+}
+
+// ---- what the window sets --------------------------------------------------------------
+
+void FilterPanel::presetIndicators(const LatestIndicators& ind) {
+    indicators_ = ind;
+    indicatorsSet_ = true;
+    danRule_.clear();
+    applyPresets();
+}
+
+void FilterPanel::applyPresets() {
+    if (!indicatorsSet_) return;
+    const LatestIndicators& ind = indicators_;
+    const std::array<std::pair<QString, const DigitRow*>, 8> presets = {{
+        {u"Check1"_s, &ind.pairTailRow},
+        {u"Check2"_s, &ind.spanRow},
+        {u"Check3"_s, &ind.intersectRow},
+        {u"Check4"_s, &ind.danRow},
+        {u"Check5"_s, &ind.sumTailRow},
+        {u"Check9"_s, &ind.htRow},
+        {u"Check10"_s, &ind.tuRow},
+        {u"Check11"_s, &ind.huRow},
+    }};
+    for (const auto& [name, row] : presets)
+        if (CheckRow* r = rows_.value(name)) r->setValue(*row);
+    if (combo1_) {
+        combo1_->setCurrentIndex(ind.sumLow);
+        combo2_->setCurrentIndex(ind.sumHigh);
+    }
+}
+
+void FilterPanel::setPairTails(const DigitRow& due) {
+    buildAllPages();
+    rows_.value(u"Check1"_s)->setValue(due);
+}
+
+void FilterPanel::showSummary(const CandidateList& c) {
+    summary_ = candidateSummary(c);
+    if (statsLabel_) statsLabel_->setText(summary_);
+}
+
+QString FilterPanel::brokenDefinition() {
+    buildAllPages();
+    return text26_->toPlainText();
+}
+
+// ---- the steps the buttons ask for -----------------------------------------------------
+
+std::vector<int> FilterPanel::checkedIndexes(std::span<const bool> boxes) {
+    std::vector<int> v;
+    for (std::size_t i = 0; i < boxes.size(); ++i)
+        if (boxes[i]) v.push_back(int(i));
+    return v;
+}
+
+void FilterPanel::request(const FilterStep& step, PassCaption caption, bool saveUndo) {
+    emit stepRequested(step, caption, saveUndo);
+}
+
+void FilterPanel::runDigitFilter(const DigitFilterDef& def) {
+    buildAllPages();
+    FilterStep step;
+    step.kind = StepKind::Digit;
+    step.row = def.row;
+    const DigitRow row = rows_.value(def.row)->value();
+    step.values = checkedIndexes(row);
+    // Values that came from the history are recorded as that rule.
+    if (def.row == u"Check4"_s && !danRule_.isEmpty() && row == danRuleRow_)
+        step.rule = u"推荐:"_s + danRule_;
+    else if (const auto preset = indicatorPreset(indicators_, def.row); preset && row == *preset)
+        step.rule = u"latest"_s;
+    if (!step.rule.isEmpty()) step.values.clear();
+    request(step, PassCaption::CommaBlank);
+}
+
+void FilterPanel::runSumFilter() {
+    FilterStep step;
+    step.kind = StepKind::Sum;
+    step.low = leadingInt(combo1_->currentText());
+    step.high = leadingInt(combo2_->currentText());
+    if (step.low == indicators_.sumLow && step.high == indicators_.sumHigh) step.rule = u"latest"_s;
+    request(step, PassCaption::CommaBlank);
+}
+
+void FilterPanel::removeLastDraws() {
+    FilterStep step;
+    step.kind = StepKind::RemoveLast;
+    // More draws than the file holds cannot be removed: N is bounded by its line count.
+    step.n = std::max(0, std::min(leadingInt(text5_->text()), state_.FileLineCount));
+    request(step, PassCaption::IssueBlank);
+}
+
+void FilterPanel::pyramidKill(int button) {
+    const DigitTriple latest =
+        state_.DrawCount > 0 ? state_.windowTriple(state_.DrawCount) : DigitTriple{};
+    QStringList shown;
+    for (int d : pyramidDigits(latest, button))
+        shown << QString::number(d);
+    label7_->setText(shown.join(u' '));
+    FilterStep step;
+    step.kind = StepKind::Pyramid;
+    step.n = button;
+    request(step, PassCaption::CommaBlank);
+}
+
+void FilterPanel::danGroupFilter(int index) {
+    QLineEdit* text = text24_[std::size_t(index)];
+    text->setText(text->text().trimmed());
+    FilterStep step;
+    step.kind = StepKind::DanGroup;
+    step.n = index;
+    step.text = text->text();
+    step.values =
+        checkedIndexes(rows_.value(index == 0 ? u"Check28"_s : u"Check29"_s)->values<4>());
+    request(step, PassCaption::IssueBlank);
+}
+
+QString FilterPanel::latestBrokenDefinition() const {
+    const DrawState& s = state_;
+    return recommendBrokenDefinition(s.DrawHistory.digit(3, s.DrawCount),
+                                     s.DrawHistory.digit(4, s.DrawCount),
+                                     s.DrawHistory.digit(5, s.DrawCount));
+}
+
+void FilterPanel::brokenGroupFilter() {
+    FilterStep step;
+    step.kind = StepKind::BrokenGroup;
+    step.text = text26_->toPlainText();
+    step.values = checkedIndexes(brokenCounts_->values<4>());
+    if (state_.DrawCount > 0 && step.text == latestBrokenDefinition()) {
+        step.rule = u"latest"_s;
+        step.text.clear();
+    }
+    request(step, PassCaption::BrokenGroup, false);
+}
