@@ -1,6 +1,9 @@
 // Hot paths on real data: loading histories and running a filter over 1000 numbers.
 
-#include "charts/trend/more_charts.h"
+#include "charts/trend/group_six_chart.h"
+#include "charts/trend/pattern_chart.h"
+#include "charts/trend/residue_chart.h"
+#include "charts/trend/tail_chart.h"
 #include "charts/trend/trend_data.h"
 #include "core/loaders.h"
 #include "filters/backtest.h"

@@ -1,7 +1,10 @@
 // The sum-tail, 012-residue and pattern charts and the group-six trend.
 
 #include "../common/draws.h"
-#include "charts/trend/more_charts.h"
+#include "charts/trend/group_six_chart.h"
+#include "charts/trend/pattern_chart.h"
+#include "charts/trend/residue_chart.h"
+#include "charts/trend/tail_chart.h"
 #include "core/text_number.h"
 
 #include <QTest>

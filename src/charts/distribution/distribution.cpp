@@ -232,6 +232,39 @@ QString positionChartLegend() {
            "0 3 6 9为除3余0，1 4 7为除3余1，2 5 8为除3余2;0 1 2为小，3 4 5 6 为中，7 8 9 为大"_s;
 }
 
+namespace {
+std::vector<OmissionGroup> positionGroups(const DrawState& s, int position) {
+    const DrawState* st = &s;
+    const auto v = [st, position](int k) { return st->DrawWindow.digit(position, k); };
+    const Color blue = Color::blue(), red = Color::red(), magenta = Color::rgb(255, 0, 255);
+    return {
+        valueGroup(5.6, 3, blue, 0.45, [v](int k) { return v(k) % 3; }),
+        valueGroup(8.6, 10, red, 0.45, v),
+        splitGroup(
+            18.6, v, [](int x) { return x % 2 == 1; }, u"奇"_s, u"偶"_s),
+        splitGroup(
+            20.6, v, [](int x) { return x > 4; }, u"大"_s, u"小"_s),
+        splitGroup(
+            22.6, v, [](int x) { return digit::isPrime(x); }, u"质"_s, u"合"_s),
+        circleGroup(
+            {24.6, 25.6, 26.6}, {blue, magenta, red}, 0.22,
+            [st, position](int k) { return heatClass(*st, k, position); },
+            [st, position](int k) {
+                const int h = heatClass(*st, k, position);
+                return h == 2 ? u"热"_s : h == 1 ? u"温"_s : u"冷"_s;
+            }),
+        circleGroup(
+            {27.6, 28.6, 29.6}, {blue, magenta, red}, 0.22,
+            [v](int k) { return v(k) >= 7   ? 0
+                                : v(k) >= 3 ? 1
+                                            : 2; },
+            [v](int k) { return v(k) >= 7   ? u"大"_s
+                                : v(k) >= 3 ? u"中"_s
+                                            : u"小"_s; }),
+    };
+}
+} // namespace
+
 OmissionChartSpec positionChartSpec(const DrawState& s, int position) {
     OmissionChartSpec spec;
     spec.scaleX2 = 45;
@@ -272,53 +305,11 @@ OmissionChartSpec positionChartSpec(const DrawState& s, int position) {
         h.push_back({smallX[i], 1.1, small[qsizetype(i)]});
 
     const DrawState* st = &s;
-    const auto v = [st, position](int k) { return st->DrawWindow.digit(position, k); };
     spec.rowTexts = [st](int k) {
         return std::vector<PlacedText>{{-0.3, 0, st->DrawWindow.text(0, k)},
                                        {3.3, 0, st->windowTriple(k).text()}};
     };
-    const Color blue = Color::blue(), red = Color::red(), magenta = Color::rgb(255, 0, 255);
-    const auto group = [](std::vector<double> centres, std::vector<Color> colours, double off,
-                          std::function<int(int)> match, std::function<QString(int)> label) {
-        OmissionGroup g;
-        for (std::size_t i = 0; i < centres.size(); ++i)
-            g.columns.push_back({centres[i], colours[i % colours.size()], off});
-        g.match = std::move(match);
-        g.label = std::move(label);
-        return g;
-    };
-    const auto c = [](int k) { return 5.6 + k; };
-    spec.groups = {
-        group(
-            {c(0), c(1), c(2)}, {blue}, 0.45, [v](int k) { return v(k) % 3; },
-            [v](int k) { return numberText(v(k) % 3); }),
-        group({c(3), c(4), c(5), c(6), c(7), c(8), c(9), c(10), c(11), c(12)}, {red}, 0.45, v,
-              [v](int k) { return numberText(v(k)); }),
-        group(
-            {c(13), c(14)}, {blue, red}, 0.22, [v](int k) { return v(k) % 2 == 1 ? 0 : 1; },
-            [v](int k) { return v(k) % 2 == 1 ? u"奇"_s : u"偶"_s; }),
-        group(
-            {c(15), c(16)}, {blue, red}, 0.22, [v](int k) { return v(k) > 4 ? 0 : 1; },
-            [v](int k) { return v(k) > 4 ? u"大"_s : u"小"_s; }),
-        group(
-            {c(17), c(18)}, {blue, red}, 0.22, [v](int k) { return digit::isPrime(v(k)) ? 0 : 1; },
-            [v](int k) { return digit::isPrime(v(k)) ? u"质"_s : u"合"_s; }),
-        group(
-            {c(19), c(20), c(21)}, {blue, magenta, red}, 0.22,
-            [st, position](int k) { return heatClass(*st, k, position); },
-            [st, position](int k) {
-                const int h = heatClass(*st, k, position);
-                return h == 2 ? u"热"_s : h == 1 ? u"温"_s : u"冷"_s;
-            }),
-        group(
-            {c(22), c(23), c(24)}, {blue, magenta, red}, 0.22,
-            [v](int k) { return v(k) >= 7   ? 0
-                                : v(k) >= 3 ? 1
-                                            : 2; },
-            [v](int k) { return v(k) >= 7   ? u"大"_s
-                                : v(k) >= 3 ? u"中"_s
-                                            : u"小"_s; }),
-    };
+    spec.groups = positionGroups(s, position);
     return spec;
 }
 

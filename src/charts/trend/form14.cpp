@@ -1,8 +1,11 @@
 #include "charts/trend/form14.h"
 
 #include "app/sanma_app.h"
-#include "charts/trend/more_charts.h"
+#include "charts/trend/group_six_chart.h"
+#include "charts/trend/pattern_chart.h"
+#include "charts/trend/residue_chart.h"
 #include "charts/trend/sum_span_charts.h"
+#include "charts/trend/tail_chart.h"
 #include "charts/trend/trend_navigation.h"
 #include "surfaces/qt_canvas.h"
 #include "surfaces/qt_fonts.h"

@@ -105,3 +105,47 @@ void drawOmissionChart(Canvas& c, const DrawState& s, const OmissionChartSpec& s
     }
     c.setVisible(true);
 }
+
+OmissionGroup circleGroup(std::vector<double> centres, std::vector<Color> colours,
+                          double labelOffset, std::function<int(int k)> match,
+                          std::function<QString(int k)> label) {
+    OmissionGroup g;
+    for (std::size_t i = 0; i < centres.size(); ++i)
+        g.columns.push_back({centres[i], colours[i % colours.size()], labelOffset});
+    g.match = std::move(match);
+    g.label = std::move(label);
+    return g;
+}
+
+OmissionGroup valueGroup(double first, int count, Color colour, double labelOffset,
+                         std::function<int(int k)> value) {
+    std::vector<double> centres;
+    for (int i = 0; i < count; ++i)
+        centres.push_back(first + i);
+    auto label = [value](int k) { return QString::number(value(k)); };
+    return circleGroup(std::move(centres), {colour}, labelOffset, std::move(value),
+                       std::move(label));
+}
+
+OmissionGroup splitGroup(double x, std::function<int(int k)> value, std::function<bool(int)> holds,
+                         const QString& yes, const QString& no) {
+    return circleGroup(
+        {x, x + 1}, {Color::blue(), Color::red()}, 0.22,
+        [value, holds](int k) { return holds(value(k)) ? 0 : 1; },
+        [value, holds, yes, no](int k) { return holds(value(k)) ? yes : no; });
+}
+
+OmissionGroup symbolGroup(std::vector<double> centres, const QStringList& marks, Color colour,
+                          double omissionDx, std::function<int(int k)> match) {
+    OmissionGroup g;
+    for (std::size_t i = 0; i < centres.size(); ++i)
+        g.columns.push_back({centres[i], colour, 0.56, marks[qsizetype(i)], 0.15, {}, omissionDx});
+    g.match = std::move(match);
+    return g;
+}
+
+void addGridLines(std::vector<GridLine>& lines, std::initializer_list<double> xs, Color colour,
+                  double fromY) {
+    for (double x : xs)
+        lines.push_back({x, colour, fromY});
+}

@@ -7,6 +7,7 @@
 #include "surfaces/canvas.h"
 
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -83,3 +84,25 @@ struct OmissionChartSpec {
 int firstChartColumn(const DrawState& s, int depth);
 
 void drawOmissionChart(Canvas& c, const DrawState& s, const OmissionChartSpec& spec);
+
+// ---- the column groups and grid lines the charts share ----
+
+// Circles at the given centres, their colours taken in turn; the mark's label stands
+// labelOffset left of the centre.
+OmissionGroup circleGroup(std::vector<double> centres, std::vector<Color> colours,
+                          double labelOffset, std::function<int(int k)> match,
+                          std::function<QString(int k)> label);
+// `count` red or blue circles from `first` on, one unit apart, for the values 0..count-1 of
+// `value`, each labelled with its value.
+OmissionGroup valueGroup(double first, int count, Color colour, double labelOffset,
+                         std::function<int(int k)> value);
+// Two circles (blue, red) at x and x + 1: the first for the draws whose value `holds`, the
+// second for the others; labelled `yes` or `no` (奇/偶, 大/小, 质/合).
+OmissionGroup splitGroup(double x, std::function<int(int k)> value, std::function<bool(int)> holds,
+                         const QString& yes, const QString& no);
+// Columns whose mark is a symbol (▲●, ◆◇) in one colour, not a circle.
+OmissionGroup symbolGroup(std::vector<double> centres, const QStringList& marks, Color colour,
+                          double omissionDx, std::function<int(int k)> match);
+// Vertical lines of one colour starting at fromY.
+void addGridLines(std::vector<GridLine>& lines, std::initializer_list<double> xs, Color colour,
+                  double fromY);

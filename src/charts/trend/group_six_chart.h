@@ -1,0 +1,8 @@
+#pragma once
+// The group-six trend (z6_zs): the two-level trend of the latest draws.
+
+#include "charts/trend/trend_data.h"
+#include "surfaces/canvas.h"
+
+void drawGroupSixChart(Canvas& c, const DrawState& s, const TrendClassification& classes,
+                       int depth);
