@@ -3,6 +3,7 @@
 #include "app/sanma_app.h"
 #include "core/text_number.h"
 #include "filters/candidates.h"
+#include "surfaces/button_table.h"
 
 #include "surfaces/qt_fonts.h"
 #include <QButtonGroup>
@@ -41,6 +42,45 @@ Form45::Form45(SanmaApp& app) : QWidget(nullptr), app_(app) {
     auto* rowsBox = new QGroupBox;
     auto* grid = new QGridLayout(rowsBox);
     grid->setVerticalSpacing(3);
+    buildGroupRows(grid);
+    buildColumnBoxes(grid);
+    grid->addLayout(buildTolerance(), 11, 0, 1, 9);
+
+    auto* lock = new QCheckBox(u"锁定"_s);
+    lock->setObjectName(u"LockCheck"_s);
+    lock->setChecked(true);
+    lock->setToolTip(u"锁定后不能自动加入计划中的号码"_s);
+    auto* note = new QLabel(u"说明：开奖后先清空号码再做下一期的号码"_s);
+    note->setObjectName(u"NoteLabel"_s);
+
+    auto* left = new QVBoxLayout;
+    left->addWidget(rowsBox);
+    left->addLayout(buildModes());
+    left->addLayout(buildButtons());
+    left->addStretch();
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(lock);
+    bottom->addWidget(note);
+    bottom->addStretch();
+    left->addLayout(bottom);
+
+    box_ = new QPlainTextEdit;
+    box_->setObjectName(u"Text1"_s);
+    box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    box_->setFont(songFont(12));
+    summary_ = new QLineEdit;
+    summary_->setObjectName(u"Text7"_s);
+    summary_->setReadOnly(true);
+    auto* right = new QVBoxLayout;
+    right->addWidget(box_, 1);
+    right->addWidget(summary_);
+
+    auto* layout = new QHBoxLayout(this);
+    layout->addLayout(left);
+    layout->addLayout(right, 1);
+}
+
+void Form45::buildGroupRows(QGridLayout* grid) {
     for (int r = 0; r < 10; ++r) {
         grid->addWidget(new QLabel(u"断组"_s + QChar(u'A' + r)), r, 0);
         for (int g = 0; g < 3; ++g) {
@@ -63,6 +103,9 @@ Form45::Form45(SanmaApp& app) : QWidget(nullptr), app_(app) {
         tolerant_[std::size_t(r)] = tol;
         grid->addWidget(tol, r, 8);
     }
+}
+
+void Form45::buildColumnBoxes(QGridLayout* grid) {
     // The red column boxes set a column of allowed-count boxes in every row.
     for (int i = 0; i < 3; ++i) {
         const int count = CountAtIndex[std::size_t(i)];
@@ -75,6 +118,9 @@ Form45::Form45(SanmaApp& app) : QWidget(nullptr), app_(app) {
         });
         grid->addWidget(col, 10, 5 + i);
     }
+}
+
+QLayout* Form45::buildTolerance() {
     auto* tolerance = new QHBoxLayout;
     tolerance->addWidget(new QLabel(u"容错:"_s));
     low_ = new QComboBox;
@@ -91,8 +137,10 @@ Form45::Form45(SanmaApp& app) : QWidget(nullptr), app_(app) {
     tolerance->addWidget(new QLabel(u"-"_s));
     tolerance->addWidget(high_);
     tolerance->addStretch();
-    grid->addLayout(tolerance, 11, 0, 1, 9);
+    return tolerance;
+}
 
+QLayout* Form45::buildModes() {
     auto* mode = new QHBoxLayout;
     three_ = new QRadioButton(u"三星"_s);
     three_->setObjectName(u"ThreeStar"_s);
@@ -105,75 +153,30 @@ Form45::Form45(SanmaApp& app) : QWidget(nullptr), app_(app) {
     mode->addWidget(three_);
     mode->addWidget(two_);
     mode->addStretch();
+    return mode;
+}
 
+QLayout* Form45::buildButtons() {
     auto* buttons = new QGridLayout;
-    const std::array<std::pair<QString, QString>, 8> defs = {{
-        {u"组号"_s, u"GenerateButton"_s},
-        {u"缩水"_s, u"ShrinkButton"_s},
-        {u"导入"_s, u"ImportButton"_s},
-        {u"导出"_s, u"ExportButton"_s},
-        {u"复制"_s, u"CopyButton"_s},
-        {u"复制断组号码"_s, u"CopyConditionsButton"_s},
-        {u"清空号码"_s, u"ClearNumbersButton"_s},
-        {u"清空条件"_s, u"ClearConditionsButton"_s},
+    // {caption, object name, what a click does}, four to a row.
+    const std::array<ButtonDef, 8> defs = {{
+        {u"组号"_s, u"GenerateButton"_s, [this] { generate(); }},
+        {u"缩水"_s, u"ShrinkButton"_s, [this] { shrinkList(); }},
+        {u"导入"_s, u"ImportButton"_s, [this] { importFromMain(); }},
+        {u"导出"_s, u"ExportButton"_s, [this] { exportToMain(); }},
+        {u"复制"_s, u"CopyButton"_s,
+         [this] { app_.platform().setClipboardText(box_->toPlainText()); }},
+        {u"复制断组号码"_s, u"CopyConditionsButton"_s,
+         [this] { app_.platform().setClipboardText(conditionsText(conditions())); }},
+        {u"清空号码"_s, u"ClearNumbersButton"_s, [this] { clearNumbers(); }},
+        {u"清空条件"_s, u"ClearConditionsButton"_s, [this] { clearConditions(); }},
     }};
     for (std::size_t i = 0; i < defs.size(); ++i) {
-        auto* b = new QPushButton(defs[i].first);
-        b->setObjectName(defs[i].second);
+        auto* b = namedButton(defs[i].caption, defs[i].name);
         buttons->addWidget(b, int(i / 4), int(i % 4));
-        const QString& n = defs[i].second;
-        if (n == u"GenerateButton"_s)
-            connect(b, &QPushButton::clicked, this, &Form45::generate);
-        else if (n == u"ShrinkButton"_s)
-            connect(b, &QPushButton::clicked, this, &Form45::shrinkList);
-        else if (n == u"ImportButton"_s)
-            connect(b, &QPushButton::clicked, this, &Form45::importFromMain);
-        else if (n == u"ExportButton"_s)
-            connect(b, &QPushButton::clicked, this, &Form45::exportToMain);
-        else if (n == u"CopyButton"_s)
-            connect(b, &QPushButton::clicked, this,
-                    [this] { app_.platform().setClipboardText(box_->toPlainText()); });
-        else if (n == u"CopyConditionsButton"_s)
-            connect(b, &QPushButton::clicked, this,
-                    [this] { app_.platform().setClipboardText(conditionsText(conditions())); });
-        else if (n == u"ClearNumbersButton"_s)
-            connect(b, &QPushButton::clicked, this, &Form45::clearNumbers);
-        else
-            connect(b, &QPushButton::clicked, this, &Form45::clearConditions);
+        connect(b, &QPushButton::clicked, this, defs[i].action);
     }
-
-    auto* lock = new QCheckBox(u"锁定"_s);
-    lock->setObjectName(u"LockCheck"_s);
-    lock->setChecked(true);
-    lock->setToolTip(u"锁定后不能自动加入计划中的号码"_s);
-    auto* note = new QLabel(u"说明：开奖后先清空号码再做下一期的号码"_s);
-    note->setObjectName(u"NoteLabel"_s);
-
-    auto* left = new QVBoxLayout;
-    left->addWidget(rowsBox);
-    left->addLayout(mode);
-    left->addLayout(buttons);
-    left->addStretch();
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(lock);
-    bottom->addWidget(note);
-    bottom->addStretch();
-    left->addLayout(bottom);
-
-    box_ = new QPlainTextEdit;
-    box_->setObjectName(u"Text1"_s);
-    box_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    box_->setFont(songFont(12));
-    summary_ = new QLineEdit;
-    summary_->setObjectName(u"Text7"_s);
-    summary_->setReadOnly(true);
-    auto* right = new QVBoxLayout;
-    right->addWidget(box_, 1);
-    right->addWidget(summary_);
-
-    auto* layout = new QHBoxLayout(this);
-    layout->addLayout(left);
-    layout->addLayout(right, 1);
+    return buttons;
 }
 
 bool Form45::threeStar() const {

@@ -10,6 +10,8 @@
 class SanmaApp;
 class QCheckBox;
 class QComboBox;
+class QGridLayout;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QRadioButton;
@@ -31,6 +33,11 @@ public:
     const std::vector<DigitTriple>& list() const { return list_; }
 
 private:
+    void buildGroupRows(QGridLayout* grid);
+    void buildColumnBoxes(QGridLayout* grid);
+    QLayout* buildTolerance();
+    QLayout* buildModes();
+    QLayout* buildButtons();
     void show(const QString& summary);
     bool threeStar() const;
 

@@ -10,7 +10,7 @@
 #include "filters/history_filters.h"
 #include "filters/pattern_filters.h"
 #include "mainwin/check_row.h"
-#include "mainwin/form_buttons.h"
+#include "surfaces/button_table.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -197,11 +197,7 @@ namespace {
 // A column of buttons from a table, each clicked through its action.
 QVBoxLayout* buttonColumn(std::span<const ButtonDef> defs, QObject* context) {
     auto* buttons = new QVBoxLayout;
-    for (const ButtonDef& def : defs) {
-        auto* b = namedButton(def.caption, def.name);
-        buttons->addWidget(b);
-        QObject::connect(b, &QPushButton::clicked, context, def.action);
-    }
+    addButtons(buttons, defs, context);
     buttons->addStretch();
     return buttons;
 }
@@ -321,11 +317,7 @@ void FilterPanel::buildPairTable(QGridLayout* l) {
         {u"保留"_s, u"PairKeep"_s, [pairPass] { pairPass(true); }},
         {u"除去"_s, u"PairRemove"_s, [pairPass] { pairPass(false); }},
     }};
-    for (const ButtonDef& def : defs) {
-        auto* b = namedButton(def.caption, def.name);
-        buttons->addWidget(b);
-        connect(b, &QPushButton::clicked, this, def.action);
-    }
+    addButtons(buttons, defs, this);
     buttons->addStretch();
     l->addLayout(table, 0, 0);
     l->addLayout(buttons, 1, 0);

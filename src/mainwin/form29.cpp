@@ -10,10 +10,10 @@
 #include "filters/digit_filters.h"
 #include "invest/form17.h"
 #include "mainwin/filter_panel.h"
-#include "mainwin/form_buttons.h"
 #include "mainwin/indicators.h"
 #include "sumtail/form6.h"
 #include "sumtail/sum_tail_tables.h"
+#include "surfaces/button_table.h"
 #include "surfaces/qt_fonts.h"
 #include "surfaces/qt_grid.h"
 #include "update/form19.h"
@@ -281,12 +281,8 @@ QWidget* Form29::buildButtonColumn() {
          }},
         {u"合尾报警"_s, u"SumTailAlarmButton"_s, [this] { sumTailAlarm(); }},
     }};
-    for (const ButtonDef& def : buttons) {
-        auto* b = namedButton(def.caption, def.name);
+    for (QPushButton* b : addButtons(l, buttons, this))
         b->setMinimumHeight(44);
-        l->addWidget(b);
-        connect(b, &QPushButton::clicked, this, def.action);
-    }
     l->addStretch();
     return w;
 }
@@ -330,11 +326,7 @@ QWidget* Form29::buildNumberPanel() {
         {u"复制"_s, u"CopyButton"_s,
          [this] { app_.platform().setClipboardText(numberBox_->toPlainText()); }},
     }};
-    for (const ButtonDef& def : defs) {
-        auto* b = namedButton(def.caption, def.name);
-        buttons->addWidget(b);
-        connect(b, &QPushButton::clicked, this, def.action);
-    }
+    addButtons(buttons, defs, this);
     buttons->addStretch();
     l->addLayout(buttons);
     return numberFrame_;
