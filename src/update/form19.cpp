@@ -1,5 +1,7 @@
 #include "update/form19.h"
 
+#include "surfaces/button_table.h"
+
 #include "app/sanma_app.h"
 #include "core/text_number.h"
 #include "surfaces/qt_grid.h"
@@ -29,6 +31,32 @@ Form19::Form19(SanmaApp& app) : QWidget(nullptr), app_(app) {
     setWindowTitle(SanmaApp::titleAndVersion() + u" - 数据管理"_s);
     resize(720, 520);
 
+    dataGrid_ = new GridView;
+    dataGrid_->setObjectName(u"DataGrid"_s);
+    auto* middle = new QHBoxLayout;
+    middle->addWidget(dataGrid_, 3);
+    middle->addWidget(buildActions(), 2);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buildRangeRow());
+    layout->addLayout(middle, 1);
+    layout->addWidget(buildStatusBar());
+
+    stateTimer_ = new QTimer(this);
+    stateTimer_->setInterval(1000);
+    connect(stateTimer_, &QTimer::timeout, this, &Form19::showSocketState);
+    stateTimer_->start();
+    followSession();
+    connect(fromList_, &QComboBox::activated, this, [this](int i) { chooseRange(true, i); });
+    connect(toList_, &QComboBox::activated, this, [this](int i) { chooseRange(false, i); });
+    connect(dataGrid_, &GridView::cellClicked, this, [this](int row, int) { selectRow(row); });
+
+    refillIssueLists();
+    refillDataGrid();
+    showUpdateStatus();
+}
+
+QLayout* Form19::buildRangeRow() {
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(u"分析期数："_s));
     fromList_ = makeIssueList(u"FromIssueList"_s);
@@ -43,39 +71,34 @@ Form19::Form19(SanmaApp& app) : QWidget(nullptr), app_(app) {
     spanBox_->setMaximumWidth(60);
     top->addWidget(spanBox_);
     top->addWidget(new QLabel(u"期"_s));
-    auto* view = new QPushButton(u"查看"_s);
-    view->setObjectName(u"ViewButton"_s);
-    auto* refresh = new QPushButton(u"刷新数据"_s);
-    refresh->setObjectName(u"RefreshButton"_s);
-    top->addWidget(view);
-    top->addWidget(refresh);
+    const std::array<ButtonDef, 2> defs = {{
+        {u"查看"_s, u"ViewButton"_s, [this] { viewDataFile(); }},
+        {u"刷新数据"_s, u"RefreshButton"_s, [this] { refreshData(); }},
+    }};
+    addButtons(top, defs, this);
+    return top;
+}
 
-    dataGrid_ = new GridView;
-    dataGrid_->setObjectName(u"DataGrid"_s);
-
+QWidget* Form19::buildActions() {
     auto* right = new QGroupBox;
     auto* rl = new QVBoxLayout(right);
-    const auto button = [&](const QString& caption, const QString& name) {
-        auto* b = new QPushButton(caption);
-        b->setObjectName(name);
-        rl->addWidget(b);
-        return b;
-    };
-    auto* start = button(u"开始在线更新数据"_s, u"StartUpdateButton"_s);
-    button(u"取消更新"_s, u"CancelUpdateButton"_s); // has no action
-    auto* add = button(u"增加"_s, u"AddButton"_s);
-    auto* del = button(u"删除"_s, u"DeleteButton"_s);
-    auto* import = button(u"导入数据"_s, u"ImportButton"_s);
+    const std::array<ButtonDef, 5> defs = {{
+        {u"开始在线更新数据"_s, u"StartUpdateButton"_s, [this] { startUpdate(); }},
+        {u"取消更新"_s, u"CancelUpdateButton"_s, [] {}}, // has no action
+        {u"增加"_s, u"AddButton"_s, [this] { addDrawAsked(); }},
+        {u"删除"_s, u"DeleteButton"_s, [this] { deleteSelected(); }},
+        {u"导入数据"_s, u"ImportButton"_s, [this] { importAsked(); }},
+    }};
+    addButtons(rl, defs, this);
     document_ = new QPlainTextEdit;
     document_->setObjectName(u"DocumentBox"_s);
     document_->setReadOnly(true);
     document_->setMaximumBlockCount(2000);
     rl->addWidget(document_, 1);
+    return right;
+}
 
-    auto* middle = new QHBoxLayout;
-    middle->addWidget(dataGrid_, 3);
-    middle->addWidget(right, 2);
-
+QWidget* Form19::buildStatusBar() {
     auto* status = new QStatusBar;
     status->setObjectName(u"StatusBar"_s);
     status->setSizeGripEnabled(false);
@@ -86,17 +109,10 @@ Form19::Form19(SanmaApp& app) : QWidget(nullptr), app_(app) {
         panels_[std::size_t(i)] = p;
         status->addWidget(p, i == 2 ? 2 : 1);
     }
+    return status;
+}
 
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(top);
-    layout->addLayout(middle, 1);
-    layout->addWidget(status);
-
-    stateTimer_ = new QTimer(this);
-    stateTimer_->setInterval(1000);
-    connect(stateTimer_, &QTimer::timeout, this, &Form19::showSocketState);
-    stateTimer_->start();
-
+void Form19::followSession() {
     // A view of the session and of the update: it never runs either itself.
     Session& session = app_.session();
     Updater& updater = app_.updater();
@@ -116,26 +132,14 @@ Form19::Form19(SanmaApp& app) : QWidget(nullptr), app_(app) {
     connect(&updater, &Updater::bodyReceived, this, [this](const QByteArray& body) {
         document_->setPlainText(QString::fromLocal8Bit(body.left(256 * 1024)));
     });
+}
 
-    connect(view, &QPushButton::clicked, this, [this] {
-        const QString file = app_.session().dataFile();
-        if (!app_.platform().openInTextEditor(file))
-            app_.platform().message(u"没有找到可以打开数据文件的文本编辑器：\n"_s +
-                                        QDir::toNativeSeparators(file),
-                                    windowTitle(), MsgButtons::Ok, MsgIcon::Warning);
-    });
-    connect(refresh, &QPushButton::clicked, this, &Form19::refreshData);
-    connect(start, &QPushButton::clicked, this, &Form19::startUpdate);
-    connect(del, &QPushButton::clicked, this, &Form19::deleteSelected);
-    connect(add, &QPushButton::clicked, this, &Form19::addDrawAsked);
-    connect(import, &QPushButton::clicked, this, &Form19::importAsked);
-    connect(fromList_, &QComboBox::activated, this, [this](int i) { chooseRange(true, i); });
-    connect(toList_, &QComboBox::activated, this, [this](int i) { chooseRange(false, i); });
-    connect(dataGrid_, &GridView::cellClicked, this, [this](int row, int) { selectRow(row); });
-
-    refillIssueLists();
-    refillDataGrid();
-    showUpdateStatus();
+void Form19::viewDataFile() {
+    const QString file = app_.session().dataFile();
+    if (!app_.platform().openInTextEditor(file))
+        app_.platform().message(u"没有找到可以打开数据文件的文本编辑器：\n"_s +
+                                    QDir::toNativeSeparators(file),
+                                windowTitle(), MsgButtons::Ok, MsgIcon::Warning);
 }
 
 Form19::~Form19() = default;

@@ -11,6 +11,7 @@
 class SanmaApp;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QPlainTextEdit;
 class QTimer;
@@ -50,6 +51,11 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    QLayout* buildRangeRow();
+    QWidget* buildActions();
+    QWidget* buildStatusBar();
+    void followSession();
+    void viewDataFile();
     void chooseRange(bool from, int index);
     void addDrawAsked();
     void importAsked();

@@ -33,8 +33,39 @@ Form27::Form27(SanmaApp& app) : QWidget(nullptr), app_(app), draws_(app.state())
     setObjectName(u"Form27"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     resize(11880 / Twips, 8085 / Twips);
-    const DrawState& s = draws_;
 
+    tabs_ = new QTabWidget;
+    tabs_->setObjectName(u"SSTab1"_s);
+    grid_ = new GridView;
+    grid_->setObjectName(u"MSFlexGrid1"_s);
+    QPalette pal = grid_->palette();
+    pal.setColor(QPalette::Base, QColor::fromRgb(0xFF, 0xFF, 0xC0)); // &H00C0FFFF&
+    grid_->setPalette(pal);
+    tabs_->addTab(grid_, u"号码分布图"_s);
+    tabs_->addTab(buildPicturesPage(), u"号码频率统计"_s);
+    tabs_->addTab(buildTrendPage(), u"按位走势"_s);
+
+    auto* label6 = new QLabel;
+    label6->setObjectName(u"Label6"_s);
+    label7_ = new QLabel(u"说明：上述号码分布图"_s);
+    label7_->setObjectName(u"Label7"_s);
+    label7_->setWordWrap(true);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addLayout(buildRangeBar());
+    layout->addWidget(tabs_, 1);
+    layout->addWidget(label6);
+    layout->addWidget(label7_);
+
+    open();
+    connect(combo1_, &QComboBox::activated, this, &Form27::pickStart);
+    connect(combo2_, &QComboBox::activated, this, &Form27::pickEnd);
+    connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
+        if (tab == 2) 百位();
+    });
+}
+
+QLayout* Form27::buildRangeBar() {
     auto* bar = new QHBoxLayout;
     combo1_ = makeIssueList(u"Combo1"_s);
     combo2_ = makeIssueList(u"Combo2"_s);
@@ -62,16 +93,10 @@ Form27::Form27(SanmaApp& app) : QWidget(nullptr), app_(app), draws_(app.state())
         });
     }
     bar->addStretch();
+    return bar;
+}
 
-    tabs_ = new QTabWidget;
-    tabs_->setObjectName(u"SSTab1"_s);
-    grid_ = new GridView;
-    grid_->setObjectName(u"MSFlexGrid1"_s);
-    QPalette pal = grid_->palette();
-    pal.setColor(QPalette::Base, QColor::fromRgb(0xFF, 0xFF, 0xC0)); // &H00C0FFFF&
-    grid_->setPalette(pal);
-    tabs_->addTab(grid_, u"号码分布图"_s);
-
+QWidget* Form27::buildPicturesPage() {
     auto* pics = new QWidget;
     auto* pl = new QGridLayout(pics);
     const std::array<QString, 4> names = {u"Picture2"_s, u"Picture3"_s, u"Picture4"_s,
@@ -91,8 +116,10 @@ Form27::Form27(SanmaApp& app) : QWidget(nullptr), app_(app), draws_(app.state())
         pl->addWidget(l, 1, i);
     }
     pl->setRowStretch(2, 1);
-    tabs_->addTab(pics, u"号码频率统计"_s);
+    return pics;
+}
 
+QWidget* Form27::buildTrendPage() {
     auto* trendPage = new QWidget;
     auto* tl = new QGridLayout(trendPage);
     tl->setContentsMargins(0, 0, 0, 0);
@@ -125,21 +152,12 @@ Form27::Form27(SanmaApp& app) : QWidget(nullptr), app_(app), draws_(app.state())
     tl->addWidget(hScroll_, 1, 0);
     tl->setColumnStretch(0, 1);
     tl->setRowStretch(0, 1);
-    tabs_->addTab(trendPage, u"按位走势"_s);
+    return trendPage;
+}
 
-    auto* label6 = new QLabel;
-    label6->setObjectName(u"Label6"_s);
-    label7_ = new QLabel(u"说明：上述号码分布图"_s);
-    label7_->setObjectName(u"Label7"_s);
-    label7_->setWordWrap(true);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addLayout(bar);
-    layout->addWidget(tabs_, 1);
-    layout->addWidget(label6);
-    layout->addWidget(label7_);
-
+void Form27::open() {
     // Opening, in this order.
+    const DrawState& s = draws_;
     position_ = 1; // the position shown first is the one whose option is selected: 百位
     options_[0]->setChecked(true);
     range_ = openingRange(s);
@@ -159,12 +177,6 @@ Form27::Form27(SanmaApp& app) : QWidget(nullptr), app_(app), draws_(app.state())
     drawFrequencyPicture(pictures_[0]->canvas(), s, range_.end, Picture3);
     drawFrequencyPicture(pictures_[1]->canvas(), s, range_.end, Picture5);
     drawFrequencyPicture(pictures_[2]->canvas(), s, range_.end, Picture8);
-
-    connect(combo1_, &QComboBox::activated, this, &Form27::pickStart);
-    connect(combo2_, &QComboBox::activated, this, &Form27::pickEnd);
-    connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) {
-        if (tab == 2) 百位();
-    });
 }
 
 void Form27::setPeriodLabel() {

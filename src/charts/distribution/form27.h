@@ -12,6 +12,7 @@ class CanvasWidget;
 class GridView;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QRadioButton;
 class QScrollBar;
 class QTabWidget;
@@ -33,6 +34,10 @@ public:
 private:
     void ShowBmp();
     void setPeriodLabel();
+    QLayout* buildRangeBar();
+    QWidget* buildPicturesPage();
+    QWidget* buildTrendPage();
+    void open();
 
     SanmaApp& app_;
     // The draws as they were when the window opened: it does not follow later loads (a new
