@@ -97,68 +97,90 @@ bool stepReadsBox(const FilterStep& step) {
     return d && d->fromBox;
 }
 
+namespace {
+using Test = std::function<bool(const DigitTriple&)>;
+
+Test digitTest(const FilterStep& step, const DrawState& history) {
+    const DigitFilterDef* d = digitRow(step.row);
+    if (!d) return [](const DigitTriple&) { return true; };
+    DigitRow row = boxes<10>(step.values);
+    if (step.rule == u"latest"_s)
+        row = indicatorPreset(computeIndicators(history), step.row).value_or(DigitRow{});
+    else if (step.rule.startsWith(u"推荐:"_s))
+        row = recommendedDan(history, step.rule.mid(3));
+    const DigitProperty p = d->property;
+    const bool keep = d->keep;
+    return [p, keep, row](const DigitTriple& x) { return digitFilterMatches(p, x, row) == keep; };
+}
+
+Test sumTest(const FilterStep& step, const DrawState& history) {
+    int low = step.low, high = step.high;
+    if (step.rule == u"latest"_s) {
+        const LatestIndicators ind = computeIndicators(history);
+        low = ind.sumLow;
+        high = ind.sumHigh;
+    }
+    return [low, high](const DigitTriple& x) {
+        const int sum = triple::sum(x);
+        return low <= sum && sum <= high;
+    };
+}
+
+Test removeLastTest(const FilterStep& step, const DrawState& history) {
+    const int n = std::min(step.n, history.DrawCount);
+    // The history is copied in: the test outlives the caller's state.
+    auto last = std::make_shared<std::vector<DigitTriple>>();
+    for (int k = std::max(1, history.DrawCount - n + 1); k <= history.DrawCount; ++k)
+        last->push_back({history.DrawHistory.digit(3, k), history.DrawHistory.digit(4, k),
+                         history.DrawHistory.digit(5, k)});
+    return [last, n](const DigitTriple& x) {
+        if (n <= 0) return true;
+        return std::none_of(last->begin(), last->end(), [&](const DigitTriple& d) {
+            return d.h == x.h && d.t == x.t && d.u == x.u;
+        });
+    };
+}
+
+Test brokenGroupTest(const FilterStep& step, const DrawState& history) {
+    QString text = step.text;
+    if (step.rule == u"latest"_s)
+        text = recommendBrokenDefinition(history.DrawHistory.digit(3, history.DrawCount),
+                                         history.DrawHistory.digit(4, history.DrawCount),
+                                         history.DrawHistory.digit(5, history.DrawCount));
+    const BrokenDefinition def = parseBrokenDefinition(text);
+    const BrokenCounts allowed = boxes<4>(step.values);
+    const bool keepAll = definitionKeepsAll(text);
+    return [def, allowed, keepAll](const DigitTriple& x) {
+        return keepAll || duanzu(def, allowed, x.text());
+    };
+}
+
+// A test that keeps the numbers for which `matches` equals `keep` (保留 / 除去).
+template <typename Boxes, typename Match> Test keepOrRemove(Boxes b, bool keep, Match matches) {
+    return [b, keep, matches](const DigitTriple& x) { return matches(x, b) == keep; };
+}
+} // namespace
+
 std::function<bool(const DigitTriple&)> stepTest(const FilterStep& step, const DrawState& history) {
     switch (step.kind) {
-    case StepKind::Digit: {
-        const DigitFilterDef* d = digitRow(step.row);
-        if (!d) return [](const DigitTriple&) { return true; };
-        DigitRow row = boxes<10>(step.values);
-        if (step.rule == u"latest"_s)
-            row = indicatorPreset(computeIndicators(history), step.row).value_or(DigitRow{});
-        else if (step.rule.startsWith(u"推荐:"_s))
-            row = recommendedDan(history, step.rule.mid(3));
-        const DigitProperty p = d->property;
-        const bool keep = d->keep;
-        return
-            [p, keep, row](const DigitTriple& x) { return digitFilterMatches(p, x, row) == keep; };
-    }
-    case StepKind::Sum: {
-        int low = step.low, high = step.high;
-        if (step.rule == u"latest"_s) {
-            const LatestIndicators ind = computeIndicators(history);
-            low = ind.sumLow;
-            high = ind.sumHigh;
-        }
-        return [low, high](const DigitTriple& x) {
-            const int sum = triple::sum(x);
-            return low <= sum && sum <= high;
-        };
-    }
+    case StepKind::Digit:
+        return digitTest(step, history);
+    case StepKind::Sum:
+        return sumTest(step, history);
     case StepKind::Count: {
         const CountDef* c = countRow(step.row);
         const DigitClass cls = c ? c->cls : DigitClass::Odd;
         const CountRow allowed = boxes<4>(step.values);
         return [cls, allowed](const DigitTriple& x) { return countMatches(x, cls, allowed); };
     }
-    case StepKind::Residue: {
-        const PatternBoxes b = boxes<223>(step.values);
-        const bool keep = step.keep;
-        return [b, keep](const DigitTriple& x) { return patternMatches(x, b) == keep; };
-    }
-    case StepKind::Form: {
-        const std::array<QString, 3> texts = step.forms;
-        const bool keep = step.keep;
-        return [texts, keep](const DigitTriple& x) { return formMatches(x, texts) == keep; };
-    }
-    case StepKind::Pair: {
-        const PairBoxes b = boxes<100>(step.values);
-        const bool keep = step.keep;
-        return [b, keep](const DigitTriple& x) { return pairMatches(x, b) == keep; };
-    }
-    case StepKind::RemoveLast: {
-        const int n = std::min(step.n, history.DrawCount);
-        // The history is copied in: the test outlives the caller's state.
-        auto last = std::make_shared<std::vector<DigitTriple>>();
-        for (int k = std::max(1, history.DrawCount - n + 1); k <= history.DrawCount; ++k)
-            last->push_back({history.DrawHistory.digit(3, k), history.DrawHistory.digit(4, k),
-                             history.DrawHistory.digit(5, k)});
-        return [last, n](const DigitTriple& x) {
-            if (n <= 0) return true;
-            return std::none_of(last->begin(), last->end(), [&](const DigitTriple& d) {
-                return d.h == x.h && d.t == x.t && d.u == x.u;
-            });
-        };
-    }
+    case StepKind::Residue:
+        return keepOrRemove(boxes<223>(step.values), step.keep, patternMatches);
+    case StepKind::Form:
+        return keepOrRemove(step.forms, step.keep, formMatches);
+    case StepKind::Pair:
+        return keepOrRemove(boxes<100>(step.values), step.keep, pairMatches);
+    case StepKind::RemoveLast:
+        return removeLastTest(step, history);
     case StepKind::Pyramid: {
         const std::vector<int> digits = pyramidDigits(latestOf(history), step.n);
         return [digits](const DigitTriple& x) {
@@ -174,19 +196,8 @@ std::function<bool(const DigitTriple&)> stepTest(const FilterStep& step, const D
             return n <= 3 && allowed[std::size_t(n)];
         };
     }
-    case StepKind::BrokenGroup: {
-        QString text = step.text;
-        if (step.rule == u"latest"_s)
-            text = recommendBrokenDefinition(history.DrawHistory.digit(3, history.DrawCount),
-                                             history.DrawHistory.digit(4, history.DrawCount),
-                                             history.DrawHistory.digit(5, history.DrawCount));
-        const BrokenDefinition def = parseBrokenDefinition(text);
-        const BrokenCounts allowed = boxes<4>(step.values);
-        const bool keepAll = definitionKeepsAll(text);
-        return [def, allowed, keepAll](const DigitTriple& x) {
-            return keepAll || duanzu(def, allowed, x.text());
-        };
-    }
+    case StepKind::BrokenGroup:
+        return brokenGroupTest(step, history);
     }
     return [](const DigitTriple&) { return true; };
 }
@@ -273,6 +284,100 @@ bool readInt(const QJsonObject& o, const QString& key, int lo, int hi, int& out,
 }
 } // namespace
 
+namespace {
+// The step's "from" rule is one the kind allows (none = the values are stored).
+bool ruleAllowed(const FilterStep& s, const QStringList& allowed, QString* why) {
+    if (s.rule.isEmpty() || allowed.contains(s.rule)) return true;
+    *why = u"未知的来源“%1”"_s.arg(s.rule);
+    return false;
+}
+
+bool readDigitStep(const QJsonObject& o, FilterStep& s, QString* why) {
+    s.row = o.value(u"row"_s).toString();
+    if (!digitRow(s.row)) {
+        *why = u"未知的条件行“%1”"_s.arg(s.row);
+        return false;
+    }
+    QStringList rules;
+    if (hasPreset(s.row)) rules << u"latest"_s;
+    if (s.row == u"Check4"_s)
+        for (const QString& r : DanRules)
+            rules << u"推荐:"_s + r;
+    if (!ruleAllowed(s, rules, why)) return false;
+    return !s.rule.isEmpty() || readValues(o, 0, 9, s.values, why);
+}
+
+bool readFormStep(const QJsonObject& o, FilterStep& s, QString* why) {
+    const QJsonArray f = o.value(u"forms"_s).toArray();
+    if (!ruleAllowed(s, {}, why) || f.size() != 3) {
+        *why = u"形态过滤需要三个位置的形态"_s;
+        return false;
+    }
+    for (int i = 0; i < 3; ++i) {
+        s.forms[std::size_t(i)] = f[i].toString();
+        if (s.forms[std::size_t(i)].size() > 20) {
+            *why = u"形态文字过长"_s;
+            return false;
+        }
+    }
+    s.keep = o.value(u"keep"_s).toBool(true);
+    return true;
+}
+
+// A text field no longer than `limit` characters.
+bool textWithin(const QString& text, qsizetype limit, const QString& tooLong, QString* why) {
+    if (text.size() <= limit) return true;
+    *why = tooLong;
+    return false;
+}
+
+// The fields of a step whose kind is known, each checked against its range.
+bool readStepFields(const QJsonObject& o, FilterStep& s, QString* why) {
+    switch (s.kind) {
+    case StepKind::Digit:
+        return readDigitStep(o, s, why);
+    case StepKind::Sum:
+        return ruleAllowed(s, {u"latest"_s}, why) &&
+               (!s.rule.isEmpty() || (readInt(o, u"low"_s, 0, 27, s.low, why) &&
+                                      readInt(o, u"high"_s, 0, 27, s.high, why)));
+    case StepKind::Count:
+        s.row = o.value(u"row"_s).toString();
+        if (!countRow(s.row)) {
+            *why = u"未知的条件行“%1”"_s.arg(s.row);
+            return false;
+        }
+        return ruleAllowed(s, {}, why) && readValues(o, 0, 3, s.values, why);
+    case StepKind::Residue: {
+        const auto patterns = residuePatterns();
+        s.keep = o.value(u"keep"_s).toBool(true);
+        return ruleAllowed(s, {}, why) && readValues(o, 0, 222, s.values, why, [&](int v) {
+                   return std::find(patterns.begin(), patterns.end(), v) != patterns.end();
+               });
+    }
+    case StepKind::Pair:
+        s.keep = o.value(u"keep"_s).toBool(true);
+        return ruleAllowed(s, {}, why) &&
+               readValues(o, 0, 99, s.values, why, [](int v) { return v / 10 <= v % 10; });
+    case StepKind::Form:
+        return readFormStep(o, s, why);
+    case StepKind::RemoveLast:
+        return ruleAllowed(s, {}, why) && readInt(o, u"n"_s, 0, 1000000, s.n, why);
+    case StepKind::Pyramid:
+        return ruleAllowed(s, {}, why) && readInt(o, u"n"_s, 1, 3, s.n, why);
+    case StepKind::DanGroup:
+        s.text = o.value(u"group"_s).toString();
+        return ruleAllowed(s, {}, why) && readInt(o, u"n"_s, 0, 1, s.n, why) &&
+               readValues(o, 0, 3, s.values, why) && textWithin(s.text, 100, u"胆组过长"_s, why);
+    case StepKind::BrokenGroup:
+        if (!ruleAllowed(s, {u"latest"_s}, why) || !readValues(o, 0, 3, s.values, why))
+            return false;
+        if (s.rule.isEmpty()) s.text = o.value(u"definition"_s).toString();
+        return textWithin(s.text, 2000, u"断组定义过长"_s, why);
+    }
+    return false;
+}
+} // namespace
+
 std::optional<FilterStep> stepFromJson(const QJsonObject& o, QString* why) {
     QString ignored;
     if (!why) why = &ignored;
@@ -289,97 +394,7 @@ std::optional<FilterStep> stepFromJson(const QJsonObject& o, QString* why) {
         return std::nullopt;
     }
     s.rule = o.value(u"from"_s).toString();
-    const auto ruleOk = [&](const QStringList& allowed) {
-        if (s.rule.isEmpty() || allowed.contains(s.rule)) return true;
-        *why = u"未知的来源“%1”"_s.arg(s.rule);
-        return false;
-    };
-    switch (s.kind) {
-    case StepKind::Digit: {
-        s.row = o.value(u"row"_s).toString();
-        if (!digitRow(s.row)) {
-            *why = u"未知的条件行“%1”"_s.arg(s.row);
-            return std::nullopt;
-        }
-        QStringList rules;
-        if (hasPreset(s.row)) rules << u"latest"_s;
-        if (s.row == u"Check4"_s)
-            for (const QString& r : DanRules)
-                rules << u"推荐:"_s + r;
-        if (!ruleOk(rules)) return std::nullopt;
-        if (s.rule.isEmpty() && !readValues(o, 0, 9, s.values, why)) return std::nullopt;
-        break;
-    }
-    case StepKind::Sum:
-        if (!ruleOk({u"latest"_s})) return std::nullopt;
-        if (s.rule.isEmpty() && (!readInt(o, u"low"_s, 0, 27, s.low, why) ||
-                                 !readInt(o, u"high"_s, 0, 27, s.high, why)))
-            return std::nullopt;
-        break;
-    case StepKind::Count:
-        s.row = o.value(u"row"_s).toString();
-        if (!countRow(s.row)) {
-            *why = u"未知的条件行“%1”"_s.arg(s.row);
-            return std::nullopt;
-        }
-        if (!ruleOk({}) || !readValues(o, 0, 3, s.values, why)) return std::nullopt;
-        break;
-    case StepKind::Residue: {
-        const auto patterns = residuePatterns();
-        if (!ruleOk({}) || !readValues(o, 0, 222, s.values, why, [&](int v) {
-                return std::find(patterns.begin(), patterns.end(), v) != patterns.end();
-            }))
-            return std::nullopt;
-        s.keep = o.value(u"keep"_s).toBool(true);
-        break;
-    }
-    case StepKind::Pair:
-        if (!ruleOk({}) ||
-            !readValues(o, 0, 99, s.values, why, [](int v) { return v / 10 <= v % 10; }))
-            return std::nullopt;
-        s.keep = o.value(u"keep"_s).toBool(true);
-        break;
-    case StepKind::Form: {
-        const QJsonArray f = o.value(u"forms"_s).toArray();
-        if (!ruleOk({}) || f.size() != 3) {
-            *why = u"形态过滤需要三个位置的形态"_s;
-            return std::nullopt;
-        }
-        for (int i = 0; i < 3; ++i) {
-            s.forms[std::size_t(i)] = f[i].toString();
-            if (s.forms[std::size_t(i)].size() > 20) {
-                *why = u"形态文字过长"_s;
-                return std::nullopt;
-            }
-        }
-        s.keep = o.value(u"keep"_s).toBool(true);
-        break;
-    }
-    case StepKind::RemoveLast:
-        if (!ruleOk({}) || !readInt(o, u"n"_s, 0, 1000000, s.n, why)) return std::nullopt;
-        break;
-    case StepKind::Pyramid:
-        if (!ruleOk({}) || !readInt(o, u"n"_s, 1, 3, s.n, why)) return std::nullopt;
-        break;
-    case StepKind::DanGroup:
-        s.text = o.value(u"group"_s).toString();
-        if (!ruleOk({}) || !readInt(o, u"n"_s, 0, 1, s.n, why) ||
-            !readValues(o, 0, 3, s.values, why))
-            return std::nullopt;
-        if (s.text.size() > 100) {
-            *why = u"胆组过长"_s;
-            return std::nullopt;
-        }
-        break;
-    case StepKind::BrokenGroup:
-        if (!ruleOk({u"latest"_s}) || !readValues(o, 0, 3, s.values, why)) return std::nullopt;
-        if (s.rule.isEmpty()) s.text = o.value(u"definition"_s).toString();
-        if (s.text.size() > 2000) {
-            *why = u"断组定义过长"_s;
-            return std::nullopt;
-        }
-        break;
-    }
+    if (!readStepFields(o, s, why)) return std::nullopt;
     return s;
 }
 

@@ -91,10 +91,141 @@ StepTables computeSteps(const DrawState& s, const DistributionRange& r) {
     return t;
 }
 
+namespace {
+constexpr Color Red = Color::rgb(255, 0, 0), Grey = Color::rgb(200, 200, 200),
+                Blue = Color::rgb(0, 0, 255), Band = Color::rgb(0, 100, 200);
+
+// Writes the distribution grid: its header, a row per draw with the omissions so far, and
+// the "推荐" and "统计" rows.
+class DistributionWriter {
+public:
+    explicit DistributionWriter(Grid& g) : g_(g) {}
+    void header();
+    void drawRow(int row, const DrawState& s, int i);
+    void footer(int recRow, int statsRow, const StepTables& t);
+
+private:
+    void put(int row, int col, const QString& text, std::optional<Color> fore = {},
+             std::optional<Color> back = {}) {
+        g_.setRow(row);
+        g_.setCol(col);
+        g_.setText(text);
+        g_.setCellAlignment(CellFormat::Centre);
+        if (fore) g_.setCellForeColor(*fore);
+        if (back) g_.setCellBackColor(*back);
+    }
+    void positionCells(int row, const DigitTriple& x);
+    void statistics(int row, const DigitTriple& x);
+
+    Grid& g_;
+    std::array<std::array<int, 10>, 4> omission_{};
+    std::array<std::array<int, 10>, 4> counts_{};
+};
+
+void DistributionWriter::header() {
+    const int W = std::max(1, g_.widthTwips() / 38) > 1 ? g_.widthTwips() / 38 : 300;
+    put(0, 0, u"期数"_s);
+    put(0, 1, u"开奖号码"_s);
+    put(0, 2, u"三"_s);
+    put(0, 3, u"六"_s);
+    g_.setColWidth(1, 1200);
+    g_.setColWidth(2, 400);
+    g_.setColWidth(3, 400);
+    for (int d = 0; d < 10; ++d)
+        for (int base : {4, 14, 24, 41}) {
+            put(0, base + d, numberText(d));
+            g_.setColWidth(base + d, W);
+        }
+    const QStringList tail = {u"和值"_s,   u"跨度"_s,     u"奇偶比"_s,  u"奇偶分布"_s,
+                              u"大小比"_s, u"大小分布"_s, u"质合分布"_s};
+    for (int i = 0; i < 7; ++i) {
+        put(0, 34 + i, tail[i]);
+        g_.setColWidth(34 + i, (i == 3 || i == 5 || i == 6) ? 1000 : 600);
+    }
+}
+
+void DistributionWriter::drawRow(int row, const DrawState& s, int i) {
+    const DigitTriple x = s.windowTriple(i);
+    put(row, 0, s.DrawWindow.text(0, i));
+    put(row, 1, numberText(x.h) + u' ' + numberText(x.t) + u' ' + numberText(x.u) + u' ', Red,
+        Color::white());
+    if (triple::isGroupSix(x))
+        put(row, 3, u"六"_s, Color::black());
+    else
+        put(row, 2, u"三"_s, Color::black());
+    for (int col = 4; col <= 33; ++col) {
+        if (col >= 14 && col <= 23) continue;
+        g_.setRow(row);
+        g_.setCol(col);
+        g_.setCellBackColor(Band);
+    }
+    positionCells(row, x);
+    statistics(row, x);
+    for (int d = 0; d < 10; ++d)
+        if (x.h == d || x.t == d || x.u == d) put(row, 41 + d, numberText(d), Blue);
+}
+
+void DistributionWriter::positionCells(int row, const DigitTriple& x) {
+    const std::array<int, 3> digits = {x.h, x.t, x.u};
+    for (int p = 1; p <= 3; ++p) {
+        const int hit = digits[std::size_t(p - 1)];
+        for (int d = 0; d < 10; ++d) {
+            const int col = 4 + 10 * (p - 1) + d;
+            auto& om = omission_[std::size_t(p)][std::size_t(d)];
+            if (d == hit) {
+                om = 0;
+                ++counts_[std::size_t(p)][std::size_t(d)];
+                put(row, col, numberText(d), Color::white(), Red);
+            } else {
+                ++om;
+                put(row, col, numberText(om), Grey);
+            }
+        }
+    }
+}
+
+void DistributionWriter::statistics(int row, const DigitTriple& x) {
+    const auto ratio = [](int a, int b) {
+        return u" "_s + numberText(a) + u": "_s + numberText(b);
+    };
+    int odd = 0, big = 0;
+    QString oe, bs, pc;
+    for (int d : {x.h, x.t, x.u}) {
+        odd += digit::isOdd(d);
+        big += digit::isBig(d);
+        oe += digit::isOdd(d) ? u"奇"_s : u"偶"_s;
+        bs += digit::isBig(d) ? u"大"_s : u"小"_s;
+        pc += digit::isPrime(d) ? u"质"_s : u"合"_s;
+    }
+    const QStringList values = {numberText(triple::sum(x)),
+                                numberText(triple::span(x)),
+                                ratio(odd, 3 - odd),
+                                oe,
+                                ratio(big, 3 - big),
+                                bs,
+                                pc};
+    for (int c = 0; c < 7; ++c)
+        put(row, 34 + c, values[c], Color::black(), Color::white());
+}
+
+void DistributionWriter::footer(int recRow, int statsRow, const StepTables& t) {
+    put(statsRow, 0, u"统计"_s);
+    put(recRow, 0, u"推荐"_s);
+    for (int p = 1; p <= 3; ++p)
+        for (int d = 0; d < 10; ++d) {
+            const int col = 4 + 10 * (p - 1) + d;
+            if (const int n = counts_[std::size_t(p)][std::size_t(d)]; n > 0)
+                put(statsRow, col, numberText(n), Grey);
+            if (const auto& c = t.candidates[std::size_t(p)][std::size_t(d)])
+                put(recRow, col, numberText(*c), Red);
+        }
+    for (int d = 0; d < 10; ++d)
+        if (t.kept[std::size_t(d)]) put(recRow, 41 + d, numberText(d), Red);
+}
+} // namespace
+
 void fillDistributionGrid(Grid& g, const DrawState& s, const DistributionRange& r,
                           const StepTables& t) {
-    constexpr Color Red = Color::rgb(255, 0, 0), Grey = Color::rgb(200, 200, 200),
-                    Blue = Color::rgb(0, 0, 255), Band = Color::rgb(0, 100, 200);
     const int periods = r.periods();
     const int drawRows = std::max(0, periods + 1);
     g.setVisible(false);
@@ -103,105 +234,12 @@ void fillDistributionGrid(Grid& g, const DrawState& s, const DistributionRange& 
     g.setRows(drawRows + 3);
     g.setFixedRows(1);
     g.setFixedCols(2);
-    const auto put = [&](int row, int col, const QString& text, std::optional<Color> fore = {},
-                         std::optional<Color> back = {}) {
-        g.setRow(row);
-        g.setCol(col);
-        g.setText(text);
-        g.setCellAlignment(CellFormat::Centre);
-        if (fore) g.setCellForeColor(*fore);
-        if (back) g.setCellBackColor(*back);
-    };
-    const int W = std::max(1, g.widthTwips() / 38) > 1 ? g.widthTwips() / 38 : 300;
-    put(0, 0, u"期数"_s);
-    put(0, 1, u"开奖号码"_s);
-    put(0, 2, u"三"_s);
-    put(0, 3, u"六"_s);
-    g.setColWidth(1, 1200);
-    g.setColWidth(2, 400);
-    g.setColWidth(3, 400);
-    for (int d = 0; d < 10; ++d)
-        for (int base : {4, 14, 24, 41}) {
-            put(0, base + d, numberText(d));
-            g.setColWidth(base + d, W);
-        }
-    const QStringList tail = {u"和值"_s,   u"跨度"_s,     u"奇偶比"_s,  u"奇偶分布"_s,
-                              u"大小比"_s, u"大小分布"_s, u"质合分布"_s};
-    for (int i = 0; i < 7; ++i) {
-        put(0, 34 + i, tail[i]);
-        g.setColWidth(34 + i, (i == 3 || i == 5 || i == 6) ? 1000 : 600);
-    }
-    std::array<std::array<int, 10>, 4> omission{};
-    std::array<std::array<int, 10>, 4> counts{};
-    const auto ratio = [](int a, int b) {
-        return u" "_s + numberText(a) + u": "_s + numberText(b);
-    };
-    for (int i = r.start, row = 1; i <= r.end && periods >= 0; ++i, ++row) {
-        if (i < 1 || i > s.DrawCount) continue; // no draw there: an empty row, nothing invented
-        const DigitTriple x = s.windowTriple(i);
-        put(row, 0, s.DrawWindow.text(0, i));
-        put(row, 1, numberText(x.h) + u' ' + numberText(x.t) + u' ' + numberText(x.u) + u' ', Red,
-            Color::white());
-        if (triple::isGroupSix(x))
-            put(row, 3, u"六"_s, Color::black());
-        else
-            put(row, 2, u"三"_s, Color::black());
-        for (int col = 4; col <= 33; ++col) {
-            if (col >= 14 && col <= 23) continue;
-            g.setRow(row);
-            g.setCol(col);
-            g.setCellBackColor(Band);
-        }
-        const std::array<int, 3> digits = {x.h, x.t, x.u};
-        for (int p = 1; p <= 3; ++p) {
-            const int hit = digits[std::size_t(p - 1)];
-            for (int d = 0; d < 10; ++d) {
-                const int col = 4 + 10 * (p - 1) + d;
-                auto& om = omission[std::size_t(p)][std::size_t(d)];
-                if (d == hit) {
-                    om = 0;
-                    ++counts[std::size_t(p)][std::size_t(d)];
-                    put(row, col, numberText(d), Color::white(), Red);
-                } else {
-                    ++om;
-                    put(row, col, numberText(om), Grey);
-                }
-            }
-        }
-        int odd = 0, big = 0;
-        QString oe, bs, pc;
-        for (int d : digits) {
-            odd += digit::isOdd(d);
-            big += digit::isBig(d);
-            oe += digit::isOdd(d) ? u"奇"_s : u"偶"_s;
-            bs += digit::isBig(d) ? u"大"_s : u"小"_s;
-            pc += digit::isPrime(d) ? u"质"_s : u"合"_s;
-        }
-        const QStringList values = {numberText(triple::sum(x)),
-                                    numberText(triple::span(x)),
-                                    ratio(odd, 3 - odd),
-                                    oe,
-                                    ratio(big, 3 - big),
-                                    bs,
-                                    pc};
-        for (int c = 0; c < 7; ++c)
-            put(row, 34 + c, values[c], Color::black(), Color::white());
-        for (int d = 0; d < 10; ++d)
-            if (x.h == d || x.t == d || x.u == d) put(row, 41 + d, numberText(d), Blue);
-    }
-    const int statsRow = drawRows + 2, recRow = drawRows + 1;
-    put(statsRow, 0, u"统计"_s);
-    put(recRow, 0, u"推荐"_s);
-    for (int p = 1; p <= 3; ++p)
-        for (int d = 0; d < 10; ++d) {
-            const int col = 4 + 10 * (p - 1) + d;
-            if (const int n = counts[std::size_t(p)][std::size_t(d)]; n > 0)
-                put(statsRow, col, numberText(n), Grey);
-            if (const auto& c = t.candidates[std::size_t(p)][std::size_t(d)])
-                put(recRow, col, numberText(*c), Red);
-        }
-    for (int d = 0; d < 10; ++d)
-        if (t.kept[std::size_t(d)]) put(recRow, 41 + d, numberText(d), Red);
+    DistributionWriter w(g);
+    w.header();
+    for (int i = r.start, row = 1; i <= r.end && periods >= 0; ++i, ++row)
+        // No draw there: an empty row, nothing invented.
+        if (i >= 1 && i <= s.DrawCount) w.drawRow(row, s, i);
+    w.footer(drawRows + 1, drawRows + 2, t);
     g.setVisible(true);
 }
 
