@@ -1,5 +1,7 @@
 #include "filters/backtest_window.h"
 
+#include "surfaces/button_table.h"
+
 #include "app/sanma_app.h"
 #include "core/text_number.h"
 #include "surfaces/qt_canvas.h"
@@ -33,40 +35,6 @@ BacktestWindow::BacktestWindow(SanmaApp& app) : QWidget(nullptr), app_(app) {
     setWindowTitle(AppTitle + u" - 方案回测"_s);
     resize(900, 640);
 
-    schemes_ = new QComboBox;
-    schemes_->setObjectName(u"SchemeBox"_s);
-    schemes_->setMinimumContentsLength(14);
-    lottery_ = new QComboBox;
-    lottery_->setObjectName(u"LotteryBox"_s);
-    for (LotteryKind k : AllLotteries)
-        lottery_->addItem(lotteryInfo(k).name, int(k));
-    front_ = new QRadioButton(u"前三"_s);
-    front_->setObjectName(u"FrontThree"_s);
-    back_ = new QRadioButton(u"后三"_s);
-    back_->setObjectName(u"BackThree"_s);
-    back_->setChecked(true);
-    draws_ = new QLineEdit(u"100"_s);
-    draws_->setObjectName(u"DrawsBox"_s);
-    draws_->setMaximumWidth(70);
-    draws_->setToolTip(u"回测最近多少期（10期到全部）"_s);
-    start_ = new QPushButton(u"开始回测"_s);
-    start_->setObjectName(u"StartButton"_s);
-    cancel_ = new QPushButton(u"取消"_s);
-    cancel_->setObjectName(u"CancelButton"_s);
-    cancel_->setEnabled(false);
-    auto* top = new QHBoxLayout;
-    top->addWidget(new QLabel(u"方案："_s));
-    top->addWidget(schemes_, 1);
-    top->addWidget(new QLabel(u"彩种："_s));
-    top->addWidget(lottery_);
-    top->addWidget(front_);
-    top->addWidget(back_);
-    top->addWidget(new QLabel(u"最近"_s));
-    top->addWidget(draws_);
-    top->addWidget(new QLabel(u"期"_s));
-    top->addWidget(start_);
-    top->addWidget(cancel_);
-
     progress_ = new QProgressBar;
     progress_->setObjectName(u"ProgressBar"_s);
     progress_->setRange(0, 100);
@@ -90,32 +58,43 @@ BacktestWindow::BacktestWindow(SanmaApp& app) : QWidget(nullptr), app_(app) {
     table_ = new GridView;
     table_->setObjectName(u"BacktestTable"_s);
 
-    xlsx_ = new QPushButton(u"导出Excel..."_s);
-    xlsx_->setObjectName(u"ExportXlsxButton"_s);
-    csv_ = new QPushButton(u"导出CSV..."_s);
-    csv_->setObjectName(u"ExportCsvButton"_s);
-    xlsx_->setEnabled(false);
-    csv_->setEnabled(false);
-    auto* bottom = new QHBoxLayout;
-    bottom->addStretch();
-    bottom->addWidget(xlsx_);
-    bottom->addWidget(csv_);
-
     auto* l = new QVBoxLayout(this);
-    l->addLayout(top);
+    l->addLayout(buildChoices());
     l->addWidget(progress_);
     l->addWidget(summary_);
     l->addWidget(chartArea);
     l->addWidget(table_, 1);
-    l->addLayout(bottom);
+    l->addLayout(buildExports());
 
     timer_ = new QTimer(this);
     timer_->setInterval(0);
     connect(timer_, &QTimer::timeout, this, &BacktestWindow::slice);
+    refillSchemes();
+}
+
+QLayout* BacktestWindow::buildChoices() {
+    schemes_ = new QComboBox;
+    schemes_->setObjectName(u"SchemeBox"_s);
+    schemes_->setMinimumContentsLength(14);
+    lottery_ = new QComboBox;
+    lottery_->setObjectName(u"LotteryBox"_s);
+    for (LotteryKind k : AllLotteries)
+        lottery_->addItem(lotteryInfo(k).name, int(k));
+    front_ = new QRadioButton(u"前三"_s);
+    front_->setObjectName(u"FrontThree"_s);
+    back_ = new QRadioButton(u"后三"_s);
+    back_->setObjectName(u"BackThree"_s);
+    back_->setChecked(true);
+    draws_ = new QLineEdit(u"100"_s);
+    draws_->setObjectName(u"DrawsBox"_s);
+    draws_->setMaximumWidth(70);
+    draws_->setToolTip(u"回测最近多少期（10期到全部）"_s);
+    start_ = namedButton(u"开始回测"_s, u"StartButton"_s);
+    cancel_ = namedButton(u"取消"_s, u"CancelButton"_s);
+    cancel_->setEnabled(false);
     connect(start_, &QPushButton::clicked, this, &BacktestWindow::start);
     connect(cancel_, &QPushButton::clicked, this, &BacktestWindow::cancel);
-    connect(xlsx_, &QPushButton::clicked, this, [this] { exportAs(true); });
-    connect(csv_, &QPushButton::clicked, this, [this] { exportAs(false); });
+    // 前三/后三 only mean something for the five-digit lotteries.
     const auto frontBack = [this] {
         const bool ssc = isSsc(LotteryKind(lottery_->currentData().toInt()));
         front_->setEnabled(ssc);
@@ -124,7 +103,35 @@ BacktestWindow::BacktestWindow(SanmaApp& app) : QWidget(nullptr), app_(app) {
     connect(lottery_, &QComboBox::currentIndexChanged, this, frontBack);
     lottery_->setCurrentIndex(int(app_.session().lottery()));
     frontBack();
-    refillSchemes();
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(new QLabel(u"方案："_s));
+    top->addWidget(schemes_, 1);
+    top->addWidget(new QLabel(u"彩种："_s));
+    top->addWidget(lottery_);
+    top->addWidget(front_);
+    top->addWidget(back_);
+    top->addWidget(new QLabel(u"最近"_s));
+    top->addWidget(draws_);
+    top->addWidget(new QLabel(u"期"_s));
+    top->addWidget(start_);
+    top->addWidget(cancel_);
+    return top;
+}
+
+QLayout* BacktestWindow::buildExports() {
+    auto* bottom = new QHBoxLayout;
+    bottom->addStretch();
+    const std::array<ButtonDef, 2> defs = {{
+        {u"导出Excel..."_s, u"ExportXlsxButton"_s, [this] { exportAs(true); }},
+        {u"导出CSV..."_s, u"ExportCsvButton"_s, [this] { exportAs(false); }},
+    }};
+    const auto made = addButtons(bottom, defs, this);
+    xlsx_ = made[0];
+    csv_ = made[1];
+    xlsx_->setEnabled(false);
+    csv_->setEnabled(false);
+    return bottom;
 }
 
 BacktestWindow::~BacktestWindow() = default;

@@ -15,6 +15,7 @@ class CanvasWidget;
 class GridView;
 class QComboBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 class QProgressBar;
 class QPushButton;
@@ -45,6 +46,8 @@ protected:
     void closeEvent(QCloseEvent* e) override;
 
 private:
+    QLayout* buildChoices();
+    QLayout* buildExports();
     void refillSchemes();
     void slice();
     void showResult();

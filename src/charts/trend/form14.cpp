@@ -86,6 +86,24 @@ Form14::Form14(SanmaApp& app) : QWidget(nullptr), app_(app) {
                    true, {});
     pages_[4].options[0]->setChecked(true);
 
+    buildNotes();
+    auto* layout = new QHBoxLayout(this);
+    layout->setContentsMargins(8, 8, 8, 8);
+    layout->addWidget(tabs_, 1);
+    layout->addWidget(buildMoveButtons());
+
+    setWindowTitle(AppTitle);
+    loadDraws();
+    connect(tabs_, &QTabWidget::currentChanged, this, &Form14::tabChanged);
+    // The charts read the shared tables on every tab switch: after a reload the window takes
+    // the new draws as a whole, as if opened again, instead of mixing old and new.
+    connect(&app_.session(), &Session::drawsLoaded, this, [this] {
+        loadDraws();
+        if (tabs_->currentIndex() != 0) tabChanged(tabs_->currentIndex());
+    });
+}
+
+void Form14::buildNotes() {
     // The tab-1 note in its viewport.
     auto* note = new QLabel(u"说明：上面为组选六走势下面为组选三走势"_s, pages_[1].viewport);
     note->setObjectName(u"Label2"_s);
@@ -99,51 +117,38 @@ Form14::Form14(SanmaApp& app) : QWidget(nullptr), app_(app) {
     label3->setFont(songFont(10.5, true));
     label3->setStyleSheet(u"color: rgb(64,0,0);"_s);
     label3->setGeometry(9480 / Twips, 6600 / Twips, 2055 / Twips, 255 / Twips);
+}
 
+QWidget* Form14::buildMoveButtons() {
     auto* frame3 = new QWidget;
     frame3->setObjectName(u"Frame3"_s);
     auto* fl = new QVBoxLayout(frame3);
-    const std::array<std::tuple<QString, Qt::ArrowType, QString>, 4> moves = {{
-        {u"up"_s, Qt::UpArrow, u"background: rgb(0,255,0);"_s},
-        {u"down"_s, Qt::DownArrow, u"background: rgb(0,255,0);"_s},
-        {u"left"_s, Qt::LeftArrow, u"background: rgb(0,0,255);"_s},
-        {u"right"_s, Qt::RightArrow, u"background: rgb(0,0,255);"_s},
+    struct Move {
+        QString name;
+        Qt::ArrowType dir;
+        QString style;
+        void (Form14::*action)();
+    };
+    const std::array<Move, 4> moves = {{
+        {u"up"_s, Qt::UpArrow, u"background: rgb(0,255,0);"_s, &Form14::up},
+        {u"down"_s, Qt::DownArrow, u"background: rgb(0,255,0);"_s, &Form14::down},
+        {u"left"_s, Qt::LeftArrow, u"background: rgb(0,0,255);"_s, &Form14::left},
+        {u"right"_s, Qt::RightArrow, u"background: rgb(0,0,255);"_s, &Form14::right},
     }};
-    for (const auto& [name, dir, style] : moves) {
+    for (const Move& m : moves) {
         auto* b = new QToolButton;
-        b->setObjectName(name);
-        b->setIcon(arrowIcon(dir));
+        b->setObjectName(m.name);
+        b->setIcon(arrowIcon(m.dir));
         b->setIconSize(QSize(28, 28));
         b->setFixedSize(735 / Twips,
-                        (dir == Qt::LeftArrow || dir == Qt::RightArrow ? 615 : 495) / Twips);
-        b->setStyleSheet(style);
+                        (m.dir == Qt::LeftArrow || m.dir == Qt::RightArrow ? 615 : 495) / Twips);
+        b->setStyleSheet(m.style);
         b->setAutoRaise(false);
         fl->addWidget(b);
-        if (name == u"up"_s)
-            connect(b, &QToolButton::clicked, this, &Form14::up);
-        else if (name == u"down"_s)
-            connect(b, &QToolButton::clicked, this, &Form14::down);
-        else if (name == u"left"_s)
-            connect(b, &QToolButton::clicked, this, &Form14::left);
-        else
-            connect(b, &QToolButton::clicked, this, &Form14::right);
+        connect(b, &QToolButton::clicked, this, m.action);
     }
     fl->addStretch();
-
-    auto* layout = new QHBoxLayout(this);
-    layout->setContentsMargins(8, 8, 8, 8);
-    layout->addWidget(tabs_, 1);
-    layout->addWidget(frame3);
-
-    setWindowTitle(AppTitle);
-    loadDraws();
-    connect(tabs_, &QTabWidget::currentChanged, this, &Form14::tabChanged);
-    // The charts read the shared tables on every tab switch: after a reload the window takes
-    // the new draws as a whole, as if opened again, instead of mixing old and new.
-    connect(&app_.session(), &Session::drawsLoaded, this, [this] {
-        loadDraws();
-        if (tabs_->currentIndex() != 0) tabChanged(tabs_->currentIndex());
-    });
+    return frame3;
 }
 
 void Form14::loadDraws() {

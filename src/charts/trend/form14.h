@@ -51,6 +51,8 @@ public:
     void right();
 
 private:
+    void buildNotes();
+    QWidget* buildMoveButtons();
     void buildChartPage(int tab, const QString& caption, int vpW, int vpH, int canvasW, int canvasH,
                         Color back, bool hBar, bool vBar,
                         const std::vector<std::pair<QString, int>>& options);

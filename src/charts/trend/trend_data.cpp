@@ -36,15 +36,11 @@ TrendClassification classify(const DrawState& s) {
     return c;
 }
 
-void fillDataList(Grid& g, const DrawState& s, const TrendClassification& c) {
-    const int N = s.DrawCount;
-    g.setVisible(false);
-    g.clear();
-    g.setScrollBars(3);
-    g.setCols(11);
-    g.setRows(N + 2);
-    g.setFixedRows(1);
-    g.setFixedCols(1);
+namespace {
+constexpr Color Red = Color::rgb(255, 0, 0), Blue = Color::rgb(0, 0, 255),
+                Grey = Color::rgb(200, 200, 200);
+
+void dataListHeader(Grid& g) {
     const QStringList heads = {u"期数"_s,    u"开奖号码"_s, u"二码合尾"_s, u"组选6"_s,
                                u"组选3"_s,   u"豹子"_s,     u"半顺号"_s,   u"全顺号"_s,
                                u"3星和值"_s, u"2星和值"_s,  u"跨度"_s};
@@ -55,76 +51,89 @@ void fillDataList(Grid& g, const DrawState& s, const TrendClassification& c) {
         g.setCellAlignment(CellFormat::Centre);
         g.setColWidth(col, col == 10 ? 1200 : 1000);
     }
-    constexpr Color Red = Color::rgb(255, 0, 0), Blue = Color::rgb(0, 0, 255),
-                    Grey = Color::rgb(200, 200, 200);
-    struct ClassColumn {
-        const std::vector<char>* flags;
-        QString label;
-        Color color;
-        int omission = 0;
-    };
-    std::array<ClassColumn, 5> classes = {{{&c.groupSix, u"组选6"_s, Color::black()},
-                                           {&c.groupThree, u"组选3"_s, Blue},
-                                           {&c.triple, u"豹子"_s, Red},
-                                           {&c.halfStraight, u"半顺号"_s, Blue},
-                                           {&c.fullStraight, u"全顺号"_s, Red}}};
-    // The draw rows are written when they are looked at, from each draw's key, digits and
-    // the omissions the pass below leaves.
-    struct DrawRow {
-        double key = 0;
-        bool keyEmpty = true;
-        DigitTriple x;
-        std::array<int, 5> omission{}; // 0 where the draw has the class
-    };
-    auto rows = std::make_shared<std::vector<DrawRow>>();
-    const int first = std::max(1, s.DrawFirst);
-    rows->reserve(std::size_t(std::max(0, N - first + 1)));
-    for (int k = first; k <= N; ++k) {
+}
+
+// The five class columns: a draw of the class shows its label in its colour, any other the
+// draws since the class last came.
+struct ClassLook {
+    QString label;
+    Color color;
+};
+const std::array<ClassLook, 5> ClassLooks = {{{u"组选6"_s, Color::black()},
+                                              {u"组选3"_s, Blue},
+                                              {u"豹子"_s, Red},
+                                              {u"半顺号"_s, Blue},
+                                              {u"全顺号"_s, Red}}};
+
+// What a draw row shows, computed once per fill; the texts are made when the row is read.
+struct DrawRow {
+    double key = 0;
+    bool keyEmpty = true;
+    DigitTriple x;
+    std::array<int, 5> omission{}; // 0 where the draw has the class
+};
+
+std::vector<DrawRow> dataListRows(const DrawState& s, const TrendClassification& c, int first) {
+    const std::array<const std::vector<char>*, 5> flags = {&c.groupSix, &c.groupThree, &c.triple,
+                                                           &c.halfStraight, &c.fullStraight};
+    std::array<int, 5> omission{};
+    std::vector<DrawRow> rows;
+    rows.reserve(std::size_t(std::max(0, s.DrawCount - first + 1)));
+    for (int k = first; k <= s.DrawCount; ++k) {
         DrawRow d;
         d.keyEmpty = s.DrawWindow.isEmpty(0, k);
         d.key = s.DrawWindow.value(0, k);
         d.x = s.windowTriple(k);
-        for (std::size_t i = 0; i < classes.size(); ++i) {
-            ClassColumn& cc = classes[i];
-            cc.omission = (*cc.flags)[std::size_t(k)] ? 0 : cc.omission + 1;
-            d.omission[i] = cc.omission;
+        for (std::size_t i = 0; i < flags.size(); ++i) {
+            omission[i] = (*flags[i])[std::size_t(k)] ? 0 : omission[i] + 1;
+            d.omission[i] = omission[i];
         }
-        rows->push_back(d);
+        rows.push_back(d);
     }
-    struct ClassLook {
-        QString label;
-        Color color;
+    return rows;
+}
+
+void dataListCells(const DrawRow& d, RowCells& c) {
+    const DigitTriple& x = d.x;
+    const auto cell = [&](int col, const QString& text, std::optional<Color> fore, bool bold) {
+        c.text[std::size_t(col)] = text;
+        CellFormat& f = c.format[std::size_t(col)];
+        f.alignment = CellFormat::Centre;
+        f.fore = fore;
+        f.bold = bold;
     };
-    std::array<ClassLook, 5> looks{};
-    for (std::size_t i = 0; i < classes.size(); ++i)
-        looks[i] = {classes[i].label, classes[i].color};
-    g.setRowSource(first, N, [rows, first, looks, Red, Blue, Grey](int k, RowCells& c) {
+    cell(0, d.keyEmpty ? QString() : wholeText(d.key), std::nullopt, false);
+    cell(1, numberText(x.h) + u' ' + numberText(x.t) + u' ' + numberText(x.u) + u' ', Red, true);
+    const auto pt = triple::pairTails(x);
+    cell(2, numberText(pt[0]) + u' ' + numberText(pt[1]) + u' ' + numberText(pt[2]), Blue, true);
+    for (std::size_t i = 0; i < 5; ++i) {
+        if (d.omission[i] == 0)
+            cell(3 + int(i), ClassLooks[i].label, ClassLooks[i].color, true);
+        else
+            cell(3 + int(i), numberText(d.omission[i]), Grey, true);
+    }
+    cell(8, numberText(triple::sum(x)), Red, true);
+    cell(9, numberText(x.t + x.u), Blue, true);
+    cell(10, numberText(triple::span(x)), std::nullopt, true);
+}
+} // namespace
+
+void fillDataList(Grid& g, const DrawState& s, const TrendClassification& c) {
+    const int N = s.DrawCount;
+    g.setVisible(false);
+    g.clear();
+    g.setScrollBars(3);
+    g.setCols(11);
+    g.setRows(N + 2);
+    g.setFixedRows(1);
+    g.setFixedCols(1);
+    dataListHeader(g);
+    // The draw rows are written when they are looked at.
+    const int first = std::max(1, s.DrawFirst);
+    auto rows = std::make_shared<std::vector<DrawRow>>(dataListRows(s, c, first));
+    g.setRowSource(first, N, [rows, first](int k, RowCells& cells) {
         const int at = k - first;
-        if (at < 0 || at >= int(rows->size())) return;
-        const DrawRow& d = (*rows)[std::size_t(at)];
-        const DigitTriple& x = d.x;
-        const auto cell = [&](int col, const QString& text, std::optional<Color> fore, bool bold) {
-            c.text[std::size_t(col)] = text;
-            CellFormat& f = c.format[std::size_t(col)];
-            f.alignment = CellFormat::Centre;
-            f.fore = fore;
-            f.bold = bold;
-        };
-        cell(0, d.keyEmpty ? QString() : wholeText(d.key), std::nullopt, false);
-        cell(1, numberText(x.h) + u' ' + numberText(x.t) + u' ' + numberText(x.u) + u' ', Red,
-             true);
-        const auto pt = triple::pairTails(x);
-        cell(2, numberText(pt[0]) + u' ' + numberText(pt[1]) + u' ' + numberText(pt[2]), Blue,
-             true);
-        for (std::size_t i = 0; i < 5; ++i) {
-            if (d.omission[i] == 0)
-                cell(3 + int(i), looks[i].label, looks[i].color, true);
-            else
-                cell(3 + int(i), numberText(d.omission[i]), Grey, true);
-        }
-        cell(8, numberText(triple::sum(x)), Red, true);
-        cell(9, numberText(x.t + x.u), Blue, true);
-        cell(10, numberText(triple::span(x)), std::nullopt, true);
+        if (at >= 0 && at < int(rows->size())) dataListCells((*rows)[std::size_t(at)], cells);
     });
     g.setVisible(true);
 }
