@@ -56,15 +56,9 @@ QString pairTableText(int row, int tail) {
     return QString::fromLatin1(table[row - 1][tail]);
 }
 
-SumTailResult fillSumTailTable(Grid& g, const DrawState& s, PairRule rule) {
-    const int F = s.DrawFirst, L = s.DrawCount;
-    g.setVisible(false);
-    g.setForeColor(Color::black());
-    g.clear();
-    g.setCols(12);
-    g.setRows(L + 8);
-    g.setFixedRows(7);
-    g.setFixedCols(1);
+namespace {
+// The header row and the six rows of the pair table, magenta under each tail.
+void sumTailHeader(Grid& g) {
     put(g, 0, 0, u"期数"_s);
     put(g, 0, 1, u"开奖号码"_s);
     g.setColWidth(0, 1000);
@@ -80,20 +74,24 @@ SumTailResult fillSumTailTable(Grid& g, const DrawState& s, PairRule rule) {
             g.setCellForeColor(Color::white());
         }
     }
-    // The draw rows are written when they are looked at, from what the omission pass left
-    // for each draw: its pairs and every tail's omission.
-    struct DrawRow {
-        QString key;
-        DigitTriple x;
-        int pairCount = 0;
-        std::array<std::pair<int, int>, 3> pairs{};
-        std::array<quint16, 10> omission{}; // 0 where the tail was hit
-    };
-    auto rows = std::make_shared<std::vector<DrawRow>>();
-    rows->reserve(std::size_t(std::max(0, L - F + 1)));
-    SumTailResult res;
-    for (int i = F; i <= L; ++i) {
-        DrawRow d;
+}
+
+// What the omission pass leaves for each draw: its pairs and every tail's omission.
+struct SumTailRow {
+    QString key;
+    DigitTriple x;
+    int pairCount = 0;
+    std::array<std::pair<int, int>, 3> pairs{};
+    std::array<quint16, 10> omission{}; // 0 where the tail was hit
+};
+
+// The omission pass, walking the draws in order; the result holds the omissions after the
+// newest draw and the hits of each tail.
+std::vector<SumTailRow> sumTailRows(const DrawState& s, PairRule rule, SumTailResult& res) {
+    std::vector<SumTailRow> rows;
+    rows.reserve(std::size_t(std::max(0, s.DrawCount - s.DrawFirst + 1)));
+    for (int i = s.DrawFirst; i <= s.DrawCount; ++i) {
+        SumTailRow d;
         d.key = s.DrawWindow.text(0, i);
         d.x = s.windowTriple(i);
         d.pairCount = pairsOf(d.x, rule, d.pairs);
@@ -102,7 +100,6 @@ SumTailResult fillSumTailTable(Grid& g, const DrawState& s, PairRule rule) {
             const auto [a, b] = d.pairs[std::size_t(p)];
             hit[std::size_t((a + b) % 10)] = true;
         }
-        // The omission pass, walking the draws in order.
         for (std::size_t t = 0; t < 10; ++t) {
             auto& om = res.omission[t];
             if (hit[t]) {
@@ -113,38 +110,59 @@ SumTailResult fillSumTailTable(Grid& g, const DrawState& s, PairRule rule) {
             }
             d.omission[t] = quint16(std::min(om, 65535));
         }
-        rows->push_back(std::move(d));
+        rows.push_back(std::move(d));
     }
+    return rows;
+}
+
+void sumTailCells(const SumTailRow& d, RowCells& c) {
+    for (CellFormat& f : c.format)
+        f.alignment = CellFormat::Centre;
+    c.text[0] = d.key;
+    c.text[1] = d.x.text();
+    c.format[1].fore = Red;
+    for (std::size_t t = 0; t < 10; ++t) {
+        if (d.omission[t] == 0) continue;
+        c.text[t + 2] = numberText(d.omission[t]);
+        c.format[t + 2].fore = Grey;
+    }
+    for (int p = 0; p < d.pairCount; ++p) {
+        const auto [a, b] = d.pairs[std::size_t(p)];
+        const std::size_t t = std::size_t((a + b) % 10) + 2;
+        c.text[t] = numberText(a) + numberText(b);
+        c.format[t].back = Red;
+        c.format[t].fore = Color::white();
+    }
+}
+
+// The hits of every tail, in green.
+void sumTailHits(const std::array<int, 10>& hits, RowCells& c) {
+    for (std::size_t t = 0; t < 10; ++t) {
+        c.text[t + 2] = numberText(hits[t]);
+        c.format[t + 2].alignment = CellFormat::Centre;
+        c.format[t + 2].fore = Green;
+    }
+}
+} // namespace
+
+SumTailResult fillSumTailTable(Grid& g, const DrawState& s, PairRule rule) {
+    const int F = s.DrawFirst, L = s.DrawCount;
+    g.setVisible(false);
+    g.setForeColor(Color::black());
+    g.clear();
+    g.setCols(12);
+    g.setRows(L + 8);
+    g.setFixedRows(7);
+    g.setFixedCols(1);
+    sumTailHeader(g);
+    // The draw rows are written when they are looked at.
+    SumTailResult res;
+    auto rows = std::make_shared<std::vector<SumTailRow>>(sumTailRows(s, rule, res));
     const std::array<int, 10> hits = res.hits;
     g.setRowSource(F + 6, L + 7, [rows, F, L, hits](int row, RowCells& c) {
-        if (row == L + 7) { // the hits of every tail, in green
-            for (std::size_t t = 0; t < 10; ++t) {
-                c.text[t + 2] = numberText(hits[t]);
-                c.format[t + 2].alignment = CellFormat::Centre;
-                c.format[t + 2].fore = Green;
-            }
-            return;
-        }
-        const std::size_t k = std::size_t(row - 6 - F);
-        if (row - 6 - F < 0 || k >= rows->size()) return;
-        const DrawRow& d = (*rows)[k];
-        for (CellFormat& f : c.format)
-            f.alignment = CellFormat::Centre;
-        c.text[0] = d.key;
-        c.text[1] = d.x.text();
-        c.format[1].fore = Red;
-        for (std::size_t t = 0; t < 10; ++t) {
-            if (d.omission[t] == 0) continue;
-            c.text[t + 2] = numberText(d.omission[t]);
-            c.format[t + 2].fore = Grey;
-        }
-        for (int p = 0; p < d.pairCount; ++p) {
-            const auto [a, b] = d.pairs[std::size_t(p)];
-            const std::size_t t = std::size_t((a + b) % 10) + 2;
-            c.text[t] = numberText(a) + numberText(b);
-            c.format[t].back = Red;
-            c.format[t].fore = Color::white();
-        }
+        if (row == L + 7) return sumTailHits(hits, c);
+        const int k = row - 6 - F;
+        if (k >= 0 && k < int(rows->size())) sumTailCells((*rows)[std::size_t(k)], c);
     });
     g.setVisible(true);
     return res;

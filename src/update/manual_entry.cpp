@@ -240,27 +240,11 @@ ParsedImport parseImport(LotteryKind kind, const QByteArray& content) {
     return out;
 }
 
-ImportResult importHistory(LotteryKind kind, const QString& dataFile, const QString& importFile,
-                           const QDateTime& now) {
-    ImportResult r;
-    QFile in(importFile);
-    if (!in.open(QIODevice::ReadOnly) || in.size() > 64 * 1024 * 1024) {
-        r.refused = true;
-        r.summary = u"无法读取文件。"_s;
-        return r;
-    }
-    const ParsedImport parsed = parseImport(kind, in.readAll());
-    r.skipped = parsed.skipped;
-    const LotteryInfo& info = lotteryInfo(kind);
-    if (parsed.draws.empty() || parsed.otherShape > int(parsed.draws.size())) {
-        r.refused = true;
-        const QList<int> counts = acceptedDigitCounts(kind);
-        r.summary = u"这个文件不是%1的开奖数据（期号应为%2位，开奖号码应为%3位），没有导入。"_s.arg(
-            info.name, QString::number(issueLength(kind)),
-            counts.size() == 1 ? QString::number(counts[0]) : u"3或5"_s);
-        return r;
-    }
-    std::vector<StoredLine> lines = storedLines(dataFile);
+namespace {
+// The imported draws not stored yet, by issue; a stored issue counts as already there, or
+// as a conflict when its digits differ (the stored draw stays).
+std::map<double, QByteArray> newDraws(LotteryKind kind, const std::vector<StoredLine>& lines,
+                                      const ParsedImport& parsed, ImportResult& r) {
     std::map<double, QByteArray> added;
     std::map<double, QByteArray> known; // issue -> stored digits
     for (const StoredLine& l : lines)
@@ -268,7 +252,6 @@ ImportResult importHistory(LotteryKind kind, const QString& dataFile, const QStr
     for (const ImportedDraw& d : parsed.draws) {
         const double key = leadingNumber(QStringView(d.issue));
         if (const auto it = known.find(key); it != known.end()) {
-            // The same issue with other digits: the stored draw stays, and the user is told.
             const QByteArray theirs = d.digits.toLatin1();
             const qsizetype n = std::min(theirs.size(), it->second.size());
             if (theirs.left(n) != it->second.left(n))
@@ -283,21 +266,73 @@ ImportResult importHistory(LotteryKind kind, const QString& dataFile, const QStr
         }
         added.emplace(key, drawLine(kind, d.issue, d.digits));
     }
+    return added;
+}
+
+// The stored lines and the new ones, in issue order.
+std::vector<StoredLine> mergedLines(const std::vector<StoredLine>& lines,
+                                    const std::map<double, QByteArray>& added) {
+    std::vector<StoredLine> merged;
+    merged.reserve(lines.size() + added.size());
+    auto next = added.begin();
+    for (const StoredLine& l : lines) {
+        while (next != added.end() && next->first < l.key) {
+            merged.push_back({next->first, next->second});
+            ++next;
+        }
+        merged.push_back(l);
+    }
+    for (; next != added.end(); ++next)
+        merged.push_back({next->first, next->second});
+    return merged;
+}
+
+QString importSummary(const ImportResult& r, const LotteryInfo& info) {
+    QString summary = u"导入%1：新增%2期，已有%3期，跳过%4行。"_s.arg(info.name)
+                          .arg(r.added)
+                          .arg(r.alreadyThere)
+                          .arg(r.skipped.size());
+    if (r.conflicts > 0)
+        summary += u"\n有%1期与已保存的开奖号码不同，保留了已保存的号码。"_s.arg(r.conflicts);
+    if (r.dropped > 0)
+        summary +=
+            u"\n超过%1行的最早%2期没有写入（原文件已备份）。"_s.arg(info.lineLimit).arg(r.dropped);
+    if (!r.backupPath.isEmpty())
+        summary += u"\n原文件已备份为 "_s + QFileInfo(r.backupPath).fileName();
+    if (!r.skipped.isEmpty())
+        summary += u"\n\n跳过的行：\n"_s + r.skipped.mid(0, 20).join(u'\n') +
+                   (r.skipped.size() > 20 ? u"\n……"_s : QString());
+    return summary;
+}
+
+ImportResult refusedImport(ImportResult r, const QString& why) {
+    r.refused = true;
+    r.summary = why;
+    return r;
+}
+} // namespace
+
+ImportResult importHistory(LotteryKind kind, const QString& dataFile, const QString& importFile,
+                           const QDateTime& now) {
+    ImportResult r;
+    QFile in(importFile);
+    if (!in.open(QIODevice::ReadOnly) || in.size() > 64 * 1024 * 1024)
+        return refusedImport(r, u"无法读取文件。"_s);
+    const ParsedImport parsed = parseImport(kind, in.readAll());
+    r.skipped = parsed.skipped;
+    const LotteryInfo& info = lotteryInfo(kind);
+    if (parsed.draws.empty() || parsed.otherShape > int(parsed.draws.size())) {
+        const QList<int> counts = acceptedDigitCounts(kind);
+        return refusedImport(
+            r, u"这个文件不是%1的开奖数据（期号应为%2位，开奖号码应为%3位），没有导入。"_s.arg(
+                   info.name, QString::number(issueLength(kind)),
+                   counts.size() == 1 ? QString::number(counts[0]) : u"3或5"_s));
+    }
+    const std::vector<StoredLine> lines = storedLines(dataFile);
+    const std::map<double, QByteArray> added = newDraws(kind, lines, parsed, r);
     r.added = int(added.size());
     if (r.added > 0) {
-        // Merge in issue order.
-        std::vector<StoredLine> merged;
-        merged.reserve(lines.size() + added.size());
-        auto next = added.begin();
-        for (const StoredLine& l : lines) {
-            while (next != added.end() && next->first < l.key) {
-                merged.push_back({next->first, next->second});
-                ++next;
-            }
-            merged.push_back(l);
-        }
-        for (; next != added.end(); ++next)
-            merged.push_back({next->first, next->second});
+        std::vector<StoredLine> merged = mergedLines(lines, added);
         // The five-digit kinds and SSL keep at most the line limit: the oldest lines go
         // (they stay in the backup).
         if (info.lineLimit > 0 && int(merged.size()) > info.lineLimit) {
@@ -306,32 +341,13 @@ ImportResult importHistory(LotteryKind kind, const QString& dataFile, const QStr
         }
         if (QFileInfo::exists(dataFile)) {
             r.backupPath = datedBackupPath(dataFile, now);
-            if (!QFile::copy(dataFile, r.backupPath)) {
-                r.refused = true;
-                r.summary = u"无法备份原数据文件，没有导入。"_s;
-                return r;
-            }
+            if (!QFile::copy(dataFile, r.backupPath))
+                return refusedImport(r, u"无法备份原数据文件，没有导入。"_s);
         }
-        if (!writeFileAtomically(dataFile, joined(merged))) {
-            r.refused = true;
-            r.summary = u"无法写入数据文件，原文件未改动。"_s;
-            return r;
-        }
+        if (!writeFileAtomically(dataFile, joined(merged)))
+            return refusedImport(r, u"无法写入数据文件，原文件未改动。"_s);
         r.written = true;
     }
-    r.summary = u"导入%1：新增%2期，已有%3期，跳过%4行。"_s.arg(info.name)
-                    .arg(r.added)
-                    .arg(r.alreadyThere)
-                    .arg(r.skipped.size());
-    if (r.conflicts > 0)
-        r.summary += u"\n有%1期与已保存的开奖号码不同，保留了已保存的号码。"_s.arg(r.conflicts);
-    if (r.dropped > 0)
-        r.summary +=
-            u"\n超过%1行的最早%2期没有写入（原文件已备份）。"_s.arg(info.lineLimit).arg(r.dropped);
-    if (!r.backupPath.isEmpty())
-        r.summary += u"\n原文件已备份为 "_s + QFileInfo(r.backupPath).fileName();
-    if (!r.skipped.isEmpty())
-        r.summary += u"\n\n跳过的行：\n"_s + r.skipped.mid(0, 20).join(u'\n') +
-                     (r.skipped.size() > 20 ? u"\n……"_s : QString());
+    r.summary = importSummary(r, info);
     return r;
 }

@@ -24,12 +24,8 @@ void printLabelAt(Canvas& c, double x, double y, const QString& t) {
 }
 } // namespace
 
-void drawOmissionChart(Canvas& c, const DrawState& s, const OmissionChartSpec& spec) {
-    c.setVisible(false);
-    c.cls();
-    c.setDrawWidth(1);
-    c.setDrawStyle(0);
-    c.setForeColor(Color::black());
+namespace {
+void drawGridAndHeaders(Canvas& c, const OmissionChartSpec& spec) {
     c.scale(spec.scaleX1, spec.scaleY1, spec.scaleX2, spec.scaleY2);
     for (int y = 0; y <= int(spec.gridBottom); ++y)
         c.line(y == 0 ? spec.firstLineX1.value_or(spec.gridX1) : spec.gridX1, y, spec.gridX2, y,
@@ -39,7 +35,46 @@ void drawOmissionChart(Canvas& c, const DrawState& s, const OmissionChartSpec& s
     setFont(c, spec.headerFont);
     for (const PlacedText& t : spec.headerTexts)
         printAt(c, t.x, t.y, t.text);
+}
 
+// The mark of a matching cell: a circle with its label, or the column's symbol.
+void drawMark(Canvas& c, const OmissionChartSpec& spec, const OmissionColumn& col, double top,
+              const QString& label) {
+    if (!col.symbol.isEmpty()) {
+        setFont(c, spec.symbolFont);
+        printAt(c, col.centre - col.labelOffset, top + col.labelDy.value_or(0.1), col.symbol);
+        return;
+    }
+    c.setDrawWidth(2);
+    c.setFillStyle(0);
+    c.setFillColor(col.color);
+    c.circle(col.centre, top + 0.5, spec.circleRadius, col.color);
+    c.setDrawWidth(1);
+    setFont(c, ChartFont{col.labelSize.value_or(spec.labelFont.size), spec.labelFont.bold,
+                         spec.labelFont.color});
+    printLabelAt(c, col.centre - col.labelOffset, top + col.labelDy.value_or(0.1), label);
+}
+
+// Join draw k's marks to draw k+1's, under the next row's marks.
+void drawJoins(Canvas& c, const OmissionChartSpec& spec, int k, double top) {
+    c.setDrawWidth(spec.joinWidth);
+    for (const OmissionGroup& g : spec.groups) {
+        const int a = g.match(k), b = g.match(k + 1);
+        if (a < 0 || b < 0 || a >= int(g.columns.size()) || b >= int(g.columns.size())) continue;
+        c.line(g.columns[std::size_t(a)].centre, top + 0.5, g.columns[std::size_t(b)].centre,
+               top + 1.5, Color::black());
+    }
+    c.setDrawWidth(1);
+}
+} // namespace
+
+void drawOmissionChart(Canvas& c, const DrawState& s, const OmissionChartSpec& spec) {
+    c.setVisible(false);
+    c.cls();
+    c.setDrawWidth(1);
+    c.setDrawStyle(0);
+    c.setForeColor(Color::black());
+    drawGridAndHeaders(c, spec);
     std::vector<std::vector<int>> omission;
     for (const OmissionGroup& g : spec.groups)
         omission.emplace_back(g.columns.size(), 0);
@@ -65,22 +100,7 @@ void drawOmissionChart(Canvas& c, const DrawState& s, const OmissionChartSpec& s
                 const OmissionColumn& col = g.columns[ci];
                 if (int(ci) == hit) {
                     omission[gi][ci] = 0;
-                    if (col.symbol.isEmpty()) {
-                        c.setDrawWidth(2);
-                        c.setFillStyle(0);
-                        c.setFillColor(col.color);
-                        c.circle(col.centre, top + 0.5, spec.circleRadius, col.color);
-                        c.setDrawWidth(1);
-                        setFont(c, ChartFont{col.labelSize.value_or(spec.labelFont.size),
-                                             spec.labelFont.bold, spec.labelFont.color});
-                        printLabelAt(c, col.centre - col.labelOffset,
-                                     top + col.labelDy.value_or(0.1),
-                                     g.label ? g.label(k) : QString());
-                    } else {
-                        setFont(c, spec.symbolFont);
-                        printAt(c, col.centre - col.labelOffset, top + col.labelDy.value_or(0.1),
-                                col.symbol);
-                    }
+                    drawMark(c, spec, col, top, g.label ? g.label(k) : QString());
                 } else {
                     ++omission[gi][ci];
                     setFont(c, spec.omissionFont);
@@ -89,18 +109,7 @@ void drawOmissionChart(Canvas& c, const DrawState& s, const OmissionChartSpec& s
                 }
             }
         }
-        // Join this row's marks to the next row's, under the next row's marks.
-        if (k < last) {
-            c.setDrawWidth(spec.joinWidth);
-            for (const OmissionGroup& g : spec.groups) {
-                const int a = g.match(k), b = g.match(k + 1);
-                if (a < 0 || b < 0 || a >= int(g.columns.size()) || b >= int(g.columns.size()))
-                    continue;
-                c.line(g.columns[std::size_t(a)].centre, top + 0.5,
-                       g.columns[std::size_t(b)].centre, top + 1.5, Color::black());
-            }
-            c.setDrawWidth(1);
-        }
+        if (k < last) drawJoins(c, spec, k, top);
         c.setForeColor(Color::black());
     }
     c.setVisible(true);
