@@ -210,6 +210,16 @@ template <std::size_t N> std::vector<int> checkedBoxes(const std::array<QCheckBo
     return v;
 }
 
+// A 保留 / 除去 step over the checked boxes of a table.
+template <std::size_t N>
+FilterStep boxesStep(StepKind kind, bool keep, const std::array<QCheckBox*, N>& boxes) {
+    FilterStep step;
+    step.kind = kind;
+    step.keep = keep;
+    step.values = checkedBoxes(boxes);
+    return step;
+}
+
 template <std::size_t N> void checkAll(const std::array<QCheckBox*, N>& boxes, bool on) {
     for (QCheckBox* b : boxes)
         if (b) b->setChecked(on);
@@ -230,11 +240,7 @@ void FilterPanel::buildPatternFrames(QGridLayout* l) {
         fl->addWidget(b, int(i % 9), int(i / 9));
     }
     const auto patternPass = [this](bool keep) {
-        FilterStep step;
-        step.kind = StepKind::Residue;
-        step.keep = keep;
-        step.values = checkedBoxes(patternBoxes_);
-        request(step, PassCaption::Comma);
+        request(boxesStep(StepKind::Residue, keep, patternBoxes_), PassCaption::Comma);
     };
     const std::array<ButtonDef, 4> defs = {{
         {u"全选"_s, u"ResidueAll"_s, [this] { checkAll(patternBoxes_, true); }},
@@ -304,11 +310,7 @@ void FilterPanel::buildPairTable(QGridLayout* l) {
         }
     }
     const auto pairPass = [this](bool keep) {
-        FilterStep step;
-        step.kind = StepKind::Pair;
-        step.keep = keep;
-        step.values = checkedBoxes(pairBoxes_);
-        request(step, PassCaption::Comma);
+        request(boxesStep(StepKind::Pair, keep, pairBoxes_), PassCaption::Comma);
     };
     auto* buttons = new QHBoxLayout;
     const std::array<ButtonDef, 4> defs = {{

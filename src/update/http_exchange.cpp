@@ -3,6 +3,7 @@
 #include "core/text_number.h"
 
 #include <QList>
+#include <array>
 #include <cmath>
 
 using namespace Qt::StringLiterals;
@@ -87,28 +88,10 @@ std::optional<QByteArray> HttpExchange::onClosed() {
 }
 
 QString socketStateText(int state) {
-    switch (state) {
-    case 0:
-        return u"连接关闭"_s;
-    case 1:
-        return u"开始更新"_s;
-    case 2:
-        return u"Listening"_s;
-    case 3:
-        return u"Connection pending"_s;
-    case 4:
-        return u"Resolving host"_s;
-    case 5:
-        return u"Host resolved"_s;
-    case 6:
-        return u"正在连接服务器"_s;
-    case 7:
-        return u"连接成功"_s;
-    case 8:
-        return u"关闭连接"_s;
-    case 9:
-        return u"错误"_s;
-    default:
-        return {};
-    }
+    // By socket state 0..9.
+    static const std::array<QString, 10> texts = {
+        u"连接关闭"_s,       u"开始更新"_s,      u"Listening"_s,      u"Connection pending"_s,
+        u"Resolving host"_s, u"Host resolved"_s, u"正在连接服务器"_s, u"连接成功"_s,
+        u"关闭连接"_s,       u"错误"_s};
+    return state >= 0 && state < int(texts.size()) ? texts[std::size_t(state)] : QString();
 }
