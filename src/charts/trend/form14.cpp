@@ -60,6 +60,19 @@ QIcon arrowIcon(Qt::ArrowType dir) {
 }
 } // namespace
 
+// A chart tab: its caption, viewport and canvas sizes (twips), background, scroll bars,
+// option captions, what draws it and where its view starts.
+struct Form14::ChartPageDef {
+    int tab;
+    QString caption;
+    int viewportW, viewportH, canvasW, canvasH;
+    Color back;
+    bool hBar, vBar;
+    QStringList options;
+    void (Form14::*draw)();
+    StartAt start;
+};
+
 Form14::Form14(SanmaApp& app) : QWidget(nullptr), app_(app) {
     setObjectName(u"Form14"_s);
     setAttribute(Qt::WA_DeleteOnClose);
@@ -71,19 +84,8 @@ Form14::Form14(SanmaApp& app) : QWidget(nullptr), app_(app) {
     dataList_ = new GridView;
     dataList_->setObjectName(u"MSFlexGrid1"_s);
     tabs_->addTab(dataList_, u"数据分布"_s);
-    const Color white = Color::white();
-    buildChartPage(1, u"3星组选走势"_s, 10335, 6975, 50000, 8000, white, true, false, {});
-    buildChartPage(
-        2, u"和值尾走势"_s, 10095, 6975, 20000, 40000, white, false, true,
-        {{u"3星和尾"_s, 240}, {u"23和尾"_s, 3600}, {u"12和尾"_s, 1560}, {u"13和尾"_s, 2520}});
-    buildChartPage(3, u"012路走势"_s, 10215, 6975, 20000, 40000, Color::highlightText(), false,
-                   true, {{u"3星012路个数"_s, 240}, {u"2星012路个数"_s, 1800}});
-    buildChartPage(4, u"跨度走势"_s, 10215, 6735, 20000, 40000, Color::windowBackground(), true,
-                   true, {{u"3星跨度"_s, 120}, {u"2星跨度"_s, 1320}});
-    buildChartPage(5, u"和值走势"_s, 10455, 6735, 50000, 8000, Color::windowBackground(), true,
-                   false, {{u"3星和值"_s, 120}, {u"2星和值"_s, 1560}, {u"2星差值"_s, 3000}});
-    buildChartPage(6, u"大小奇偶走势"_s, 10095, 7095, 40000, 60000, Color::windowBackground(), true,
-                   true, {});
+    for (const ChartPageDef& def : chartPages())
+        buildChartPage(def);
     pages_[4].options[0]->setChecked(true);
 
     buildNotes();
@@ -163,9 +165,8 @@ void Form14::loadDraws() {
     fillDataList(dataList_->grid(), app_.state(), classes_);
 }
 
-void Form14::buildChartPage(int tab, const QString& caption, int vpW, int vpH, int canvasW,
-                            int canvasH, Color back, bool hBar, bool vBar,
-                            const std::vector<std::pair<QString, int>>& options) {
+void Form14::buildChartPage(const ChartPageDef& def) {
+    const int tab = def.tab;
     ChartPage& p = pages_[std::size_t(tab)];
     auto* pageWidget = new QWidget;
     auto* grid = new QGridLayout(pageWidget);
@@ -174,15 +175,17 @@ void Form14::buildChartPage(int tab, const QString& caption, int vpW, int vpH, i
     p.viewport = new QWidget;
     p.viewport->setObjectName(u"Viewport_"_s + QString::number(tab));
     p.viewport->setMinimumSize(200, 150);
-    p.viewport->resize(vpW / Twips, vpH / Twips);
+    p.viewport->resize(def.viewportW / Twips, def.viewportH / Twips);
     p.viewport->setAutoFillBackground(true);
     QPalette pal = p.viewport->palette();
     pal.setColor(QPalette::Window, Qt::white);
     p.viewport->setPalette(pal);
     p.canvas = new CanvasWidget(p.viewport);
     p.canvas->setObjectName(u"Canvas_"_s + QString::number(tab));
-    p.canvas->canvas().setBackColor(back);
-    p.canvas->canvas().setSize(canvasW, canvasH);
+    p.canvas->canvas().setBackColor(def.back);
+    p.canvas->canvas().setSize(def.canvasW, def.canvasH);
+    p.draw = def.draw;
+    p.start = def.start;
     p.canvas->canvas().cls();
     grid->addWidget(p.viewport, 0, 0);
     grid->setColumnStretch(0, 1);
@@ -194,53 +197,124 @@ void Form14::buildChartPage(int tab, const QString& caption, int vpW, int vpH, i
         b->setPageStep(extent / 10);
         return b;
     };
-    if (vBar) {
-        p.v = makeBar(Qt::Vertical, canvasH);
+    if (def.vBar) {
+        p.v = makeBar(Qt::Vertical, def.canvasH);
         p.v->setObjectName(u"VScroll_"_s + QString::number(tab));
         grid->addWidget(p.v, 0, 1);
         connect(p.v, &QScrollBar::valueChanged, this,
                 [c = p.canvas](int v) { c->canvas().setTop(-v); });
         p.vBar = std::make_unique<QtScrollBar>(p.v);
     }
-    if (hBar) {
-        p.h = makeBar(Qt::Horizontal, canvasW);
+    if (def.hBar) {
+        p.h = makeBar(Qt::Horizontal, def.canvasW);
         p.h->setObjectName(u"HScroll_"_s + QString::number(tab));
         grid->addWidget(p.h, 1, 0);
         connect(p.h, &QScrollBar::valueChanged, this,
                 [c = p.canvas](int v) { c->canvas().setLeft(-v); });
         p.hBar = std::make_unique<QtScrollBar>(p.h);
     }
-    if (!options.empty()) {
+    if (!def.options.empty()) {
         auto* row = new QHBoxLayout;
         auto* group = new QButtonGroup(pageWidget);
-        int i = 0;
-        for (const auto& [text, x] : options) {
-            auto* b = new QRadioButton(text);
+        for (int i = 0; i < def.options.size(); ++i) {
+            auto* b = new QRadioButton(def.options[i]);
             b->setObjectName(u"Option"_s + QString::number(tab) + u'_' + QString::number(i));
-            group->addButton(b, i++);
+            group->addButton(b, i);
             p.options.push_back(b);
             row->addWidget(b);
-            Q_UNUSED(x);
         }
         row->addStretch();
         grid->addLayout(row, 2, 0, 1, 2);
-        if (tab == 5) {
-            connect(group, &QButtonGroup::idClicked, this, [this](int id) {
-                sums_ = sumChartValues(app_.state(), id);
-                HZ_zs();
-            });
-        } else if (tab == 4) {
-            connect(group, &QButtonGroup::idClicked, this, [this] { Kd_Zst(); });
-        } else if (tab == 2) {
-            connect(group, &QButtonGroup::idClicked, this, [this] { hsw_zs(); });
-        } else if (tab == 3) {
-            connect(group, &QButtonGroup::idClicked, this, [this] {
-                Tz_ZS1();
-                ShowBmp();
-            });
-        }
+        connect(group, &QButtonGroup::idClicked, this,
+                [this, tab](int id) { optionChosen(tab, id); });
     }
-    tabs_->addTab(pageWidget, caption);
+    tabs_->addTab(pageWidget, def.caption);
+}
+
+void Form14::optionChosen(int tab, int option) {
+    // The sum chart's values depend on the option; the 012 chart is shown again in full.
+    if (tab == 5) sums_ = sumChartValues(app_.state(), option);
+    (this->*pages_[std::size_t(tab)].draw)();
+    if (tab == 3) ShowBmp();
+}
+
+std::span<const Form14::ChartPageDef> Form14::chartPages() {
+    using S = StartAt;
+    static const std::array<ChartPageDef, 6> defs = {{
+        {1,
+         u"3星组选走势"_s,
+         10335,
+         6975,
+         50000,
+         8000,
+         Color::white(),
+         true,
+         false,
+         {},
+         &Form14::z6_zs,
+         S::Right},
+        {2,
+         u"和值尾走势"_s,
+         10095,
+         6975,
+         20000,
+         40000,
+         Color::white(),
+         false,
+         true,
+         {u"3星和尾"_s, u"23和尾"_s, u"12和尾"_s, u"13和尾"_s},
+         &Form14::hsw_zs,
+         S::Bottom},
+        {3,
+         u"012路走势"_s,
+         10215,
+         6975,
+         20000,
+         40000,
+         Color::highlightText(),
+         false,
+         true,
+         {u"3星012路个数"_s, u"2星012路个数"_s},
+         &Form14::Tz_ZS1,
+         S::Top},
+        {4,
+         u"跨度走势"_s,
+         10215,
+         6735,
+         20000,
+         40000,
+         Color::windowBackground(),
+         true,
+         true,
+         {u"3星跨度"_s, u"2星跨度"_s},
+         &Form14::Kd_Zst,
+         S::Bottom},
+        {5,
+         u"和值走势"_s,
+         10455,
+         6735,
+         50000,
+         8000,
+         Color::windowBackground(),
+         true,
+         false,
+         {u"3星和值"_s, u"2星和值"_s, u"2星差值"_s},
+         &Form14::HZ_zs,
+         S::Right},
+        {6,
+         u"大小奇偶走势"_s,
+         10095,
+         7095,
+         40000,
+         60000,
+         Color::windowBackground(),
+         true,
+         true,
+         {},
+         &Form14::dxds,
+         S::Top},
+    }};
+    return defs;
 }
 
 int Form14::selectedOption(int tab) const {
@@ -298,42 +372,13 @@ void Form14::tabChanged(int tab) {
             if (t == 5) sums_ = sumChartValues(app_.state(), 0);
         }
     };
-    switch (tab) {
-    case 1:
-        z6_zs();
-        ShowBmp();
-        pages_[1].h->setValue(32767);
-        break;
-    case 2:
-        selectFirst(2);
-        hsw_zs();
-        ShowBmp();
-        pages_[2].v->setValue(32767);
-        break;
-    case 3:
-        selectFirst(3);
-        Tz_ZS1();
-        ShowBmp();
-        break;
-    case 4:
-        selectFirst(4);
-        Kd_Zst();
-        ShowBmp();
-        pages_[4].v->setValue(32767);
-        break;
-    case 5:
-        selectFirst(5);
-        HZ_zs();
-        ShowBmp();
-        pages_[5].h->setValue(32767);
-        break;
-    case 6:
-        dxds();
-        ShowBmp();
-        break;
-    default:
-        break;
-    }
+    if (tab < 1 || tab > 6) return;
+    ChartPage& p = pages_[std::size_t(tab)];
+    if (!p.options.empty()) selectFirst(tab);
+    (this->*p.draw)();
+    ShowBmp();
+    if (p.start == StartAt::Right) p.h->setValue(32767);
+    if (p.start == StartAt::Bottom) p.v->setValue(32767);
 }
 
 void Form14::up() {

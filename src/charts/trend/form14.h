@@ -8,6 +8,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <span>
 
 class SanmaApp;
 class CanvasWidget;
@@ -23,6 +24,9 @@ public:
     explicit Form14(SanmaApp& app);
 
     // A chart tab: its viewport, canvas, scroll bars and option buttons.
+    // Where a chart's view starts when its tab is selected: the newest draws at the right or
+    // at the bottom.
+    enum class StartAt { Top, Right, Bottom };
     struct ChartPage {
         QWidget* viewport = nullptr;
         CanvasWidget* canvas = nullptr;
@@ -30,6 +34,8 @@ public:
         QScrollBar* v = nullptr;
         std::vector<QRadioButton*> options;
         std::unique_ptr<QtScrollBar> hBar, vBar; // the ScrollBar operations on h and v
+        void (Form14::*draw)() = nullptr;        // draws the chart
+        StartAt start = StartAt::Top;
     };
     const ChartPage& page(int tab) const { return pages_[std::size_t(tab)]; }
     GridView& dataList() { return *dataList_; }
@@ -53,9 +59,10 @@ public:
 private:
     void buildNotes();
     QWidget* buildMoveButtons();
-    void buildChartPage(int tab, const QString& caption, int vpW, int vpH, int canvasW, int canvasH,
-                        Color back, bool hBar, bool vBar,
-                        const std::vector<std::pair<QString, int>>& options);
+    struct ChartPageDef;
+    static std::span<const ChartPageDef> chartPages();
+    void buildChartPage(const ChartPageDef& def);
+    void optionChosen(int tab, int option);
     void tabChanged(int tab);
     void loadDraws();
     void redrawTrend();
