@@ -57,22 +57,10 @@ GridView& Form6::grid(int tab) {
 void Form6::fillIfStale(int tab) {
     if (tab < 0 || tab >= 5 || !stale_[std::size_t(tab)]) return;
     stale_[std::size_t(tab)] = false;
-    switch (tab) {
-    case 1:
-        embs_fbt();
-        break;
-    case 2:
-        emsg_fbt();
-        break;
-    case 3:
-        embg_fbt();
-        break;
-    case 4:
-        hwtj();
-        break;
-    default:
-        break;
-    }
+    // What fills each tab, in tab order.
+    static constexpr std::array<void (Form6::*)(), 5> fills = {
+        &Form6::em09_fbt, &Form6::embs_fbt, &Form6::emsg_fbt, &Form6::embg_fbt, &Form6::hwtj};
+    (this->*fills[std::size_t(tab)])();
 }
 
 void Form6::em09_fbt() {
