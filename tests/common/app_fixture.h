@@ -14,6 +14,16 @@
 #include <functional>
 #include <memory>
 
+// sanma started on a configuration as a test wants it: no background checks, and the filter
+// pages the main window builds after its first paint built at once, so the tests can read them.
+inline std::unique_ptr<SanmaApp> startedApp(const AppConfig& c, FakePlatform& platform) {
+    auto app = std::make_unique<SanmaApp>(c, platform);
+    app->start();
+    app->form29().backgroundTimer()->stop();
+    app->form29().filterPanel().buildAllPages();
+    return app;
+}
+
 struct AppFixture {
     QTemporaryDir tmp;
     FakePlatform platform;
@@ -31,10 +41,6 @@ struct AppFixture {
         c.closeChannel = channel;
         c.schemeDir = tmp.filePath(QStringLiteral("schemes"));
         if (configure) configure(c);
-        app = std::make_unique<SanmaApp>(c, platform);
-        app->start();
-        app->form29().backgroundTimer()->stop(); // no background checks during a test
-        // The filter pages the window builds after its first paint, at once: the tests read them.
-        app->form29().filterPanel().buildAllPages();
+        app = startedApp(c, platform);
     }
 };

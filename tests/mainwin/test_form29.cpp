@@ -1,5 +1,6 @@
 // The main window on a copy of the sample data, driven through its real controls.
 
+#include "../common/app_fixture.h"
 #include "../common/fake_platform.h"
 #include "app/app_setup.h"
 #include "app/sanma_app.h"
@@ -85,11 +86,7 @@ private slots:
             QVERIFY(QFile::copy(sample.filePath(f), QDir(data).filePath(f)));
         AppConfig c;
         c.dataDir = data;
-        app_ = std::make_unique<SanmaApp>(c, platform_);
-        app_->start();
-        app_->form29().backgroundTimer()->stop();
-        // The filter pages the window builds after its first paint, at once: the tests read them.
-        app_->form29().filterPanel().buildAllPages();
+        app_ = startedApp(c, platform_);
         QVERIFY(QTest::qWaitForWindowExposed(&w()));
     }
     void cleanup() { app_.reset(); }

@@ -1,6 +1,7 @@
 // The sum-tail window, the alarm, the manual update and the background check, on the main
 // window with the stand-in draw service on 127.0.0.1.
 
+#include "../common/app_fixture.h"
 #include "../common/fake_platform.h"
 #include "app/sanma_app.h"
 #include "draw_service.h"
@@ -64,11 +65,7 @@ private slots:
         c.dataDir = dataDir;
         c.serviceHost = HostPort{u"127.0.0.1"_s, service_->serverPort()};
         c.closeChannel = u"sanma-sumtail-test"_s;
-        app_ = std::make_unique<SanmaApp>(c, platform_);
-        app_->start();
-        app_->form29().backgroundTimer()->stop(); // ticks are driven by hand here
-        // The filter pages the window builds after its first paint, at once: the tests read them.
-        app_->form29().filterPanel().buildAllPages();
+        app_ = startedApp(c, platform_); // ticks are driven by hand here
         platform_.messages.clear();
     }
     void cleanup() {

@@ -2,6 +2,7 @@
 // 127.0.0.1, each action that ends a running update (choosing another lottery, "手动更新",
 // closing the data window) leaves every file byte-identical or exactly complete.
 
+#include "../common/app_fixture.h"
 #include "../common/fake_platform.h"
 #include "../common/files.h"
 #include "app/sanma_app.h"
@@ -93,9 +94,7 @@ private slots:
         c.exchangeTimeoutMs = 3000;
         c.closeChannel = u"sanma-test-update-jobs"_s;
         service_->stall = true; // the start-up update of 重庆 stays pending
-        app_ = std::make_unique<SanmaApp>(c, platform_);
-        app_->start();
-        app_->form29().backgroundTimer()->stop();
+        app_ = startedApp(c, platform_);
         app_->updater().cancel();
         service_->stall = false;
         service_->slowMs = 400;

@@ -2,6 +2,7 @@
 // holds the full histories, the program's files lack the newest draws, and each lottery is
 // updated through the real socket by clicking the real controls.
 
+#include "../common/app_fixture.h"
 #include "../common/fake_platform.h"
 #include "../common/files.h"
 #include "app/sanma_app.h"
@@ -64,9 +65,7 @@ private slots:
         c.serviceHost = HostPort{u"127.0.0.1"_s, service_->serverPort()};
         c.historyHost = c.serviceHost;
         c.exchangeTimeoutMs = 3000;
-        app_ = std::make_unique<SanmaApp>(c, platform_);
-        app_->start();
-        app_->form29().backgroundTimer()->stop(); // ticks are driven by hand here
+        app_ = startedApp(c, platform_); // ticks are driven by hand here
     }
     void cleanup() {
         app_.reset();
@@ -256,14 +255,12 @@ private slots:
         c.dataDir = dataDir_;
         c.closeChannel = u"sanma-nohost-test"_s;
         FakePlatform platform;
-        SanmaApp app(c, platform);
-        app.start();
-        app.form29().backgroundTimer()->stop();
-        QTest::mouseClick(app.form19().findChild<QPushButton*>(u"StartUpdateButton"_s),
+        const auto app = startedApp(c, platform);
+        QTest::mouseClick(app->form19().findChild<QPushButton*>(u"StartUpdateButton"_s),
                           Qt::LeftButton);
         QCOMPARE(platform.messages.size(), 1);
         QCOMPARE(platform.messages[0].text, u"Please, enter the URL to retrieve."_s);
-        QCOMPARE(app.form19().statusText(1), u"连接关闭"_s);
+        QCOMPARE(app->form19().statusText(1), u"连接关闭"_s);
     }
 
     void closingDestroysState() {
