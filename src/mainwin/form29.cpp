@@ -415,7 +415,10 @@ void Form29::startUp() {
     setCaption();
     app_.state().LotteryName = lotteryInfo(LotteryKind::CQSSC).name;
     app_.state().DrawDigits = 5;
+    // The refresh follows once the start-up is done, not also on the way (it is not cheap).
+    startingUp_ = true;
     app_.session().load();
+    startingUp_ = false;
     app_.state().TrendSpan = 50;
     app_.state().DrawDigits = 5;
     lineList_->clear();
@@ -439,7 +442,7 @@ void Form29::chooseLottery(LotteryKind kind) {
 
 void Form29::onDrawsLoaded() {
     if (isSsc(app_.session().lottery())) setCaption();
-    csh(); // also redraws RecentGrid
+    if (!startingUp_) csh(); // also redraws RecentGrid
 }
 
 void Form29::csh() {

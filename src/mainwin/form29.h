@@ -114,6 +114,7 @@ private:
     QLineEdit* calcU_ = nullptr;
     FilterPanel* filters_ = nullptr;
     bool pagesScheduled_ = false;
+    bool startingUp_ = false;
     QTimer* backgroundTimer_ = nullptr;
     QGroupBox* numberFrame_ = nullptr;
     QPlainTextEdit* numberBox_ = nullptr;

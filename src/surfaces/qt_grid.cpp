@@ -16,16 +16,20 @@ constexpr int TwipsPerPixel = 15;
 } // namespace
 
 GridModel::GridModel(Grid& grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid) {
+    // Changes are gathered into one refresh after the caller returns; a refresh run directly
+    // (scrollToLastRow) takes the pending one with it.
+    pending_ = new QTimer(this);
+    pending_->setSingleShot(true);
+    pending_->setInterval(0);
+    connect(pending_, &QTimer::timeout, this, &GridModel::refresh);
     grid_.onChange = [this](bool) {
-        if (pending_) return;
-        pending_ = true;
-        QTimer::singleShot(0, this, &GridModel::refresh);
+        if (!pending_->isActive()) pending_->start();
     };
     refresh();
 }
 
 void GridModel::refresh() {
-    pending_ = false;
+    pending_->stop();
     beginResetModel();
     headRows_ = std::min(1, std::min(grid_.fixedRows(), grid_.rows()));
     headCols_ = std::min(1, std::min(grid_.fixedCols(), grid_.cols()));

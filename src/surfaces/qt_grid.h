@@ -8,6 +8,8 @@
 #include <QAbstractTableModel>
 #include <QTableView>
 
+class QTimer;
+
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
 public:
@@ -29,7 +31,7 @@ private:
     QVariant cellData(int r, int c, int role) const;
     Grid& grid_;
     int shownRows_ = 0, shownCols_ = 0, headRows_ = 0, headCols_ = 0;
-    bool pending_ = false;
+    QTimer* pending_ = nullptr; // a refresh asked for by a change, not yet run
 };
 
 class GridView : public QTableView {
