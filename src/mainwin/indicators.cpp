@@ -113,15 +113,11 @@ void fillRecentGrid(Grid& g, const DrawState& s) {
     g.setColWidth(0, 1100);
     g.setColWidth(1, 800);
     g.setColWidth(2, 900);
-    const auto put = [&](int r, int c, const QString& t) {
-        g.setRow(r);
-        g.setCol(c);
-        g.setText(t);
-        g.setCellAlignment(CellFormat::Centre);
-    };
-    put(0, 0, u"期数"_s);
-    put(0, 1, u"号码"_s);
-    put(0, 2, u"合尾"_s);
+    CellFormat centred;
+    centred.alignment = CellFormat::Centre;
+    g.setCell(0, 0, u"期数"_s, centred);
+    g.setCell(0, 1, u"号码"_s, centred);
+    g.setCell(0, 2, u"合尾"_s, centred);
     // The draw rows are written when they are looked at, from a copy of the few values
     // they show: thousands of draws cost nothing until scrolled to.
     auto draws = std::make_shared<DrawState>();

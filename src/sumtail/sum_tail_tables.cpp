@@ -13,11 +13,9 @@ constexpr Color Grey = Color::rgb(200, 200, 200);
 constexpr Color Green = Color::rgb(0, 200, 0);
 constexpr Color Magenta = Color::rgb(255, 0, 255);
 
-void put(Grid& g, int r, int c, const QString& text) {
-    g.setRow(r);
-    g.setCol(c);
-    g.setText(text);
-    g.setCellAlignment(CellFormat::Centre);
+// A centred cell, in the given colours.
+CellFormat centred(std::optional<Color> fore = {}, std::optional<Color> back = {}) {
+    return {CellFormat::Centre, back, fore, false};
 }
 
 // The draw's digit pairs that the rule looks at, as (a, b) with a <= b.
@@ -59,19 +57,17 @@ QString pairTableText(int row, int tail) {
 namespace {
 // The header row and the six rows of the pair table, magenta under each tail.
 void sumTailHeader(Grid& g) {
-    put(g, 0, 0, u"期数"_s);
-    put(g, 0, 1, u"开奖号码"_s);
+    g.setCell(0, 0, u"期数"_s, centred());
+    g.setCell(0, 1, u"开奖号码"_s, centred());
     g.setColWidth(0, 1000);
     g.setColWidth(1, 1000);
     for (int t = 0; t < 10; ++t) {
-        put(g, 0, t + 2, numberText(t));
+        g.setCell(0, t + 2, numberText(t), centred());
         g.setColWidth(t + 2, 400);
         for (int r = 1; r <= 6; ++r) {
             const QString p = pairTableText(r, t);
             if (p.isEmpty()) continue;
-            put(g, r, t + 2, p);
-            g.setCellBackColor(Magenta);
-            g.setCellForeColor(Color::white());
+            g.setCell(r, t + 2, p, centred(Color::white(), Magenta));
         }
     }
 }
@@ -200,7 +196,7 @@ int fillStatistics(Grid& g, const DrawState& s) {
     const QStringList heads = {u"期数"_s,    u"开奖号码"_s, u"合尾"_s, u"合尾进胆"_s,
                                u"合尾024"_s, u"上期落号"_s, u"统计"_s};
     for (int c = 0; c < 7; ++c) {
-        put(g, 0, c, heads[c]);
+        g.setCell(0, c, heads[c], centred());
         g.setColWidth(c, 1000);
     }
     int successes = 0;
@@ -217,30 +213,26 @@ int fillStatistics(Grid& g, const DrawState& s) {
         const bool t024 = std::any_of(tailsX.begin(), tailsX.end(),
                                       [](int t) { return t == 0 || t == 2 || t == 4; });
         const bool fall = has(x, p.h) || has(x, p.t) || has(x, p.u);
-        put(g, i, 0, s.DrawHistory.text(0, i));
-        put(g, i, 1, x.text());
-        put(g, i, 2, triple::pairTailsText(x));
+        g.setCell(i, 0, s.DrawHistory.text(0, i), centred());
+        g.setCell(i, 1, x.text(), centred());
+        g.setCell(i, 2, triple::pairTailsText(x), centred());
         if (dan) {
-            put(g, i, 3, u"成功"_s);
-            g.setCellForeColor(Red);
+            g.setCell(i, 3, u"成功"_s, centred(Red));
         }
         if (t024) {
-            put(g, i, 4, u"成功"_s);
-            g.setCellForeColor(Color::rgb(0, 0, 255));
+            g.setCell(i, 4, u"成功"_s, centred(Color::rgb(0, 0, 255)));
         }
         if (fall) {
-            put(g, i, 5, u"成功"_s);
-            g.setCellForeColor(Color::rgb(0, 25, 25));
+            g.setCell(i, 5, u"成功"_s, centred(Color::rgb(0, 25, 25)));
         }
         if (dan && t024 && fall) {
-            put(g, i, 6, u"成功"_s);
-            g.setCellForeColor(Color::rgb(0, 0, 255));
+            g.setCell(i, 6, u"成功"_s, centred(Color::rgb(0, 0, 255)));
             // Only draws that have a previous draw count towards the rate.
             if (i > F) ++successes;
         }
     }
     // The rate over the draws that have a previous draw; with a single draw it stays empty.
-    if (L - F > 0) put(g, L + 1, 6, rateText(100.0 * successes / (L - F)));
+    if (L - F > 0) g.setCell(L + 1, 6, rateText(100.0 * successes / (L - F)), centred());
     g.setVisible(true);
     return successes;
 }

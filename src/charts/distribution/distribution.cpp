@@ -107,12 +107,7 @@ public:
 private:
     void put(int row, int col, const QString& text, std::optional<Color> fore = {},
              std::optional<Color> back = {}) {
-        g_.setRow(row);
-        g_.setCol(col);
-        g_.setText(text);
-        g_.setCellAlignment(CellFormat::Centre);
-        if (fore) g_.setCellForeColor(*fore);
-        if (back) g_.setCellBackColor(*back);
+        g_.setCell(row, col, text, {CellFormat::Centre, back, fore, false});
     }
     void positionCells(int row, const DigitTriple& x);
     void statistics(int row, const DigitTriple& x);
@@ -153,12 +148,6 @@ void DistributionWriter::drawRow(int row, const DrawState& s, int i) {
         put(row, 3, u"六"_s, Color::black());
     else
         put(row, 2, u"三"_s, Color::black());
-    for (int col = 4; col <= 33; ++col) {
-        if (col >= 14 && col <= 23) continue;
-        g_.setRow(row);
-        g_.setCol(col);
-        g_.setCellBackColor(Band);
-    }
     positionCells(row, x);
     statistics(row, x);
     for (int d = 0; d < 10; ++d)
@@ -169,6 +158,8 @@ void DistributionWriter::positionCells(int row, const DigitTriple& x) {
     const std::array<int, 3> digits = {x.h, x.t, x.u};
     for (int p = 1; p <= 3; ++p) {
         const int hit = digits[std::size_t(p - 1)];
+        // The hundreds and units columns stand on a band of colour.
+        const std::optional<Color> band = p == 2 ? std::nullopt : std::optional<Color>(Band);
         for (int d = 0; d < 10; ++d) {
             const int col = 4 + 10 * (p - 1) + d;
             auto& om = omission_[std::size_t(p)][std::size_t(d)];
@@ -178,7 +169,7 @@ void DistributionWriter::positionCells(int row, const DigitTriple& x) {
                 put(row, col, numberText(d), Color::white(), Red);
             } else {
                 ++om;
-                put(row, col, numberText(om), Grey);
+                put(row, col, numberText(om), Grey, band);
             }
         }
     }
