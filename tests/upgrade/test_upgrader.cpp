@@ -1,6 +1,7 @@
 // The upgrader window end to end: a running main program on a private close channel, the
 // installer and its checksum served on 127.0.0.1.
 
+#include "../common/app_fixture.h"
 #include "../common/fake_platform.h"
 #include "../common/file_server.h"
 #include "app/sanma_app.h"
@@ -49,8 +50,7 @@ class TestUpgrader : public QObject {
         AppConfig c;
         c.dataDir = tmp_.filePath(u"DATA"_s);
         c.closeChannel = channel_;
-        main_ = std::make_unique<SanmaApp>(c, platform_);
-        main_->start();
+        main_ = startedApp(c, platform_);
     }
     void click(Form1& w, const QString& name) {
         QTest::mouseClick(w.findChild<QPushButton*>(name), Qt::LeftButton);
