@@ -22,11 +22,8 @@ class QLCDNumber;
 class QLineEdit;
 class QPlainTextEdit;
 class QProgressBar;
-class QPushButton;
 class QRadioButton;
-class QTabWidget;
 class QTimer;
-class QGridLayout;
 
 class Form29 : public QMainWindow {
     Q_OBJECT
