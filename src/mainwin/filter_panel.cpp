@@ -439,26 +439,16 @@ std::span<const FilterPanel::PageDef> FilterPanel::pageDefs() {
 
 void FilterPanel::presetIndicators(const LatestIndicators& ind) {
     indicators_ = ind;
-    indicatorsSet_ = true;
     danRule_.clear();
     applyPresets();
 }
 
 void FilterPanel::applyPresets() {
-    if (!indicatorsSet_) return;
-    const LatestIndicators& ind = indicators_;
-    const std::array<std::pair<QString, const DigitRow*>, 8> presets = {{
-        {u"Check1"_s, &ind.pairTailRow},
-        {u"Check2"_s, &ind.spanRow},
-        {u"Check3"_s, &ind.intersectRow},
-        {u"Check4"_s, &ind.danRow},
-        {u"Check5"_s, &ind.sumTailRow},
-        {u"Check9"_s, &ind.htRow},
-        {u"Check10"_s, &ind.tuRow},
-        {u"Check11"_s, &ind.huRow},
-    }};
-    for (const auto& [name, row] : presets)
-        if (CheckRow* r = rows_.value(name)) r->setValue(*row);
+    if (!indicators_) return;
+    const LatestIndicators& ind = *indicators_;
+    // The rows built so far that the latest draws preset.
+    for (auto it = rows_.cbegin(); it != rows_.cend(); ++it)
+        if (const auto preset = indicatorPreset(ind, it.key())) it.value()->setValue(*preset);
     if (combo1_) {
         combo1_->setCurrentIndex(ind.sumLow);
         combo2_->setCurrentIndex(ind.sumHigh);
@@ -503,7 +493,9 @@ void FilterPanel::runDigitFilter(const DigitFilterDef& def) {
     // Values that came from the history are recorded as that rule.
     if (def.row == u"Check4"_s && !danRule_.isEmpty() && row == danRuleRow_)
         step.rule = u"推荐:"_s + danRule_;
-    else if (const auto preset = indicatorPreset(indicators_, def.row); preset && row == *preset)
+    else if (const auto preset =
+                 indicators_ ? indicatorPreset(*indicators_, def.row) : std::nullopt;
+             preset && row == *preset)
         step.rule = u"latest"_s;
     if (!step.rule.isEmpty()) step.values.clear();
     request(step, PassCaption::CommaBlank);
@@ -514,7 +506,8 @@ void FilterPanel::runSumFilter() {
     step.kind = StepKind::Sum;
     step.low = leadingInt(combo1_->currentText());
     step.high = leadingInt(combo2_->currentText());
-    if (step.low == indicators_.sumLow && step.high == indicators_.sumHigh) step.rule = u"latest"_s;
+    if (indicators_ && step.low == indicators_->sumLow && step.high == indicators_->sumHigh)
+        step.rule = u"latest"_s;
     request(step, PassCaption::CommaBlank);
 }
 

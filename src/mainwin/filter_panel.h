@@ -15,6 +15,7 @@
 #include <QMap>
 #include <QTabWidget>
 #include <array>
+#include <optional>
 #include <span>
 
 class CheckRow;
@@ -103,8 +104,7 @@ private:
     CheckRow* brokenCounts_ = nullptr;
     QLabel* statsLabel_ = nullptr;
     QString summary_;
-    LatestIndicators indicators_;
-    bool indicatorsSet_ = false;
+    std::optional<LatestIndicators> indicators_; // none until the first preset
     QString danRule_;       // the recommendation last put into "胆  码" (Check4)
     DigitRow danRuleRow_{}; // and the row it gave
 };

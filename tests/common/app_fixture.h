@@ -24,6 +24,15 @@ inline std::unique_ptr<SanmaApp> startedApp(const AppConfig& c, FakePlatform& pl
     return app;
 }
 
+// A configuration that keeps its draws in dataDir and fetches them from a stand-in service
+// on 127.0.0.1.
+inline AppConfig configWithService(const QString& dataDir, quint16 servicePort) {
+    AppConfig c;
+    c.dataDir = dataDir;
+    c.serviceHost = HostPort{QStringLiteral("127.0.0.1"), servicePort};
+    return c;
+}
+
 struct AppFixture {
     QTemporaryDir tmp;
     FakePlatform platform;

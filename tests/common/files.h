@@ -1,7 +1,9 @@
 #pragma once
-// Whole files for tests: read, written, and a history without its newest lines.
+// Whole files for tests: read, written, a history without its newest lines, and an empty
+// folder to put them in.
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QString>
 #include <QTest>
@@ -24,3 +26,13 @@ inline QByteArray withoutLast(const QByteArray& content, int n) {
         end = content.lastIndexOf('\n', end - 1);
     return content.left(end + 1);
 }
+
+// The folder at path, created anew and empty; returns the path.
+inline QString emptiedFolder(const QString& path) {
+    QDir(path).removeRecursively();
+    QDir().mkpath(path);
+    return path;
+}
+
+// A short 上海时时乐 history the stand-in service offers in place of the sample.
+inline const QByteArray ShortSslHistory = "2026121001 123\r\n2026121002 456\r\n2026121003 789\r\n";

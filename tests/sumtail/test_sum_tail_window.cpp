@@ -3,6 +3,7 @@
 
 #include "../common/app_fixture.h"
 #include "../common/fake_platform.h"
+#include "../common/files.h"
 #include "app/sanma_app.h"
 #include "draw_service.h"
 #include "mainwin/check_row.h"
@@ -47,12 +48,8 @@ class TestSumTailWindow : public QObject {
 
 private slots:
     void init() {
-        const QString serviceDir = tmp_.filePath(u"service"_s);
-        const QString dataDir = tmp_.filePath(u"DATA"_s);
-        QDir(serviceDir).removeRecursively();
-        QDir(dataDir).removeRecursively();
-        QDir().mkpath(serviceDir);
-        QDir().mkpath(dataDir);
+        const QString serviceDir = emptiedFolder(tmp_.filePath(u"service"_s));
+        const QString dataDir = emptiedFolder(tmp_.filePath(u"DATA"_s));
         const QDir sample(QStringLiteral(SANMA_SAMPLE_DATA_DIR));
         for (const QString& f : sample.entryList(QDir::Files)) {
             QVERIFY(QFile::copy(sample.filePath(f), QDir(serviceDir).filePath(f)));
@@ -61,9 +58,7 @@ private slots:
         }
         service_ = std::make_unique<DrawService>(serviceDir);
         QVERIFY(service_->listenLocal());
-        AppConfig c;
-        c.dataDir = dataDir;
-        c.serviceHost = HostPort{u"127.0.0.1"_s, service_->serverPort()};
+        AppConfig c = configWithService(dataDir, service_->serverPort());
         c.closeChannel = u"sanma-sumtail-test"_s;
         app_ = startedApp(c, platform_); // ticks are driven by hand here
         platform_.messages.clear();

@@ -70,26 +70,19 @@ class TestUpdateJobs : public QObject {
 
 private slots:
     void init() {
-        serviceDir_ = tmp_.filePath(u"service"_s);
-        dataDir_ = tmp_.filePath(u"DATA"_s);
-        QDir(serviceDir_).removeRecursively();
-        QDir(dataDir_).removeRecursively();
-        QDir().mkpath(serviceDir_);
-        QDir().mkpath(dataDir_);
+        serviceDir_ = emptiedFolder(tmp_.filePath(u"service"_s));
+        dataDir_ = emptiedFolder(tmp_.filePath(u"DATA"_s));
         const QDir sample(QStringLiteral(SANMA_SAMPLE_DATA_DIR));
         for (const QString& f : Files) {
             QByteArray full = readAll(sample.filePath(f));
-            if (f == u"data_ssl.txt"_s)
-                full = "2026121001 123\r\n2026121002 456\r\n2026121003 789\r\n";
+            if (f == u"data_ssl.txt"_s) full = ShortSslHistory;
             writeAll(QDir(serviceDir_).filePath(f), full);
             writeAll(local(f), withoutLast(full, 13));
             before_[f] = readAll(local(f));
         }
         service_ = std::make_unique<DrawService>(serviceDir_);
         QVERIFY(service_->listenLocal());
-        AppConfig c;
-        c.dataDir = dataDir_;
-        c.serviceHost = HostPort{u"127.0.0.1"_s, service_->serverPort()};
+        AppConfig c = configWithService(dataDir_, service_->serverPort());
         c.historyHost = c.serviceHost;
         c.exchangeTimeoutMs = 3000;
         c.closeChannel = u"sanma-test-update-jobs"_s;
