@@ -1,7 +1,8 @@
 // Start-up of sanma against a bare Qt window built with the same flags, in one run: each is
 // started N times in turn, offscreen, up to its first painted window; the medians of wall
-// and CPU time and their ratios are printed.
-// usage: sanma_startup_compare SANMA BARE_WINDOW DATA_DIR [N]
+// and CPU time and their ratios are printed. Given the bare window linked with sanma's other
+// start-up libraries as well, it is timed in the same turns and printed as a third row.
+// usage: sanma_startup_compare SANMA BARE_WINDOW DATA_DIR [N [BARE_WINDOW_LINKED]]
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -51,34 +52,50 @@ double median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
     return v.empty() ? 0 : v[v.size() / 2];
 }
+// The runs of one program, and their medians.
+struct Series {
+    std::vector<double> wall, cpu, painted;
+    void add(const Run& r) {
+        wall.push_back(r.wallMs);
+        cpu.push_back(r.cpuMs);
+        painted.push_back(r.paintedMs);
+    }
+    void print(const char* name) const {
+        std::printf("%-12s %10.1f %10.1f %10.1f\n", name, median(painted), median(wall),
+                    median(cpu));
+    }
+    void printRatio(const char* name, const Series& base) const {
+        std::printf("%-12s %10.2f %10.2f %10.2f\n", name, median(painted) / median(base.painted),
+                    median(wall) / median(base.wall), median(cpu) / median(base.cpu));
+    }
+};
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList a = QCoreApplication::arguments();
     if (a.size() < 4) {
-        std::fputs("usage: sanma_startup_compare SANMA BARE_WINDOW DATA_DIR [N]\n", stderr);
+        std::fputs(
+            "usage: sanma_startup_compare SANMA BARE_WINDOW DATA_DIR [N [BARE_WINDOW_LINKED]]\n",
+            stderr);
         return 2;
     }
     const int n = a.size() > 4 ? a[4].toInt() : 15;
-    std::vector<double> sw, sc, sp, bw, bc, bp;
+    const bool withLinked = a.size() > 5;
+    Series sanma, bare, linked;
     for (int i = 0; i < n; ++i) {
-        const Run b = once(a[2], {});
-        const Run s =
-            once(a[1], {QStringLiteral("--data-dir"), a[3], QStringLiteral("--quit-after-start")});
-        bw.push_back(b.wallMs);
-        bc.push_back(b.cpuMs);
-        bp.push_back(b.paintedMs);
-        sw.push_back(s.wallMs);
-        sc.push_back(s.cpuMs);
-        sp.push_back(s.paintedMs);
+        bare.add(once(a[2], {}));
+        if (withLinked) linked.add(once(a[5], {}));
+        sanma.add(
+            once(a[1], {QStringLiteral("--data-dir"), a[3], QStringLiteral("--quit-after-start")}));
     }
     // "painted": from the start of the process to the end of its first paint, the start-up a
     // user waits for; "wall" and "cpu" take in the whole run, tear-down included.
     std::printf("%-12s %10s %10s %10s\n", "", "painted ms", "wall ms", "cpu ms");
-    std::printf("%-12s %10.1f %10.1f %10.1f\n", "bare window", median(bp), median(bw), median(bc));
-    std::printf("%-12s %10.1f %10.1f %10.1f\n", "sanma", median(sp), median(sw), median(sc));
-    std::printf("%-12s %10.2f %10.2f %10.2f\n", "ratio", median(sp) / median(bp),
-                median(sw) / median(bw), median(sc) / median(bc));
+    bare.print("bare window");
+    if (withLinked) linked.print("bare + libs");
+    sanma.print("sanma");
+    if (withLinked) linked.printRatio("libs ratio", bare);
+    sanma.printRatio("ratio", bare);
     return 0;
 }
