@@ -27,6 +27,7 @@
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <memory>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -257,24 +258,18 @@ void registerAll() {
         };
         reg("ChooseLottery", [d](benchmark::State& s) { ChooseLottery(s, d); });
         reg("FrontBack", [d](benchmark::State& s) { FrontBack(s, d); });
-        reg("Open/Form14", [d](benchmark::State& s) {
-            openWindow(s, d, [](SanmaApp& a) -> QWidget& { return a.form14(); });
-        });
-        reg("Open/Form27", [d](benchmark::State& s) {
-            openWindow(s, d, [](SanmaApp& a) -> QWidget& { return a.form27(); });
-        });
-        reg("Open/Form6", [d](benchmark::State& s) {
-            openWindow(s, d, [](SanmaApp& a) -> QWidget& { return a.form6(); });
-        });
-        reg("Open/Form19", [d](benchmark::State& s) {
-            openWindow(s, d, [](SanmaApp& a) -> QWidget& { return a.form19(); });
-        });
-        reg("Open/Form45", [d](benchmark::State& s) {
-            openWindow(s, d, [](SanmaApp& a) -> QWidget& { return a.form45(); });
-        });
-        reg("Open/Form17", [d](benchmark::State& s) {
-            openWindow(s, d, [](SanmaApp& a) -> QWidget& { return a.form17(); });
-        });
+        using Opener = QWidget& (*)(SanmaApp&);
+        const std::pair<const char*, Opener> windows[] = {
+            {"Form14", [](SanmaApp& a) -> QWidget& { return a.form14(); }},
+            {"Form27", [](SanmaApp& a) -> QWidget& { return a.form27(); }},
+            {"Form6", [](SanmaApp& a) -> QWidget& { return a.form6(); }},
+            {"Form19", [](SanmaApp& a) -> QWidget& { return a.form19(); }},
+            {"Form45", [](SanmaApp& a) -> QWidget& { return a.form45(); }},
+            {"Form17", [](SanmaApp& a) -> QWidget& { return a.form17(); }},
+        };
+        for (const auto& [window, open] : windows)
+            reg(std::string("Open/") + window,
+                [d, open](benchmark::State& s) { openWindow(s, d, open); });
         for (int t = 1; t <= 6; ++t)
             reg("TrendTab" + std::to_string(t),
                 [d, t](benchmark::State& s) { SwitchTab(s, d, &SanmaApp::form14, t); });
