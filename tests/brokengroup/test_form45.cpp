@@ -1,6 +1,7 @@
 // The broken-group tool window driven together with the main window.
 
 #include "../common/app_fixture.h"
+#include "../common/clicks.h"
 #include "../common/fake_platform.h"
 #include "app/sanma_app.h"
 #include "brokengroup/form45.h"
@@ -28,8 +29,8 @@ private slots:
         SanmaApp& app = *f.app;
         FakePlatform& platform = f.platform;
         Form29& main = app.form29();
-        QTest::mouseClick(main.findChild<QRadioButton*>(u"Lottery_3D"_s), Qt::LeftButton);
-        QTest::mouseClick(main.findChild<QPushButton*>(u"AllNumbersButton"_s), Qt::LeftButton);
+        clickNamed(main, u"Lottery_3D"_s);
+        clickNamed(main, u"AllNumbersButton"_s);
 
         // Opened from the menu; a second open brings the same window.
         main.findChild<QAction*>(u"MenuBrokenGroup"_s)->trigger();
@@ -39,9 +40,7 @@ private slots:
         QCOMPARE(&app.form45(), &tool);
         QCOMPARE(tool.windowTitle(), u"断组过滤工具"_s);
         QVERIFY(tool.findChild<QCheckBox*>(u"LockCheck"_s)->isChecked());
-        const auto click = [&](const QString& name) {
-            QTest::mouseClick(tool.findChild<QAbstractButton*>(name), Qt::LeftButton);
-        };
+        const auto click = [&](const QString& name) { clickNamed(tool, name); };
 
         click(u"ImportButton"_s);
         QCOMPARE(tool.summary(), u"本次投注:直选  共1000注"_s);

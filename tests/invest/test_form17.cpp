@@ -1,6 +1,7 @@
 // The investment calculator window, opened from the main window's menu.
 
 #include "../common/app_fixture.h"
+#include "../common/clicks.h"
 #include "../common/fake_platform.h"
 #include "app/sanma_app.h"
 #include "invest/form17.h"
@@ -32,37 +33,37 @@ private slots:
         QCOMPARE(g.textMatrix(0, 7), u"收益率"_s);
         QCOMPARE(g.colWidth(0), 150);
 
-        QTest::mouseClick(w.findChild<QPushButton*>(u"OkButton"_s), Qt::LeftButton);
+        clickNamed(w, u"OkButton"_s);
         QCOMPARE(g.rows(), 21);
         QCOMPARE(g.textMatrix(1, 7), u"4900.00%"_s);
         QCOMPARE(g.textMatrix(20, 4), u"400"_s);
 
         // A yield that cannot be reached: the rows say so in red and the note explains.
         w.findChild<QLineEdit*>(u"PrizeBox"_s)->setText(u"25"_s);
-        QTest::mouseClick(w.findChild<QPushButton*>(u"OkButton"_s), Qt::LeftButton);
+        clickNamed(w, u"OkButton"_s);
         QCOMPARE(g.format(1, 2).fore, std::optional<Color>(Color::rgb(192, 0, 0)));
         QCOMPARE(g.textMatrix(5, 2), u"1"_s);
 
         // Export: the save question, the file, then the default application.
         platform.saveAnswer = tmp.filePath(u"plan.xlsx"_s);
-        QTest::mouseClick(w.findChild<QPushButton*>(u"ExportButton"_s), Qt::LeftButton);
+        clickNamed(w, u"ExportButton"_s);
         QVERIFY(platform.saveQuestions.last().endsWith(u"青岚数阵三码通析投资计划.xlsx"_s));
         QVERIFY(QFileInfo(platform.saveAnswer).size() > 0);
         QCOMPARE(platform.openedFiles, QStringList{platform.saveAnswer});
         // Cancelled: nothing written or opened.
         platform.saveAnswer.clear();
-        QTest::mouseClick(w.findChild<QPushButton*>(u"ExportButton"_s), Qt::LeftButton);
+        clickNamed(w, u"ExportButton"_s);
         QCOMPARE(platform.openedFiles.size(), 1);
 
         // No calculator installed: said so; one installed: started minimised.
-        QTest::mouseClick(w.findChild<QPushButton*>(u"CalculatorButton"_s), Qt::LeftButton);
+        clickNamed(w, u"CalculatorButton"_s);
         QCOMPARE(platform.messages.last().text, u"未找到系统计算器。"_s);
         platform.installedPrograms = {u"galculator"_s};
-        QTest::mouseClick(w.findChild<QPushButton*>(u"CalculatorButton"_s), Qt::LeftButton);
+        clickNamed(w, u"CalculatorButton"_s);
         QCOMPARE(platform.started.last().program, u"galculator"_s);
         QVERIFY(platform.started.last().minimized);
 
-        QTest::mouseClick(w.findChild<QPushButton*>(u"ExitButton"_s), Qt::LeftButton);
+        clickNamed(w, u"ExitButton"_s);
         QVERIFY(!w.isVisible());
     }
 };

@@ -1,6 +1,7 @@
 // The main window on a copy of the sample data, driven through its real controls.
 
 #include "../common/app_fixture.h"
+#include "../common/clicks.h"
 #include "../common/fake_platform.h"
 #include "app/app_setup.h"
 #include "app/sanma_app.h"
@@ -65,15 +66,7 @@ class TestForm29 : public QObject {
     QString box() { return w().findChild<QPlainTextEdit*>(u"NumberBox"_s)->toPlainText(); }
     QString count() { return w().findChild<QGroupBox*>(u"NumberFrame"_s)->title(); }
     // Clicks a control as a user would: its filter tab is brought to the front first.
-    void click(const QString& objectName) {
-        auto* b = w().findChild<QAbstractButton*>(objectName);
-        QVERIFY2(b, qPrintable(objectName));
-        auto* tabs = w().findChild<QTabWidget*>(u"FilterTabs"_s);
-        for (int i = 0; i < tabs->count(); ++i)
-            if (tabs->widget(i)->isAncestorOf(b)) tabs->setCurrentIndex(i);
-        QVERIFY2(b->isVisible(), qPrintable(objectName));
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
+    void click(const QString& objectName) { clickFilterButton(w(), objectName); }
 
 private slots:
     void init() {
@@ -279,7 +272,7 @@ private slots:
     void noTextEditor() {
         platform_.editorAvailable = false;
         app_->form19().show();
-        QTest::mouseClick(app_->form19().findChild<QPushButton*>(u"ViewButton"_s), Qt::LeftButton);
+        clickNamed(app_->form19(), u"ViewButton"_s);
         QCOMPARE(platform_.messages.size(), 1);
         QVERIFY(
             platform_.messages.last().text.startsWith(u"没有找到可以打开数据文件的文本编辑器"_s));
@@ -314,13 +307,13 @@ private slots:
         Form19& data = app_->form19();
         data.findChild<QLineEdit*>(u"AnalysisSpanBox"_s)->setText(typed);
         const qsizetype messages = platform_.messages.size();
-        QTest::mouseClick(data.findChild<QPushButton*>(u"RefreshButton"_s), Qt::LeftButton);
+        clickNamed(data, u"RefreshButton"_s);
         QCOMPARE(s.DrawCount, drawCount);
         QVERIFY(s.DrawWindow.lastColumn() <= s.FileLineCount + 1);
         QCOMPARE(platform_.messages.size(), messages + (refused ? 1 : 0));
         // 条件5 "除去 [N] 期历史开奖号码" on the full list.
         data.findChild<QLineEdit*>(u"AnalysisSpanBox"_s)->setText(u"200"_s);
-        QTest::mouseClick(data.findChild<QPushButton*>(u"RefreshButton"_s), Qt::LeftButton);
+        clickNamed(data, u"RefreshButton"_s);
         click(u"AllNumbersButton"_s);
         w().findChild<QLineEdit*>(u"Text5"_s)->setText(typed);
         click(u"RemoveLastDraws"_s);

@@ -3,6 +3,7 @@
 // window runs, shows its progress, can be cancelled and exports.
 
 #include "../common/app_fixture.h"
+#include "../common/clicks.h"
 #include "filters/backtest_window.h"
 #include "mainwin/check_row.h"
 
@@ -24,14 +25,7 @@ class TestSchemesWindow : public QObject {
     std::unique_ptr<AppFixture> f_;
     Form29& w() { return f_->app->form29(); }
     QString box() { return w().numberBox()->toPlainText(); }
-    void click(const QString& name) {
-        auto* b = w().findChild<QAbstractButton*>(name);
-        QVERIFY2(b, qPrintable(name));
-        auto* tabs = w().findChild<QTabWidget*>(u"FilterTabs"_s);
-        for (int i = 0; i < tabs->count(); ++i)
-            if (tabs->widget(i)->isAncestorOf(b)) tabs->setCurrentIndex(i);
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
+    void click(const QString& name) { clickFilterButton(w(), name); }
     void check(const QString& name, bool on = true) {
         auto* b = w().findChild<QAbstractButton*>(name);
         QVERIFY2(b, qPrintable(name));
@@ -43,7 +37,7 @@ private slots:
         f_ = std::make_unique<AppFixture>(
             QStringList{u"data.txt"_s, u"data_3D.txt"_s, u"data_P3.txt"_s},
             u"sanma-test-schemes"_s);
-        QTest::mouseClick(w().findChild<QAbstractButton*>(u"Lottery_3D"_s), Qt::LeftButton);
+        clickNamed(w(), u"Lottery_3D"_s);
         f_->app->updater().cancel();
     }
     void cleanup() { f_.reset(); }
@@ -113,7 +107,7 @@ private slots:
             QCOMPARE(items.size(), 1);
             names->setCurrentItem(items[0]);
             QVERIFY(!dlg.findChild<QPlainTextEdit*>(u"SchemeSteps"_s)->toPlainText().isEmpty());
-            QTest::mouseClick(dlg.findChild<QPushButton*>(u"ApplySchemeButton"_s), Qt::LeftButton);
+            clickNamed(dlg, u"ApplySchemeButton"_s);
         };
         w().loadSchemeAsked();
         QCOMPARE(f_->app->state().Candidates.entries, list.entries);
@@ -149,19 +143,19 @@ private slots:
         b.chooseScheme(u"百位奇"_s);
         b.findChild<QLineEdit*>(u"DrawsBox"_s)->setText(u"2000"_s);
         // Cancelled half way: nothing is shown as a result.
-        QTest::mouseClick(b.findChild<QPushButton*>(u"StartButton"_s), Qt::LeftButton);
+        clickNamed(b, u"StartButton"_s);
         QVERIFY(b.running());
         QTRY_VERIFY(b.findChild<QProgressBar*>(u"ProgressBar"_s)->value() > 0);
         // The main window answers meanwhile.
         click(u"AllNumbersButton"_s);
         QCOMPARE(f_->app->state().Candidates.count(), 1000);
-        QTest::mouseClick(b.findChild<QPushButton*>(u"CancelButton"_s), Qt::LeftButton);
+        clickNamed(b, u"CancelButton"_s);
         QVERIFY(!b.running());
         QCOMPARE(b.summaryText(), u"回测已取消。"_s);
         QVERIFY(!b.findChild<QPushButton*>(u"ExportCsvButton"_s)->isEnabled());
         // Run to the end.
         b.findChild<QLineEdit*>(u"DrawsBox"_s)->setText(u"300"_s);
-        QTest::mouseClick(b.findChild<QPushButton*>(u"StartButton"_s), Qt::LeftButton);
+        clickNamed(b, u"StartButton"_s);
         QTRY_VERIFY_WITH_TIMEOUT(!b.running(), 20000);
         QVERIFY(b.result());
         QCOMPARE(b.result()->done(), 300);
@@ -175,8 +169,8 @@ private slots:
         // Exports.
         QTemporaryDir out;
         b.savePathHook_ = [&](const QString& suffix) { return out.filePath(u"bt"_s + suffix); };
-        QTest::mouseClick(b.findChild<QPushButton*>(u"ExportCsvButton"_s), Qt::LeftButton);
-        QTest::mouseClick(b.findChild<QPushButton*>(u"ExportXlsxButton"_s), Qt::LeftButton);
+        clickNamed(b, u"ExportCsvButton"_s);
+        clickNamed(b, u"ExportXlsxButton"_s);
         QFile csv(out.filePath(u"bt.csv"_s));
         QVERIFY(csv.open(QIODevice::ReadOnly));
         QCOMPARE(csv.readAll().count('\n'), 300 + 1 + 1 + 6);
@@ -185,14 +179,14 @@ private slots:
         QVERIFY(xlsx.read(2) == "PK"); // a zip container
         // Closing the window stops a run.
         b.findChild<QLineEdit*>(u"DrawsBox"_s)->setText(u"2000"_s);
-        QTest::mouseClick(b.findChild<QPushButton*>(u"StartButton"_s), Qt::LeftButton);
+        clickNamed(b, u"StartButton"_s);
         QVERIFY(b.running());
         b.close();
         QVERIFY(!b.running());
         b.show();
         // Too few draws to test: said, nothing started.
         b.findChild<QLineEdit*>(u"DrawsBox"_s)->setText(u"5"_s);
-        QTest::mouseClick(b.findChild<QPushButton*>(u"StartButton"_s), Qt::LeftButton);
+        clickNamed(b, u"StartButton"_s);
         QVERIFY(!b.running());
         QCOMPARE(f_->platform.messages.last().text, u"回测期数至少为10期。"_s);
     }

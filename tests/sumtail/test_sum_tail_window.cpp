@@ -2,6 +2,7 @@
 // window with the stand-in draw service on 127.0.0.1.
 
 #include "../common/app_fixture.h"
+#include "../common/clicks.h"
 #include "../common/fake_platform.h"
 #include "../common/files.h"
 #include "app/sanma_app.h"
@@ -33,11 +34,6 @@ class TestSumTailWindow : public QObject {
     std::unique_ptr<SanmaApp> app_;
 
     Form29& w() { return app_->form29(); }
-    void click(QWidget& in, const QString& name) {
-        auto* b = in.findChild<QAbstractButton*>(name);
-        QVERIFY2(b, qPrintable(name));
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
     QString checkedTails() {
         QString s;
         for (int d = 0; d < 10; ++d)
@@ -70,7 +66,7 @@ private slots:
 
     void alarmWithoutAndWithTheWindow() {
         QVERIFY(!app_->form6Loaded());
-        click(w(), u"SumTailAlarmButton"_s);
+        clickNamed(w(), u"SumTailAlarmButton"_s);
         QVERIFY(!app_->form6Loaded()); // the due tails come from the logic, no window is built
         const auto& due = app_->state().RecommendedTails;
         QString expected, prompt = u"当前推荐合尾:"_s;
@@ -83,10 +79,10 @@ private slots:
         QCOMPARE(checkedTails(), expected);
         QCOMPARE(platform_.messages.last().text, prompt);
         // Shown, then the alarm again: the same.
-        click(w(), u"SumTailButton"_s);
+        clickNamed(w(), u"SumTailButton"_s);
         QVERIFY(QTest::qWaitForWindowExposed(&app_->form6()));
         QCOMPARE(app_->form6().windowTitle(), u"青岚数阵三码通析合尾统计"_s);
-        click(w(), u"SumTailAlarmButton"_s);
+        clickNamed(w(), u"SumTailAlarmButton"_s);
         QCOMPARE(platform_.messages.last().text, prompt);
         QCOMPARE(checkedTails(), expected);
         // The window's tables: the draws below the pair table, the latest last.
@@ -99,13 +95,13 @@ private slots:
     void alarmWithTooFewDraws() {
         app_->form19().setAnalysisSpan(2);
         app_->form19().refreshData();
-        click(w(), u"SumTailAlarmButton"_s);
+        clickNamed(w(), u"SumTailAlarmButton"_s);
         QCOMPARE(checkedTails(), QString()); // 0 2 4 replaced by nothing
         QCOMPARE(platform_.messages.last().text, u"当前推荐合尾:"_s);
     }
 
     void manualUpdate() {
-        click(w(), u"ManualUpdateButton"_s);
+        clickNamed(w(), u"ManualUpdateButton"_s);
         QVERIFY(!platform_.setting(u"sanma_ssc"_s, u"Startup"_s, u"time"_s).isEmpty());
         // The sum-tail tables are recomputed without a window: the due tails are set.
         const auto& due = app_->state().RecommendedTails;
@@ -116,7 +112,7 @@ private slots:
         app_->form6().show();
         app_->form6().grid(1).grid().setTextMatrix(1, 1, u"stale"_s);
         app_->form6().grid(0).grid().setTextMatrix(1, 1, u"stale"_s);
-        click(w(), u"ManualUpdateButton"_s);
+        clickNamed(w(), u"ManualUpdateButton"_s);
         QVERIFY(app_->form6().grid(0).grid().textMatrix(1, 1) != u"stale"_s);
         QVERIFY(app_->form6().grid(1).grid().textMatrix(1, 1) != u"stale"_s);
         QTRY_COMPARE(app_->form19().statusText(2), u"Response completed"_s);
@@ -126,13 +122,13 @@ private slots:
         Form44& checker = app_->form44();
         QSignalSpy checked(&checker, &Form44::checked);
         // 3D: no request at all.
-        click(w(), u"Lottery_3D"_s);
+        clickNamed(w(), u"Lottery_3D"_s);
         QTRY_COMPARE(app_->form19().statusText(2), u"Response completed"_s);
         const int requests = service_->requests;
         w().backgroundTick();
         QCOMPARE(checker.checksStarted(), 0);
         // Back to CQSSC; the box cleared: no request.
-        click(w(), u"Lottery_CQSSC"_s);
+        clickNamed(w(), u"Lottery_CQSSC"_s);
         QTRY_COMPARE(service_->requests, requests + 1);
         QTRY_VERIFY(!app_->updater().busy());
         w().findChild<QCheckBox*>(u"AutoUpdateCheck"_s)->setChecked(false);
@@ -145,7 +141,7 @@ private slots:
         QCOMPARE(checked[0][0].toDouble(), 20151224120.0);
         QCOMPARE(checked[0][1].toBool(), false);
         // SSL: the service's latest-issue file has no number ("0"): nothing starts.
-        click(w(), u"Lottery_SSL"_s);
+        clickNamed(w(), u"Lottery_SSL"_s);
         QTRY_VERIFY(!app_->updater().busy());
         w().backgroundTick();
         QTRY_COMPARE(checked.size(), 2);
@@ -160,7 +156,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(shorter);
         f.close();
-        click(w(), u"Lottery_CQSSC"_s);
+        clickNamed(w(), u"Lottery_CQSSC"_s);
         QTRY_VERIFY(!app_->updater().busy());
         QVERIFY(f.open(QIODevice::WriteOnly)); // the update restored it: shorten again
         f.write(shorter);

@@ -3,6 +3,7 @@
 // closing the data window) leaves every file byte-identical or exactly complete.
 
 #include "../common/app_fixture.h"
+#include "../common/clicks.h"
 #include "../common/fake_platform.h"
 #include "../common/files.h"
 #include "app/sanma_app.h"
@@ -50,11 +51,6 @@ class TestUpdateJobs : public QObject {
     QMap<QString, QByteArray> before_;
 
     Form29& w() { return app_->form29(); }
-    void click(QWidget& in, const QString& name) {
-        auto* b = in.findChild<QAbstractButton*>(name);
-        QVERIFY2(b, qPrintable(name));
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
     QString local(const QString& f) const { return QDir(dataDir_).filePath(f); }
     QByteArray served(const QString& f) const { return readAll(QDir(serviceDir_).filePath(f)); }
     // Byte-identical to its content at the start, or exactly the service's (3D: same
@@ -98,10 +94,10 @@ private slots:
     }
 
     void choosingAnotherLotteryCutsTheRunningUpdate() {
-        click(w(), u"Lottery_CQSSC"_s);
+        clickNamed(w(), u"Lottery_CQSSC"_s);
         QTRY_VERIFY(app_->updater().busy());
         QTRY_COMPARE(app_->form19().statusText(2), u"Receiving response"_s);
-        click(w(), u"Lottery_JXSSC"_s); // while 重庆's answer is still arriving
+        clickNamed(w(), u"Lottery_JXSSC"_s); // while 重庆's answer is still arriving
         waitIdle();
         QTest::qWait(600); // 重庆's second half would have arrived by now
         QCOMPARE(readAll(local(u"data.txt"_s)), before_[u"data.txt"_s]);
@@ -114,9 +110,9 @@ private slots:
     }
 
     void manualUpdateDuringAnUpdate() {
-        click(w(), u"Lottery_XJSSC"_s);
+        clickNamed(w(), u"Lottery_XJSSC"_s);
         QTRY_COMPARE(app_->form19().statusText(2), u"Receiving response"_s);
-        click(w(), u"ManualUpdateButton"_s);
+        clickNamed(w(), u"ManualUpdateButton"_s);
         waitIdle();
         QTest::qWait(600);
         QCOMPARE(readAll(local(u"data_xj.txt"_s)), served(u"data_xj.txt"_s));
@@ -127,21 +123,21 @@ private slots:
     void closingTheDataWindowDropsTheUpdate() {
         Form19& data = app_->form19();
         data.show();
-        click(w(), u"Lottery_P3"_s);
+        clickNamed(w(), u"Lottery_P3"_s);
         QTRY_COMPARE(data.statusText(2), u"Receiving response"_s);
         data.close();
         QTest::qWait(600);
         QVERIFY(!app_->updater().busy());
         QCOMPARE(readAll(local(u"data_P3.txt"_s)), before_[u"data_P3.txt"_s]);
         // No gap: the next update asks from the newest stored draw and completes the file.
-        click(app_->form19(), u"StartUpdateButton"_s);
+        clickNamed(app_->form19(), u"StartUpdateButton"_s);
         QTRY_COMPARE_WITH_TIMEOUT(readAll(local(u"data_P3.txt"_s)), served(u"data_P3.txt"_s), 5000);
     }
 
     void aResponseCutByThePeerAppendsNothing() {
         service_->slowMs = 0;
         service_->cutHalf = true;
-        click(w(), u"Lottery_3D"_s);
+        clickNamed(w(), u"Lottery_3D"_s);
         QTRY_VERIFY(service_->requests > 0);
         waitIdle();
         QCOMPARE(app_->updater().job()->outcome(), UpdateJob::Outcome::Cut);
@@ -153,7 +149,7 @@ private slots:
         content.chop(2); // no CR LF after the last draw
         writeAll(local(u"data_P3.txt"_s), content);
         service_->slowMs = 0;
-        click(w(), u"Lottery_P3"_s);
+        clickNamed(w(), u"Lottery_P3"_s);
         QTRY_COMPARE_WITH_TIMEOUT(readAll(local(u"data_P3.txt"_s)), served(u"data_P3.txt"_s), 5000);
         QCOMPARE(app_->state().DrawCount, issues(served(u"data_P3.txt"_s)).size());
     }
@@ -173,7 +169,7 @@ private slots:
             big += "20150101001 1,2,3,4,5\r\n";
         writeAll(local(u"data_xj.txt"_s), big);
         service_->slowMs = 0;
-        click(w(), u"Lottery_XJSSC"_s);
+        clickNamed(w(), u"Lottery_XJSSC"_s);
         QTRY_COMPARE_WITH_TIMEOUT(app_->state().DrawCount, 5, 5000);
         const UpdateJob* job = app_->updater().job();
         QVERIFY(job->target().path.contains(u"last_num=20261213001&"_s));
@@ -192,7 +188,7 @@ private slots:
         const quint16 port = service_->serverPort();
         service_.reset();
         Q_UNUSED(port);
-        click(data, u"StartUpdateButton"_s);
+        clickNamed(data, u"StartUpdateButton"_s);
         waitIdle();
         QTRY_COMPARE(data.statusText(1), u"连接关闭"_s);
         QVERIFY(data.statusText(2).isEmpty());
@@ -200,7 +196,7 @@ private slots:
     }
 
     void openWindowsFollowAReload() {
-        click(w(), u"Lottery_3D"_s);
+        clickNamed(w(), u"Lottery_3D"_s);
         waitIdle();
         Form14& trend = app_->form14();
         Form27& dist = app_->form27();

@@ -3,6 +3,7 @@
 // updated through the real socket by clicking the real controls.
 
 #include "../common/app_fixture.h"
+#include "../common/clicks.h"
 #include "../common/fake_platform.h"
 #include "../common/files.h"
 #include "app/sanma_app.h"
@@ -35,11 +36,6 @@ class TestUpdateWindow : public QObject {
 
     Form29& w() { return app_->form29(); }
     Form19& data() { return app_->form19(); }
-    void click(QWidget& in, const QString& name) {
-        auto* b = in.findChild<QAbstractButton*>(name);
-        QVERIFY2(b, qPrintable(name));
-        QTest::mouseClick(b, Qt::LeftButton);
-    }
     QString dataFile(const QString& name) const { return QDir(dataDir_).filePath(name); }
 
 private slots:
@@ -81,7 +77,7 @@ private slots:
         const QByteArray served = readAll(QDir(serviceDir_).filePath(file));
         const QByteArray lastServed = served.trimmed().mid(served.trimmed().lastIndexOf('\n') + 1);
         const QString newestIssue = QString::fromLatin1(lastServed.left(lastServed.indexOf(' ')));
-        click(w(), button); // loads, then starts the update
+        clickNamed(w(), button); // loads, then starts the update
         QTRY_COMPARE_WITH_TIMEOUT(app_->state().DrawHistory.text(0, app_->state().DrawCount),
                                   newestIssue, 5000);
         const QByteArray local = readAll(dataFile(file));
@@ -99,7 +95,7 @@ private slots:
         QTRY_COMPARE(data().statusText(1), u"连接关闭"_s);
         QCOMPARE(data().statusText(2), u"Response completed"_s);
         // A second update finds nothing new and writes nothing.
-        click(data(), u"StartUpdateButton"_s);
+        clickNamed(data(), u"StartUpdateButton"_s);
         QTRY_COMPARE(service_->requests, 2);
         QTRY_COMPARE(data().statusText(2), u"Response completed"_s);
         QCOMPARE(readAll(dataFile(file)), local);
@@ -107,7 +103,7 @@ private slots:
 
     void cqsscLineTwo() {
         w().findChild<QComboBox*>(u"LineList"_s)->setCurrentIndex(1);
-        click(data(), u"StartUpdateButton"_s);
+        clickNamed(data(), u"StartUpdateButton"_s);
         QTRY_COMPARE_WITH_TIMEOUT(app_->state().DrawHistory.text(0, app_->state().DrawCount),
                                   u"20151224120"_s, 5000);
         QCOMPARE(readAll(dataFile(u"data.txt"_s)),
@@ -117,7 +113,7 @@ private slots:
     void serverThatNeverAnswers() {
         const QByteArray before = readAll(dataFile(u"data_jx.txt"_s));
         service_->stall = true;
-        click(w(), u"Lottery_JXSSC"_s);
+        clickNamed(w(), u"Lottery_JXSSC"_s);
         QTRY_COMPARE(data().statusText(1), u"连接成功"_s);
         QVERIFY(app_->updater().busy());
         // Dropped after the timeout, without a message and without touching the file.
@@ -127,7 +123,7 @@ private slots:
     }
 
     void rangeChoice() {
-        click(w(), u"Lottery_3D"_s);
+        clickNamed(w(), u"Lottery_3D"_s);
         QTRY_COMPARE(data().statusText(2), u"Response completed"_s);
         auto* from = data().findChild<QComboBox*>(u"FromIssueList"_s);
         auto* to = data().findChild<QComboBox*>(u"ToIssueList"_s);
@@ -152,14 +148,14 @@ private slots:
     void deleteDraws() {
         const QString file = dataFile(u"data.txt"_s);
         // With no row selected: the message, nothing else.
-        click(data(), u"DeleteButton"_s);
+        clickNamed(data(), u"DeleteButton"_s);
         QCOMPARE(platform_.messages.size(), 1);
         QCOMPARE(platform_.messages[0].text, u"您还没有选择数据请点击左侧的表格!"_s);
         // Store the last draw twice, reload, select the last row, delete: both go.
         QByteArray content = readAll(QDir(serviceDir_).filePath(u"data.txt"_s));
         const QByteArray last = content.mid(content.lastIndexOf('\n', content.size() - 2) + 1);
         writeAll(file, content + last);
-        click(data(), u"RefreshButton"_s);
+        clickNamed(data(), u"RefreshButton"_s);
         GridView& grid = data().dataGrid();
         QTRY_COMPARE(grid.model()->rowCount(), grid.grid().rows() - 1);
         const QModelIndex idx = grid.model()->index(grid.model()->rowCount() - 1, 0);
@@ -170,21 +166,21 @@ private slots:
         QCOMPARE(grid.grid().format(grid.grid().rows() - 1, 1).back,
                  std::optional<Color>(Color::rgb(220, 220, 220)));
         platform_.answers.push_back(MsgResult::No);
-        click(data(), u"DeleteButton"_s);
+        clickNamed(data(), u"DeleteButton"_s);
         QCOMPARE(platform_.messages.last().text, u"是否删除该数据"_s);
         QCOMPARE(readAll(file).count("20151224120"), 2); // declined: unchanged
         platform_.answers.push_back(MsgResult::Yes);
-        click(data(), u"DeleteButton"_s);
+        clickNamed(data(), u"DeleteButton"_s);
         QCOMPARE(readAll(file).count("20151224120"), 0);
         QCOMPARE(app_->state().DrawHistory.text(0, app_->state().DrawCount), u"20151224119"_s);
         // The next update fetches the deleted draw again.
-        click(data(), u"StartUpdateButton"_s);
+        clickNamed(data(), u"StartUpdateButton"_s);
         QTRY_COMPARE_WITH_TIMEOUT(app_->state().DrawHistory.text(0, app_->state().DrawCount),
                                   u"20151224120"_s, 5000);
     }
 
     void deleteInAThreeDigitLottery() {
-        click(w(), u"Lottery_P3"_s);
+        clickNamed(w(), u"Lottery_P3"_s);
         QTRY_COMPARE(data().statusText(2), u"Response completed"_s);
         GridView& grid = data().dataGrid();
         QTRY_COMPARE(grid.model()->rowCount(), grid.grid().rows() - 1);
@@ -192,13 +188,13 @@ private slots:
         grid.scrollTo(idx);
         QTest::mouseClick(grid.viewport(), Qt::LeftButton, {}, grid.visualRect(idx).center());
         QCOMPARE(data().selectedIssue(), u"2025194"_s);
-        click(data(), u"DeleteButton"_s);
+        clickNamed(data(), u"DeleteButton"_s);
         QVERIFY(!readAll(dataFile(u"data_P3.txt"_s)).contains("2025194"));
         QCOMPARE(app_->state().DrawHistory.text(0, app_->state().DrawCount), u"2025193"_s);
     }
 
     void addDrawByHand() {
-        click(w(), u"Lottery_3D"_s);
+        clickNamed(w(), u"Lottery_3D"_s);
         QTRY_COMPARE(data().statusText(2), u"Response completed"_s); // the update is done
         service_->close(); // the service is gone from here on
         const QString before = app_->state().DrawHistory.text(0, app_->state().DrawCount);
@@ -220,7 +216,7 @@ private slots:
             QVERIFY(ok->isEnabled());
             QTest::mouseClick(ok, Qt::LeftButton);
         };
-        click(data(), u"AddButton"_s);
+        clickNamed(data(), u"AddButton"_s);
         QCOMPARE(platform_.messages.last().text, u"已增加第2025218期：507"_s);
         QCOMPARE(w().findChild<QLabel*>(u"LatestCaption"_s)->text(), u"第2025218期"_s);
         QCOMPARE(w().findChild<QLineEdit*>(u"CalculatorInput"_s)->text(), u"507"_s);
@@ -232,12 +228,12 @@ private slots:
     }
 
     void importHistoryFile() {
-        click(w(), u"Lottery_P3"_s);
+        clickNamed(w(), u"Lottery_P3"_s);
         QTRY_COMPARE(data().statusText(2), u"Response completed"_s);
         const QString src = tmp_.filePath(u"p3.csv"_s);
         writeAll(src, "Seq,red_1,red_2,red_3,red_4,red_5\n2025195,1,2,3,4,5\n2025196,9,8,7,6,5\n");
         platform_.openAnswer = src;
-        click(data(), u"ImportButton"_s);
+        clickNamed(data(), u"ImportButton"_s);
         QVERIFY(platform_.messages.last().text.startsWith(u"导入体彩排列3：新增2期"_s));
         QCOMPARE(w().findChild<QLabel*>(u"LatestCaption"_s)->text(), u"第2025196期"_s);
         QCOMPARE(w().findChild<QLineEdit*>(u"CalculatorInput"_s)->text(), u"987"_s);
@@ -249,8 +245,7 @@ private slots:
         c.closeChannel = u"sanma-nohost-test"_s;
         FakePlatform platform;
         const auto app = startedApp(c, platform);
-        QTest::mouseClick(app->form19().findChild<QPushButton*>(u"StartUpdateButton"_s),
-                          Qt::LeftButton);
+        clickNamed(app->form19(), u"StartUpdateButton"_s);
         QCOMPARE(platform.messages.size(), 1);
         QCOMPARE(platform.messages[0].text, u"Please, enter the URL to retrieve."_s);
         QCOMPARE(app->form19().statusText(1), u"连接关闭"_s);

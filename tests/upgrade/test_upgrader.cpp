@@ -2,6 +2,7 @@
 // installer and its checksum served on 127.0.0.1.
 
 #include "../common/app_fixture.h"
+#include "../common/clicks.h"
 #include "../common/fake_platform.h"
 #include "../common/file_server.h"
 #include "app/sanma_app.h"
@@ -52,10 +53,6 @@ class TestUpgrader : public QObject {
         c.closeChannel = channel_;
         main_ = startedApp(c, platform_);
     }
-    void click(Form1& w, const QString& name) {
-        QTest::mouseClick(w.findChild<QPushButton*>(name), Qt::LeftButton);
-    }
-
 private slots:
     void init() {
         installer_ = QByteArray(300 * 1024, 'i');
@@ -92,7 +89,7 @@ private slots:
         auto w = upgrader();
         QCOMPARE(w->windowTitle(), u"三码通析升级程序"_s);
         QVERIFY(!w->findChild<QPushButton*>(u"CancelButton"_s)->isEnabled());
-        click(*w, u"StartButton"_s);
+        clickNamed(*w, u"StartButton"_s);
         // The running main program got the close request and closed its window.
         QTRY_VERIFY(!main_->form29().isVisible());
         QTRY_COMPARE(opened_.size(), 1);
@@ -110,7 +107,7 @@ private slots:
         startMain();
         server_.files[u"/SSC_soft/sanma_pkg.msi.sha256"_s] = QByteArray(64, '0');
         auto w = upgrader();
-        click(*w, u"StartButton"_s);
+        clickNamed(*w, u"StartButton"_s);
         QTRY_VERIFY(w->logLines().last().startsWith(u"> 校验失败"_s));
         QVERIFY(opened_.isEmpty());
         QVERIFY(!QFile::exists(tmp_.filePath(u"sanma_pkg.msi"_s)));
@@ -122,14 +119,14 @@ private slots:
         startMain();
         server_.files.remove(u"/SSC_soft/sanma_pkg.msi.sha256"_s);
         auto w = upgrader();
-        click(*w, u"StartButton"_s);
+        clickNamed(*w, u"StartButton"_s);
         QTRY_VERIFY(w->logLines().last().startsWith(u"> 校验失败"_s));
         QVERIFY(opened_.isEmpty());
     }
 
     void mainProgramNotRunning() {
         auto w = upgrader();
-        click(*w, u"StartButton"_s);
+        clickNamed(*w, u"StartButton"_s);
         QTest::qWait(200);
         QVERIFY(w->logLines().isEmpty());
         QVERIFY(server_.requested.isEmpty() || !server_.requested.last().isEmpty());
@@ -151,7 +148,7 @@ private slots:
         QDir().mkpath(folder);
         startMain();
         auto w = upgrader();
-        click(*w, u"StartButton"_s);
+        clickNamed(*w, u"StartButton"_s);
         QTRY_COMPARE(opened_.size(), 1);
         QCOMPARE(QFileInfo(victim).size(), 8);
         QFile::remove(link);
@@ -168,7 +165,7 @@ private slots:
         startMain();
         server_.files.remove(u"/SSC_soft/sanma_pkg.msi"_s);
         auto w = upgrader();
-        click(*w, u"StartButton"_s);
+        clickNamed(*w, u"StartButton"_s);
         QTRY_VERIFY(w->logLines().contains(u"> 下载失败"_s));
         const QStringList log = w->logLines();
         QVERIFY(!log.contains(u"> 连接成功"_s));
@@ -206,7 +203,7 @@ private slots:
             server_.files.remove(u"/SSC_soft/sanma_pkg.msi.sig"_s);
         startMain();
         auto w = upgrader(QByteArray(reinterpret_cast<const char*>(pk), sizeof pk));
-        click(*w, u"StartButton"_s);
+        clickNamed(*w, u"StartButton"_s);
         if (opened) {
             QTRY_COMPARE(opened_.size(), 1);
             QTRY_VERIFY(!main_->form29().isVisible());
@@ -256,10 +253,10 @@ private slots:
         startMain();
         server_.pieceDelayMs = 20;
         auto w = upgrader();
-        click(*w, u"StartButton"_s);
+        clickNamed(*w, u"StartButton"_s);
         QTRY_VERIFY(w->progressText().contains(u"% of "_s));
         QVERIFY(w->findChild<QPushButton*>(u"CancelButton"_s)->isEnabled());
-        click(*w, u"CancelButton"_s);
+        clickNamed(*w, u"CancelButton"_s);
         QTRY_VERIFY(w->logLines().contains(u"> 取消下载"_s));
         QCOMPARE(w->logLines().last(), u"> 下载失败"_s);
         QVERIFY(!w->findChild<QPushButton*>(u"CancelButton"_s)->isEnabled());
