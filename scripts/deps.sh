@@ -11,6 +11,7 @@ packages=(
   xvfb xauth
   python3-openpyxl
   lintian dpkg-dev file
+  openssl ca-certificates
   qt6-translations-l10n
 )
 missing=()

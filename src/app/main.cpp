@@ -3,6 +3,7 @@
 #include "app/app_setup.h"
 #include "app/sanma_app.h"
 #include "filters/backtest_command.h"
+#include "update/update_command.h"
 #include "mainwin/form29.h"
 #include "platform/qt_platform.h"
 #include "startup/first_paint.h"
@@ -31,29 +32,53 @@ ConfigSources configSources(const QStringList& args) {
     return src;
 }
 
-// The backtest command runs without a display: no window, no widgets.
-int backtestWithoutWindows(int argc, char** argv) {
+enum class Headless { None, Help, Version, Backtest, Update };
+
+Headless headlessCommand(int argc, char** argv) {
+    Headless h = Headless::None;
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "--help") == 0 || qstrcmp(argv[i], "-h") == 0) return Headless::Help;
+        if (qstrcmp(argv[i], "--version") == 0) h = Headless::Version;
+        if (qstrcmp(argv[i], "--backtest") == 0) h = Headless::Backtest;
+        if (qstrcmp(argv[i], "--update") == 0) h = Headless::Update;
+    }
+    return h;
+}
+
+// The help, the version and the commands run without a display: no window system is
+// touched, so they work on a server, over ssh and from a timer.
+int runWithoutWindows(Headless what, int argc, char** argv) {
     QCoreApplication app(argc, argv);
     QCoreApplication::setOrganizationName(u"sanma"_s);
     QCoreApplication::setApplicationName(u"sanma"_s);
     const QStringList args = QCoreApplication::arguments();
     QTextStream out(stdout), err(stderr);
-    return runBacktestCommand(args, resolveConfig(configSources(args)), out, err);
+    switch (what) {
+    case Headless::Help:
+        out << configHelp();
+        return 0;
+    case Headless::Version:
+        out << u"sanma "_s << QStringLiteral(SANMA_VERSION_TEXT) << Qt::endl;
+        return 0;
+    case Headless::Backtest:
+        return runBacktestCommand(args, resolveConfig(configSources(args)), out, err);
+    case Headless::Update:
+        return runUpdateCommand(args, resolveConfig(configSources(args)), out, err);
+    case Headless::None:
+        break;
+    }
+    return 2;
 }
 } // namespace
 
 int main(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (qstrcmp(argv[i], "--backtest") == 0) return backtestWithoutWindows(argc, argv);
+    if (const Headless h = headlessCommand(argc, argv); h != Headless::None)
+        return runWithoutWindows(h, argc, argv);
 
     QApplication app(argc, argv);
     // Qt's own buttons and dialogs (OK, Cancel, the file dialog) in Chinese.
     setUpApplication(app);
     const QStringList args = QApplication::arguments();
-    if (args.contains(u"--help"_s) || args.contains(u"-h"_s)) {
-        std::fputs(configHelp().toLocal8Bit().constData(), stdout);
-        return 0;
-    }
 
     QtPlatform platform;
     SanmaApp sanma(resolveConfig(configSources(args)), platform);

@@ -1,11 +1,51 @@
 #include "core/config.h"
 
 #include <QDir>
+#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
+#include <QUrl>
 
 using namespace Qt::StringLiterals;
+
+QString OfficialSource::host() const {
+    return QUrl(url).host();
+}
+
+const OfficialSource* AppConfig::officialSource(LotteryKind kind) const {
+    const OfficialSource* s = kind == LotteryKind::D3   ? &source3D
+                              : kind == LotteryKind::P3 ? &sourceP3
+                                                        : nullptr;
+    return s && s->isSet() ? s : nullptr;
+}
+
+OfficialSource defaultSource3D() {
+    OfficialSource s;
+    s.format = OfficialFormat::Welfare;
+    s.url = u"https://www.cwl.gov.cn/cwl_admin/front/cwlkj/search/kjxx/findDrawNotice?name=3d"
+            "&issueCount=&issueStart=&issueEnd=&dayStart=&dayEnd=&pageNo={page}&pageSize={size}"
+            "&week=&systemType=PC"_s;
+    s.referer = u"https://www.cwl.gov.cn/ygkj/wqkjgg/fc3d/"_s;
+    s.cookiePage = s.referer; // the results page sets the cookies the list asks for
+    s.userAgent = u"Mozilla/5.0 (Windows NT 10.0; Win64; x64) AppleWebKit/537.36 (KHTML, like "
+                  "Gecko) Chrome/120.0.0.0 Safari/537.36"_s;
+    s.pageDelayMs = 1000;
+    return s;
+}
+
+OfficialSource defaultSourceP3() {
+    OfficialSource s;
+    s.format = OfficialFormat::Sports;
+    s.url = u"https://webapi.sporttery.cn/gateway/lottery/getHistoryPageListV1.qry?gameNo=350133"
+            "&provinceId=0&pageSize={size}&isVerify=1&pageNo={page}"_s;
+    s.referer = u"https://m.lottery.gov.cn/"_s;
+    // The site's firewall turns desktop browsers away from page 2 on.
+    s.userAgent = u"Mozilla/5.0 (Linux; Android 14) AppleWebKit/537.36 (KHTML, like Gecko) "
+                  "Chrome/120.0.0.0 Mobile Safari/537.36"_s;
+    s.pageDelayMs = 3000;
+    return s;
+}
 
 QString HostPort::text() const {
     return port == 80 ? host : host + u':' + QString::number(port);
@@ -40,6 +80,46 @@ QString optionValue(const QStringList& args, const QString& name) {
     return value;
 }
 
+// Every value of an option that may be given more than once.
+QStringList optionValues(const QStringList& args, const QString& name) {
+    QStringList values;
+    const QString eq = name + u'=';
+    for (qsizetype i = 1; i < args.size(); ++i) {
+        if (args[i] == name && i + 1 < args.size())
+            values << args[++i];
+        else if (args[i].startsWith(eq))
+            values << args[i].mid(eq.size());
+    }
+    return values;
+}
+
+// Sets a source's address: "vendor" gives the lottery back to the vendor service.
+void setSourceUrl(OfficialSource& s, const QString& value) {
+    const QString v = value.trimmed();
+    if (v.isEmpty()) return;
+    s.url = v.compare(u"vendor"_s, Qt::CaseInsensitive) == 0 ? QString() : v;
+}
+
+void readSource(const QSettings& ini, const QString& code, OfficialSource& s) {
+    const QString k = u"sources/"_s + code;
+    setSourceUrl(s, ini.value(k).toString());
+    s.referer = ini.value(k + u".referer"_s, s.referer).toString();
+    s.userAgent = ini.value(k + u".userAgent"_s, s.userAgent).toString();
+    s.cookiePage = ini.value(k + u".cookiePage"_s, s.cookiePage).toString();
+    s.pageSize = ini.value(k + u".pageSize"_s, s.pageSize).toInt();
+    s.pageDelayMs = ini.value(k + u".pageDelayMs"_s, s.pageDelayMs).toInt();
+}
+
+// Cookies are only of use from the host the list is read from: a source moved to another
+// host (a mirror, a local stand-in) never makes its first request to the old one.
+void settleSource(OfficialSource& s) {
+    if (!s.cookiePage.isEmpty() &&
+        QUrl(s.cookiePage).host().compare(s.host(), Qt::CaseInsensitive) != 0)
+        s.cookiePage.clear();
+    s.pageSize = std::clamp(s.pageSize, 1, 100);
+    s.pageDelayMs = std::clamp(s.pageDelayMs, 0, 60000);
+}
+
 // Copies the sample files into a new DATA folder; files already there are kept.
 void seedDataFolder(const QString& dataDir, const QStringList& sampleDirs) {
     QDir().mkpath(dataDir);
@@ -67,6 +147,8 @@ AppConfig resolveConfig(const ConfigSources& src) {
     c.webSite = u"http://127.0.0.1:8321"_s;
     c.accountName = u"sanma"_s;
     c.machineId = u"000000000000"_s;
+    c.source3D = defaultSource3D();
+    c.sourceP3 = defaultSourceP3();
 
     QString ini = optionValue(src.arguments, u"--config"_s);
     if (ini.isEmpty() && QFileInfo::exists(src.defaultConfigFile)) ini = src.defaultConfigFile;
@@ -88,6 +170,9 @@ AppConfig resolveConfig(const ConfigSources& src) {
         c.exchangeTimeoutMs = s.value(u"network/timeoutMs"_s, c.exchangeTimeoutMs).toInt();
         c.responseLimit = s.value(u"network/responseLimit"_s, c.responseLimit).toLongLong();
         dataDir = s.value(u"paths/dataDir"_s).toString();
+        readSource(s, u"3D"_s, c.source3D);
+        readSource(s, u"P3"_s, c.sourceP3);
+        c.caFile = s.value(u"network/caFile"_s).toString();
     }
 
     const auto opt = [&](const QString& name) { return optionValue(src.arguments, name); };
@@ -98,6 +183,16 @@ AppConfig resolveConfig(const ConfigSources& src) {
     if (const QString v = opt(u"--account"_s); !v.isEmpty()) c.accountName = v;
     if (const QString v = opt(u"--machine-id"_s); !v.isEmpty()) c.machineId = v;
     if (const QString v = opt(u"--data-dir"_s); !v.isEmpty()) dataDir = v;
+    for (const QString& v : optionValues(src.arguments, u"--source"_s)) {
+        const qsizetype eq = v.indexOf(u'=');
+        const QString code = v.left(eq).trimmed();
+        if (eq <= 0) continue;
+        if (code.compare(u"3D"_s, Qt::CaseInsensitive) == 0) setSourceUrl(c.source3D, v.mid(eq + 1));
+        if (code.compare(u"P3"_s, Qt::CaseInsensitive) == 0) setSourceUrl(c.sourceP3, v.mid(eq + 1));
+    }
+    if (const QString v = opt(u"--ca-file"_s); !v.isEmpty()) c.caFile = v;
+    settleSource(c.source3D);
+    settleSource(c.sourceP3);
     if (c.exchangeTimeoutMs <= 0) c.exchangeTimeoutMs = 30000;
     if (c.responseLimit <= 0) c.responseLimit = 16 * 1024 * 1024;
 
@@ -131,7 +226,13 @@ QString configHelp() {
            "  --backtest SCHEME --lottery 3D|P3|SSL|CQSSC|XJSSC|JXSSC [--back|--front]\n"
            "             --draws N [--csv FILE] [--xlsx FILE]\n"
            "                        不开窗口回测一个方案，打印汇总后退出\n"
+           "  --update 3D|P3|SSL|CQSSC|XJSSC|JXSSC [--back|--front]\n"
+           "                        不开窗口更新一个彩种的开奖数据，打印结果后退出\n"
+           "                        （成功或没有新数据退出码 0，失败 2）\n"
            "  --config FILE         INI 配置文件\n"
+           "  --source 3D=URL|vendor, --source P3=URL|vendor\n"
+           "                        福彩3D / 排列3 的开奖数据源（vendor：数据服务）\n"
+           "  --ca-file FILE        另外信任的 CA 证书文件\n"
            "  --service-host H[:P]  数据服务主机\n"
            "  --history-host H[:P]  上海时时乐历史主机\n"
            "  --update-host H[:P]   升级站点主机\n"

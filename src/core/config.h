@@ -2,6 +2,8 @@
 // Where the data lives and which hosts the program talks to. Defaults, then an optional INI
 // file, then the command line: the later source wins.
 
+#include "core/lottery.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -13,6 +15,25 @@ struct HostPort {
 };
 // "example.org", "127.0.0.1:8080"; a missing or bad port gives 80.
 HostPort parseHostPort(const QString& text);
+
+// A lottery's official result service, read instead of the vendor service.
+enum class OfficialFormat {
+    Welfare, // state / result[] of code, red "d,d,d"
+    Sports,  // success / value.list[] of lotteryDrawNum, lotteryDrawResult "d d d d d"
+};
+
+struct OfficialSource {
+    OfficialFormat format = OfficialFormat::Welfare;
+    QString url;        // with {page} and {size}; "" means the vendor service
+    QString referer;    // sent as Referer
+    QString userAgent;  // sent as User-Agent
+    QString cookiePage; // fetched once before the first page for the site's cookies ("" none)
+    int pageSize = 100;
+    int pageDelayMs = 0; // pause between two pages
+    bool isSet() const { return !url.isEmpty(); }
+    // The host the source is read from, for the data window ("" when not a web address).
+    QString host() const;
+};
 
 struct AppConfig {
     QString dataDir;      // the DATA folder
@@ -28,7 +49,17 @@ struct AppConfig {
     QString configFile;   // the INI file that was read, if any
     QString closeChannel; // local socket on which the running program takes "close"
     QString schemeDir;    // the filter schemes (per-user: <user data>/schemes)
+    OfficialSource source3D; // 福彩3D's official source; unset: the vendor service
+    OfficialSource sourceP3; // 排列3's official source; unset: the vendor service
+    QString caFile;          // one more CA certificate file trusted beside the system's
+
+    // The official source of a lottery, or nullptr when it uses the vendor service.
+    const OfficialSource* officialSource(LotteryKind kind) const;
 };
+
+// The public sources the program reads 福彩3D and 排列3 from out of the box.
+OfficialSource defaultSource3D();
+OfficialSource defaultSourceP3();
 
 struct ConfigSources {
     QStringList arguments;      // the program's command line (arguments[0] is the program)

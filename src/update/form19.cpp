@@ -9,6 +9,7 @@
 #include "update/add_draw_dialog.h"
 #include "update/data_edit.h"
 #include "update/manual_entry.h"
+#include "update/update_job.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -37,8 +38,13 @@ Form19::Form19(SanmaApp& app) : QWidget(nullptr), app_(app) {
     middle->addWidget(dataGrid_, 3);
     middle->addWidget(buildActions(), 2);
 
+    source_ = new QLabel;
+    source_->setObjectName(u"SourceLabel"_s);
+    source_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(buildRangeRow());
+    layout->addWidget(source_);
     layout->addLayout(middle, 1);
     layout->addWidget(buildStatusBar());
 
@@ -54,6 +60,7 @@ Form19::Form19(SanmaApp& app) : QWidget(nullptr), app_(app) {
     refillIssueLists();
     refillDataGrid();
     showUpdateStatus();
+    showSource();
 }
 
 QLayout* Form19::buildRangeRow() {
@@ -128,7 +135,16 @@ void Form19::followSession() {
         document_->clear();
         showUpdateStatus();
     });
-    connect(&updater, &Updater::finished, this, &Form19::showSocketState);
+    connect(&updater, &Updater::finished, this, [this] {
+        showSocketState();
+        showSource();
+    });
+    connect(&updater, &Updater::reported, this, [this](const QString& message) {
+        // An official source says what it did, or why it wrote nothing, where the phase was.
+        panels_[1]->setText(message);
+        panels_[1]->setToolTip(message);
+    });
+    connect(&session, &Session::selectionChanged, this, &Form19::showSource);
     connect(&updater, &Updater::bodyReceived, this, [this](const QByteArray& body) {
         document_->setPlainText(QString::fromLocal8Bit(body.left(256 * 1024)));
     });
@@ -151,6 +167,26 @@ int Form19::analysisSpan() const {
 void Form19::setAnalysisSpan(int span) {
     spanBox_->setText(QString::number(span));
     app_.session().setAnalysisSpan(span);
+}
+
+QString Form19::sourceText() const {
+    return source_->text();
+}
+
+void Form19::showSource() {
+    const LotteryKind kind = app_.session().lottery();
+    const AppConfig& c = app_.config();
+    QString text = u"数据来源："_s;
+    if (const OfficialSource* official = c.officialSource(kind))
+        text += official->host() + u"（官方开奖数据）"_s;
+    else if (kind == LotteryKind::SSL ? c.historyHost.isValid() : c.serviceHost.isValid())
+        text += u"数据服务 "_s + (kind == LotteryKind::SSL ? c.historyHost : c.serviceHost).text();
+    else
+        text += u"未配置"_s;
+    const QDateTime last = lastUpdateSuccess(app_.folder().dataFile(kind), kind);
+    text += u"    上次成功更新："_s +
+            (last.isValid() ? last.toString(u"yyyy-MM-dd HH:mm"_s) : u"无"_s);
+    source_->setText(text);
 }
 
 QString Form19::statusText(int panel) const {

@@ -45,6 +45,8 @@ public:
     QString selectedIssue() const { return selIssue_; }
     QString selectedNumber() const { return selNumber_; }
     QString statusText(int panel) const;
+    // The line that names the selected lottery's source and its last successful update.
+    QString sourceText() const;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -63,6 +65,7 @@ private:
     void deleteSelected();
     void showUpdateStatus();
     void onDrawsLoaded();
+    void showSource();
 
     SanmaApp& app_;
     QComboBox* fromList_;
@@ -70,6 +73,7 @@ private:
     QLineEdit* spanBox_;
     GridView* dataGrid_;
     QPlainTextEdit* document_;
+    QLabel* source_;
     std::array<QLabel*, 3> panels_{};
     QTimer* stateTimer_;
     int selRow_ = 0;

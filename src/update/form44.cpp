@@ -9,6 +9,7 @@
 Form44::Form44(Session& session, Updater& updater, const AppConfig& config, QObject* parent)
     : QObject(parent), session_(session), updater_(updater), config_(config) {
     setObjectName(QStringLiteral("Form44"));
+    connect(&updater_, &Updater::reported, this, &Form44::addLog);
     exchange_ = std::make_unique<SocketExchange>(config.exchangeTimeoutMs, 64 * 1024);
     connect(exchange_.get(), &SocketExchange::bodyReady, this, &Form44::onBody);
     connect(exchange_.get(), &SocketExchange::statusChanged, this, [this] {
@@ -22,8 +23,24 @@ Form44::Form44(Session& session, Updater& updater, const AppConfig& config, QObj
 
 Form44::~Form44() = default;
 
+void Form44::addLog(const QString& line) {
+    log_ << QDateTime::currentDateTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss ")) + line;
+    if (log_.size() > 200) log_.removeFirst();
+}
+
 void Form44::check() {
-    const QString path = latestIssuePath(session_.lottery());
+    const LotteryKind kind = session_.lottery();
+    if (config_.officialSource(kind)) {
+        const QDateTime now = QDateTime::currentDateTime();
+        const QDateTime last = lastOfficial_.value(int(kind));
+        if (updater_.busy() || (last.isValid() && last.msecsTo(now) < officialIntervalMs_)) return;
+        lastOfficial_[int(kind)] = now;
+        ++started_;
+        addLog(lotteryInfo(kind).name + QStringLiteral("：自动更新"));
+        updater_.start();
+        return;
+    }
+    const QString path = latestIssuePath(kind);
     if (path.isEmpty() || !config_.serviceHost.isValid()) return;
     ++started_;
     exchange_->start(config_.serviceHost, path);

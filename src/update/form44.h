@@ -3,7 +3,10 @@
 // issue on its own socket and starts the full update when the service has newer draws and
 // no update is running.
 
+#include <QDateTime>
+#include <QHash>
 #include <QObject>
+#include <QStringList>
 #include <memory>
 
 struct AppConfig;
@@ -16,9 +19,16 @@ class Form44 : public QObject {
 public:
     Form44(Session& session, Updater& updater, const AppConfig& config, QObject* parent = nullptr);
     ~Form44() override;
-    // A check of the selected lottery (none for 3D and P3); a running check is replaced.
+    // A check of the selected lottery; a running check is replaced. A lottery read from its
+    // official source has no latest-issue file: its update itself is the check, started at
+    // most once per OfficialCheckInterval.
     void check();
     int checksStarted() const { return started_; }
+    // What the checks led to, oldest first (the last 200 lines), with the time of each.
+    const QStringList& log() const { return log_; }
+    void setOfficialInterval(qint64 ms) { officialIntervalMs_ = ms; }
+
+    static constexpr qint64 OfficialCheckInterval = 30 * 60 * 1000;
 
 signals:
     // The service's newest issue was read; `startedUpdate` says whether it led to an update.
@@ -29,6 +39,11 @@ private:
     Session& session_;
     Updater& updater_;
     const AppConfig& config_;
+    void addLog(const QString& line);
+
     std::unique_ptr<SocketExchange> exchange_;
     int started_ = 0;
+    QStringList log_;
+    qint64 officialIntervalMs_ = OfficialCheckInterval;
+    QHash<int, QDateTime> lastOfficial_; // by lottery: when its official update was started
 };

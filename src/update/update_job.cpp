@@ -1,6 +1,34 @@
 #include "update/update_job.h"
 
 #include "core/session.h"
+#include "core/data_files.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+// The times of the last successful updates, beside the histories they belong to.
+QString updateTimesFile(const QString& dataFile) {
+    return QFileInfo(dataFile).absoluteDir().filePath(u"update_times.ini"_s);
+}
+} // namespace
+
+void recordUpdateSuccess(const QString& dataFile, LotteryKind kind, const QDateTime& when) {
+    QSettings s(updateTimesFile(dataFile), QSettings::IniFormat);
+    s.setValue(u"lastSuccess/"_s + lotteryInfo(kind).code, when.toString(Qt::ISODate));
+}
+
+QDateTime lastUpdateSuccess(const QString& dataFile, LotteryKind kind) {
+    const QString file = updateTimesFile(dataFile);
+    if (!QFileInfo::exists(file)) return {};
+    const QSettings s(file, QSettings::IniFormat);
+    return QDateTime::fromString(s.value(u"lastSuccess/"_s + lotteryInfo(kind).code).toString(),
+                                 Qt::ISODate);
+}
 
 UpdateTarget updateTarget(LotteryKind kind, SourceLine line, const QString& dataFile,
                           const AppConfig& config, const QDate& today) {
@@ -9,6 +37,12 @@ UpdateTarget updateTarget(LotteryKind kind, SourceLine line, const QString& data
     t.line = line;
     t.dataFile = dataFile;
     t.newestIssue = newestStoredIssue(dataFile);
+    t.storedIssue = t.newestIssue;
+    if (const OfficialSource* official = config.officialSource(kind)) {
+        t.official = *official;
+        if (t.newestIssue.isEmpty()) t.newestIssue = startingIssue(kind, today);
+        return t;
+    }
     const SourceRequest req =
         buildRequest(kind, line, t.newestIssue, config.accountName, config.machineId, today);
     if (!req.startingIssue.isEmpty()) t.newestIssue = req.startingIssue;
@@ -17,29 +51,101 @@ UpdateTarget updateTarget(LotteryKind kind, SourceLine line, const QString& data
     return t;
 }
 
-UpdateJob::UpdateJob(UpdateTarget target, int timeoutMs, qint64 responseLimit, const QDate& today,
-                     QObject* parent)
+UpdateJob::UpdateJob(UpdateTarget target, FetchLimits limits, const QDate& today, QObject* parent)
     : QObject(parent), target_(std::move(target)), today_(today),
-      exchange_(timeoutMs, responseLimit) {
+      exchange_(limits.timeoutMs, limits.responseLimit) {
+    newest_ = target_.storedIssue;
+    if (target_.official.isSet()) {
+        official_ = std::make_unique<OfficialFetch>(
+            target_.official, target_.kind, target_.storedIssue.toLatin1(),
+            startingIssue(target_.kind, today_).toLatin1(), std::move(limits));
+        connect(official_.get(), &OfficialFetch::statusChanged, this, &UpdateJob::statusChanged);
+        connect(official_.get(), &OfficialFetch::bodyReceived, this, &UpdateJob::bodyReceived);
+        connect(official_.get(), &OfficialFetch::finished, this, &UpdateJob::onOfficialFinished);
+        return;
+    }
     connect(&exchange_, &SocketExchange::statusChanged, this, &UpdateJob::statusChanged);
     connect(&exchange_, &SocketExchange::bodyReady, this, &UpdateJob::onBody);
-    connect(&exchange_, &SocketExchange::failed, this, [this] { finish(Outcome::Failed); });
+    connect(&exchange_, &SocketExchange::failed, this, [this] {
+        message_ = lotteryInfo(target_.kind).name + u"：数据服务没有回应或连接失败，未写入"_s;
+        finish(Outcome::Failed);
+    });
 }
 
 UpdateJob::~UpdateJob() {
-    exchange_.disconnect(this);
-    exchange_.abort();
+    cancel();
 }
 
 void UpdateJob::start() {
     outcome_ = Outcome::Running;
-    exchange_.start(target_.host, target_.path);
+    if (official_)
+        official_->start();
+    else
+        exchange_.start(target_.host, target_.path);
 }
 
 void UpdateJob::cancel() {
     if (outcome_ == Outcome::Running) outcome_ = Outcome::Cancelled;
     exchange_.disconnect(this);
     exchange_.abort();
+    if (official_) {
+        official_->disconnect(this);
+        official_->cancel();
+    }
+}
+
+SocketState UpdateJob::socketState() const {
+    return official_ ? official_->socketState() : exchange_.state();
+}
+
+const QString& UpdateJob::phaseText() const {
+    if (official_) return official_->phaseText();
+    return exchange_.exchange().phaseText();
+}
+
+const QString& UpdateJob::bytesText() const {
+    if (official_) return official_->bytesText();
+    return exchange_.exchange().bytesText();
+}
+
+double UpdateJob::progress() const {
+    return official_ ? official_->progress() : exchange_.exchange().progress();
+}
+
+void UpdateJob::onOfficialFinished() {
+    if (outcome_ != Outcome::Running) return;
+    const QString name = lotteryInfo(target_.kind).name;
+    if (!official_->ok()) {
+        message_ = name + u"："_s + official_->error();
+        finish(Outcome::Failed);
+        return;
+    }
+    const OfficialJoin& join = official_->join();
+    if (join.count() == 0) {
+        message_ = name + u"：没有新的开奖数据"_s +
+                   (newest_.isEmpty() ? QString() : u"，最新 "_s + newest_);
+        recordUpdateSuccess(target_.dataFile, target_.kind, QDateTime::currentDateTime());
+        finish(Outcome::NothingNew);
+        return;
+    }
+    // The file may have changed while the pages were read (a hand entry, another program):
+    // the join was made against the issue read at the start, so it appends only onto that.
+    if (newestStoredIssue(target_.dataFile) != target_.storedIssue) {
+        message_ = name + u"：更新期间数据文件已被改动，未写入"_s;
+        finish(Outcome::Failed);
+        return;
+    }
+    if (!appendLines(target_.dataFile, join.lines())) {
+        message_ = name + u"：无法写入数据文件 "_s + QDir::toNativeSeparators(target_.dataFile);
+        finish(Outcome::Failed);
+        return;
+    }
+    result_.linesWritten = join.count();
+    result_.updateAppended = true;
+    newest_ = QString::fromLatin1(join.newestIssue());
+    message_ = name + u"：新增 "_s + QString::number(join.count()) + u" 期，最新 "_s + newest_;
+    recordUpdateSuccess(target_.dataFile, target_.kind, QDateTime::currentDateTime());
+    finish(Outcome::Appended);
 }
 
 void UpdateJob::onBody(const QByteArray& body) {
@@ -48,12 +154,23 @@ void UpdateJob::onBody(const QByteArray& body) {
     if (!exchange_.exchange().complete()) {
         // Fewer bytes than the header announced: the peer cut the response. Bar lists are
         // newest first, so a cut list would leave a gap behind the newest draws.
+        message_ = lotteryInfo(target_.kind).name + u"：数据服务的回应不完整，未写入"_s;
         finish(Outcome::Cut);
         return;
     }
     const ParsedHistory parsed =
         parseHistoryLines(target_.kind, target_.line, body, target_.newestIssue, today_);
     result_ = appendParsed(target_.kind, parsed, target_.dataFile);
+    const QString name = lotteryInfo(target_.kind).name;
+    newest_ = newestStoredIssue(target_.dataFile);
+    if (result_.linesWritten > 0) {
+        message_ = name + u"：新增 "_s + QString::number(result_.linesWritten) + u" 期，最新 "_s +
+                   newest_;
+    } else {
+        message_ = name + u"：没有新的开奖数据"_s +
+                   (newest_.isEmpty() ? QString() : u"，最新 "_s + newest_);
+    }
+    recordUpdateSuccess(target_.dataFile, target_.kind, QDateTime::currentDateTime());
     finish(result_.linesWritten > 0 ? Outcome::Appended : Outcome::NothingNew);
 }
 
@@ -86,17 +203,14 @@ bool Updater::start() {
     const LotteryKind kind = session_.lottery();
     UpdateTarget target =
         updateTarget(kind, session_.sourceLine(), session_.folder().dataFile(kind), config_, today);
-    if (!target.host.isValid()) {
+    if (!target.isValid()) {
         emit noHost();
         return false;
     }
-    job_ = new UpdateJob(std::move(target), config_.exchangeTimeoutMs, config_.responseLimit, today,
-                         this);
+    job_ = new UpdateJob(std::move(target), fetchLimits(config_), today, this);
     UpdateJob* job = job_;
-    connect(job, &UpdateJob::statusChanged, this, [this, job] {
-        const HttpExchange& x = job->exchange();
-        showStatus(x.phaseText(), x.bytesText(), x.progress());
-    });
+    connect(job, &UpdateJob::statusChanged, this,
+            [this, job] { showStatus(job->phaseText(), job->bytesText(), job->progress()); });
     connect(job, &UpdateJob::bodyReceived, this, &Updater::bodyReceived);
     connect(job, &UpdateJob::finished, this, &Updater::onFinished);
     progress_ = 0.01;
@@ -121,5 +235,8 @@ void Updater::onFinished() {
         session_.state().UpdateAppended = job->result().updateAppended;
     // The file the job wrote is reloaded only while its lottery is still the selected one.
     if (appended && job->target().kind == session_.lottery()) session_.load();
+    // The vendor service's updates keep their failures to the status panels as they always
+    // have; an official source says in words what it did.
+    if (job->target().official.isSet()) emit reported(job->message());
     emit finished(appended);
 }

@@ -2,15 +2,19 @@
 // The online update of one lottery: request, exchange, parser and append, bound to the
 // lottery and the data file it was started for. Only a complete response appends, and only
 // to its own file, in one write of whole validated lines; a response that is cut, cancelled
-// or superseded appends nothing.
+// or superseded appends nothing. A lottery with an official source reads its pages instead
+// of the vendor service, under the same rules.
 
 #include "core/config.h"
 #include "core/lottery.h"
 #include "update/history_sources.h"
+#include "update/official_fetch.h"
 #include "update/socket_exchange.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QObject>
+#include <memory>
 
 class Session;
 
@@ -19,20 +23,33 @@ struct UpdateTarget {
     SourceLine line = SourceLine::One;
     QString dataFile;
     QString newestIssue; // the newest stored issue, or the starting issue
+    QString storedIssue; // the newest stored issue ("" when the file holds no draw)
     HostPort host;
     QString path;
+    OfficialSource official; // set: the lottery is read from its official source
+    bool isValid() const { return official.isSet() || host.isValid(); }
 };
 
 // Where an update of a lottery goes: the request built from its data file's newest issue.
 UpdateTarget updateTarget(LotteryKind kind, SourceLine line, const QString& dataFile,
                           const AppConfig& config, const QDate& today);
 
+// The limits every fetch of the configuration runs under.
+inline FetchLimits fetchLimits(const AppConfig& c) {
+    return {c.exchangeTimeoutMs, c.responseLimit, c.caFile};
+}
+
+// The time of the last update of a lottery that ended well (new draws or nothing new),
+// kept beside its data file; invalid when there was none.
+void recordUpdateSuccess(const QString& dataFile, LotteryKind kind, const QDateTime& when);
+QDateTime lastUpdateSuccess(const QString& dataFile, LotteryKind kind);
+
 class UpdateJob : public QObject {
     Q_OBJECT
 public:
     enum class Outcome { Running, Appended, NothingNew, Cut, Failed, Cancelled };
 
-    UpdateJob(UpdateTarget target, int timeoutMs, qint64 responseLimit, const QDate& today,
+    UpdateJob(UpdateTarget target, FetchLimits limits, const QDate& today,
               QObject* parent = nullptr);
     ~UpdateJob() override;
 
@@ -42,10 +59,18 @@ public:
 
     const UpdateTarget& target() const { return target_; }
     Outcome outcome() const { return outcome_; }
-    bool busy() const { return exchange_.isBusy(); }
-    SocketState socketState() const { return exchange_.state(); }
-    const HttpExchange& exchange() const { return exchange_.exchange(); }
+    bool busy() const { return official_ ? official_->busy() : exchange_.isBusy(); }
+    SocketState socketState() const;
+    // The status panels' texts and the progress in percent.
+    const QString& phaseText() const;
+    const QString& bytesText() const;
+    double progress() const;
     const ParseResult& result() const { return result_; }
+    // What the job did, in words: the draws it added, nothing new, or why it wrote nothing
+    // ("" while running).
+    const QString& message() const { return message_; }
+    // The newest issue in the file once the job is over.
+    const QString& newestIssue() const { return newest_; }
 
 signals:
     void statusChanged();
@@ -55,11 +80,14 @@ signals:
 
 private:
     void onBody(const QByteArray& body);
+    void onOfficialFinished();
     void finish(Outcome o);
 
     UpdateTarget target_;
     QDate today_;
     SocketExchange exchange_;
+    std::unique_ptr<OfficialFetch> official_;
+    QString message_, newest_;
     Outcome outcome_ = Outcome::Running;
     ParseResult result_;
 };
@@ -96,6 +124,8 @@ signals:
     void finished(bool appended);
     // No host is configured for the selected lottery's source.
     void noHost();
+    // An official source's job ended: what it did, in words.
+    void reported(const QString& message);
 
 private:
     void onFinished();

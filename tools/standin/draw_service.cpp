@@ -4,6 +4,10 @@
 
 #include <QDir>
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSslSocket>
 #include <QTcpSocket>
 #include <QUrl>
 #include <QUrlQuery>
@@ -66,6 +70,30 @@ DrawService::DrawService(QString dataDir, QObject* parent)
     });
 }
 
+void DrawService::useTls(const QSslCertificate& certificate, const QSslKey& key) {
+    certificate_ = certificate;
+    key_ = key;
+}
+
+void DrawService::incomingConnection(qintptr descriptor) {
+    if (certificate_.isNull()) {
+        QTcpServer::incomingConnection(descriptor);
+        return;
+    }
+    auto* s = new QSslSocket(this);
+    if (!s->setSocketDescriptor(descriptor)) {
+        delete s;
+        return;
+    }
+    s->setLocalCertificate(certificate_);
+    s->setPrivateKey(key_);
+    s->setPeerVerifyMode(QSslSocket::VerifyNone); // clients bring no certificate
+    // A client that refuses the certificate ends the handshake: the socket just goes.
+    connect(s, &QSslSocket::sslErrors, s, [s] { s->abort(); });
+    s->startServerEncryption();
+    addPendingConnection(s);
+}
+
 void DrawService::serve(QTcpSocket* s) {
     connect(s, &QTcpSocket::disconnected, s, &QObject::deleteLater);
     auto pending = std::make_shared<QByteArray>();
@@ -78,32 +106,153 @@ void DrawService::serve(QTcpSocket* s) {
         const qsizetype end = pending->indexOf("\r\n\r\n");
         if (end < 0) return;
         ++requests;
-        const QList<QByteArray> first = pending->left(pending->indexOf("\r\n")).split(' ');
+        const QByteArray head = pending->left(end);
+        pending->clear();
+        requestHeads.append(head);
+        const QList<QByteArray> first = head.left(head.indexOf("\r\n")).split(' ');
         const QString target = first.size() >= 2 ? QString::fromLatin1(first[1]) : QString();
         if (stall) return; // neither answers nor closes
-        bool found = false;
-        QByteArray payload = floodBytes > 0 ? QByteArray(floodBytes, 'x') : body(target, &found);
-        if (floodBytes > 0) found = true;
-        const QByteArray status = found ? "200 OK" : "404 Not Found";
-        if (!found) payload = "<html><body>not found | </body></html>";
-        s->write("HTTP/1.1 " + status + "\r\nContent-Type: text/plain\r\nContent-Length: " +
-                 QByteArray::number(payload.size()) + "\r\nConnection: close\r\n\r\n");
+        Reply r = floodBytes > 0 ? Reply{"200 OK", {}, QByteArray(floodBytes, 'x'), true}
+                                 : answer(head, target);
+        if (!r.found) {
+            r.status = "404 Not Found";
+            r.body = "<html><body>not found | </body></html>";
+        }
+        s->write("HTTP/1.1 " + r.status + "\r\nContent-Type: text/plain\r\nContent-Length: " +
+                 QByteArray::number(r.body.size()) + "\r\n" + r.headers +
+                 "Connection: close\r\n\r\n");
         if (slowMs <= 0 && !cutHalf) {
-            s->write(payload);
+            s->write(r.body);
             s->disconnectFromHost();
             return;
         }
-        const qsizetype half = payload.size() / 2;
-        s->write(payload.left(half));
+        const qsizetype half = r.body.size() / 2;
+        s->write(r.body.left(half));
         if (cutHalf) {
             s->disconnectFromHost();
             return;
         }
-        QTimer::singleShot(slowMs, s, [s, rest = payload.mid(half)] {
+        QTimer::singleShot(slowMs, s, [s, rest = r.body.mid(half)] {
             s->write(rest);
             s->disconnectFromHost();
         });
     });
+}
+
+DrawService::Reply DrawService::answer(const QByteArray& head, const QString& target) const {
+    const QUrl url(u"http://standin"_s + target);
+    const QString path = url.path();
+    if (path.startsWith(u"/cwl_admin/"_s) || path.startsWith(u"/gateway/"_s) ||
+        path.startsWith(u"/ygkj/"_s))
+        return official(head, url);
+    Reply r;
+    r.body = body(target, &r.found);
+    return r;
+}
+
+namespace {
+// The value of a request header ("" when absent).
+QByteArray headerValue(const QByteArray& head, const QByteArray& name) {
+    for (const QByteArray& line : head.split('\n')) {
+        const qsizetype colon = line.indexOf(':');
+        if (colon > 0 && line.left(colon).trimmed().toLower() == name.toLower())
+            return line.mid(colon + 1).trimmed();
+    }
+    return {};
+}
+
+QByteArray jsonText(const QJsonObject& o) {
+    return QJsonDocument(o).toJson(QJsonDocument::Compact);
+}
+} // namespace
+
+DrawService::Reply DrawService::official(const QByteArray& head, const QUrl& url) const {
+    Reply r;
+    const QString path = url.path();
+    const bool hasCookie = headerValue(head, "Cookie").contains("standin=1");
+    if (path == u"/ygkj/wqkjgg/fc3d/"_s) {
+        // The results page: a first visit is sent round again with the cookie set.
+        if (!hasCookie) {
+            r.status = "302 Found";
+            r.headers = "Location: /ygkj/wqkjgg/fc3d/\r\nSet-Cookie: standin=1; Path=/\r\n";
+            return r;
+        }
+        r.body = "<html><body>3D</body></html>";
+        return r;
+    }
+    const QUrlQuery q(url);
+    const bool welfare = path == u"/cwl_admin/front/cwlkj/search/kjxx/findDrawNotice"_s;
+    const bool sports = path == u"/gateway/lottery/getHistoryPageListV1.qry"_s;
+    if (!welfare && !sports) {
+        r.found = false;
+        return r;
+    }
+    const int page = std::max(1, q.queryItemValue(u"pageNo"_s).toInt());
+    const int size = std::clamp(q.queryItemValue(u"pageSize"_s).toInt(), 1, 100);
+    if (page >= faultPage) {
+        switch (officialFault) {
+        case OfficialFault::None:
+            break;
+        case OfficialFault::Html:
+            r.body = "<!DOCTYPE html><html><body>访问受限</body></html>";
+            return r;
+        case OfficialFault::Refuse:
+            r.body = welfare ? jsonText({{u"state"_s, 1}, {u"message"_s, u"查询失败"_s}})
+                             : jsonText({{u"success"_s, false},
+                                         {u"errorCode"_s, u"1"_s},
+                                         {u"errorMessage"_s, u"系统繁忙"_s}});
+            return r;
+        case OfficialFault::Forbidden:
+            r.status = "403 Forbidden";
+            r.body = "<html><body>403 Forbidden</body></html>";
+            return r;
+        case OfficialFault::RedirectAway:
+            r.status = "302 Found";
+            r.headers = "Location: http://" + redirectHost.toLatin1() + ":" +
+                        QByteArray::number(serverPort()) + url.toString(QUrl::RemoveScheme |
+                                                                         QUrl::RemoveAuthority)
+                                                               .toLatin1() +
+                        "\r\n";
+            return r;
+        case OfficialFault::Garble:
+            break; // below, once the page is made
+        }
+    }
+    if (welfare && requireCookie && !hasCookie) {
+        r.body = R"({"status":0,"message":null})";
+        return r;
+    }
+    const QList<Draw> draws = readDraws(dataDir_, welfare ? u"data_3D.txt"_s : u"data_P3.txt"_s);
+    const int total = int(draws.size());
+    const int pages = (total + size - 1) / size;
+    QJsonArray list;
+    const bool threeOnly = q.queryItemValue(u"gameNo"_s) == u"35"_s;
+    for (int i = (page - 1) * size; i < std::min(total, page * size); ++i) {
+        const Draw& d = draws[total - 1 - i]; // newest first
+        if (welfare) {
+            list.append(QJsonObject{{u"code"_s, QString::fromLatin1(d.issue)},
+                                    {u"red"_s, QString::fromLatin1(d.fields.mid(0, 3).join(','))},
+                                    {u"date"_s, u"2025-08-18(一)"_s}});
+        } else {
+            list.append(QJsonObject{
+                {u"lotteryDrawNum"_s, QString::fromLatin1(d.issue.mid(2))},
+                {u"lotteryDrawResult"_s,
+                 QString::fromLatin1(d.fields.mid(0, threeOnly ? 3 : 5).join(' '))},
+                {u"lotteryDrawTime"_s, u"2025-07-24"_s}});
+        }
+    }
+    r.body = welfare ? jsonText({{u"state"_s, 0},
+                                 {u"message"_s, u"查询成功"_s},
+                                 {u"pageCount"_s, pages},
+                                 {u"result"_s, list}})
+                     : jsonText({{u"success"_s, true},
+                                 {u"errorCode"_s, u"0"_s},
+                                 {u"value"_s, QJsonObject{{u"list"_s, list},
+                                                          {u"pageNo"_s, page},
+                                                          {u"pages"_s, pages},
+                                                          {u"total"_s, total}}}});
+    if (officialFault == OfficialFault::Garble && page >= faultPage) r.body.chop(r.body.size() / 3);
+    return r;
 }
 
 QByteArray DrawService::body(const QString& pathAndQuery, bool* found) const {

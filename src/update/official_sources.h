@@ -1,0 +1,86 @@
+#pragma once
+// The lotteries' own result services: 福彩3D from the welfare lottery's JSON notice list,
+// 排列3 from the sports lottery's JSON history list. Both answer pages of draws, newest
+// first. This part reads one page and joins the pages to the stored history; it does no I/O.
+//
+// The join is strict: every draw must have the lottery's issue form, no issue may come
+// twice, and the new draws must follow the newest stored one with no gap. Anything else
+// refuses the whole answer, so the history is either extended by a run of whole draws or
+// left as it was.
+
+#include "core/config.h"
+#include "core/lottery.h"
+
+#include <QByteArray>
+#include <QByteArrayView>
+#include <QString>
+#include <vector>
+
+inline constexpr int OfficialMaxPages = 50;
+inline constexpr int OfficialMaxPageSize = 100;
+
+// The address of one page: {page} and {size} replaced.
+QString officialPageUrl(const OfficialSource& source, int page);
+
+struct OfficialDraw {
+    QByteArray issue;  // seven digits, as stored
+    QByteArray digits; // the draw's digits written together: "894", "27037"
+};
+
+// One page as read: the draws (newest first) and the page count the source reports, or
+// the reason it is not a page of draws.
+struct OfficialPage {
+    QString error;
+    std::vector<OfficialDraw> draws;
+    int pageCount = 0;
+    bool ok() const { return error.isEmpty(); }
+};
+
+// Reads one answer body. Refused, malformed, HTML and foreign answers give an error text
+// meant for the user; a draw whose issue or digits do not have the lottery's form refuses
+// the whole page.
+OfficialPage readOfficialPage(OfficialFormat format, LotteryKind kind, QByteArrayView body);
+
+// Whether `next` is the issue drawn right after `prev` (seven digits each): the number one
+// up in the same year, or 001 of the next year.
+bool followsIssue(QByteArrayView prev, QByteArrayView next);
+
+// Joins pages, newest first, to the stored history.
+class OfficialJoin {
+public:
+    enum class Next { MorePages, Done, Failed };
+
+    // `newestStored`: the newest stored issue ("" for an empty history); `floorIssue`: for an
+    // empty history, the first issue to take (the start of the year).
+    OfficialJoin(QByteArray newestStored, QByteArray floorIssue);
+
+    // Adds page `pageNo` (1-based). Done once the draws reach the stored history or the
+    // source has no more pages; Failed with error() on any fault.
+    Next add(const OfficialPage& page, int pageNo);
+
+    const QString& error() const { return error_; }
+    // The new draws as data-file lines, oldest first, each ended by CR LF.
+    QByteArray lines() const;
+    int count() const { return int(taken_.size()); }
+    // The newest issue after the join (the stored one when nothing is new).
+    QByteArray newestIssue() const;
+
+private:
+    Next fail(const QString& why);
+    Next finish();
+
+    QByteArray stored_, floor_;
+    std::vector<OfficialDraw> taken_; // newest first
+    QByteArray lastSeen_;             // the oldest issue read so far
+    QString error_;
+};
+
+// The messages the user sees, also used by the tests.
+namespace official_text {
+inline const QString NotDraws = QStringLiteral("数据源返回的不是开奖数据，未写入");
+inline const QString NoDraws = QStringLiteral("数据源没有返回开奖数据，未写入");
+inline const QString Twice = QStringLiteral("数据源返回的开奖数据有重复的期号，未写入");
+inline const QString Foreign = QStringLiteral("数据源返回了不属于本彩种的期号或号码，未写入");
+inline const QString Gap = QStringLiteral("数据源的开奖数据与已存的最新一期之间有缺期，未写入");
+inline const QString TooFar = QStringLiteral("缺少的开奖数据超过 50 页，未写入");
+} // namespace official_text

@@ -1,0 +1,490 @@
+// The official result services of 福彩3D and 排列3: reading their pages, joining them to the
+// stored history, and whole updates against the stand-in over HTTPS on 127.0.0.1 with a
+// certificate made for the test. Every refused answer must leave the history byte-identical.
+
+#include "../common/files.h"
+#include "../common/tls_files.h"
+#include "core/config.h"
+#include "draw_service.h"
+#include "update/official_sources.h"
+#include "update/update_command.h"
+#include "update/update_job.h"
+
+#include <QEventLoop>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <tuple>
+
+using namespace Qt::StringLiterals;
+
+Q_DECLARE_METATYPE(DrawService::OfficialFault)
+
+namespace {
+
+// Pages written "issue issue ...|issue ..." (newest first); every draw has the digits 123.
+std::vector<OfficialPage> pagesOf(const QString& text, int pageCount) {
+    std::vector<OfficialPage> pages;
+    for (const QString& p : text.split(u'|')) {
+        OfficialPage page;
+        page.pageCount = pageCount;
+        for (const QString& issue : p.split(u' ', Qt::SkipEmptyParts))
+            page.draws.push_back({issue.toLatin1(), "123"});
+        pages.push_back(page);
+    }
+    return pages;
+}
+
+// JSON written with single quotes, so the tables read without escapes.
+QByteArray json(const char* text) {
+    return QByteArray(text).replace('\'', '"');
+}
+
+struct CommandRun {
+    int code = -1;
+    QString out, err;
+};
+
+CommandRun runUpdate(const AppConfig& c, const QString& lottery,
+                     const QDate& today = QDate(2026, 12, 13)) {
+    CommandRun r;
+    QTextStream out(&r.out), err(&r.err);
+    r.code = runUpdateCommand({u"sanma"_s, u"--update"_s, lottery}, c, out, err, today);
+    return r;
+}
+
+const QString WelfarePath = u"/cwl_admin/front/cwlkj/search/kjxx/findDrawNotice?name=3d"
+                            "&issueCount=&pageNo={page}&pageSize={size}"_s;
+const QString SportsPath = u"/gateway/lottery/getHistoryPageListV1.qry?gameNo=350133"
+                           "&provinceId=0&pageSize={size}&isVerify=1&pageNo={page}"_s;
+
+} // namespace
+
+class TestOfficialSources : public QObject {
+    Q_OBJECT
+    QTemporaryDir tmp_;
+    TestCertificates certs_;
+    std::unique_ptr<DrawService> service_;
+    QString serviceDir_, dataDir_;
+
+    QString served(const QString& f) const { return QDir(serviceDir_).filePath(f); }
+    QString local(const QString& f) const { return QDir(dataDir_).filePath(f); }
+    static QString fileOf(const QString& lottery) {
+        return lottery == u"3D"_s ? u"data_3D.txt"_s : u"data_P3.txt"_s;
+    }
+    // Both lotteries read from the stand-in over HTTPS, trusting the test's CA.
+    AppConfig config() const {
+        const QString base = u"https://127.0.0.1:"_s + QString::number(service_->serverPort());
+        AppConfig c;
+        c.dataDir = dataDir_;
+        c.source3D = defaultSource3D();
+        c.source3D.url = base + WelfarePath;
+        c.source3D.cookiePage = base + u"/ygkj/wqkjgg/fc3d/"_s;
+        c.source3D.pageDelayMs = 0;
+        c.sourceP3 = defaultSourceP3();
+        c.sourceP3.url = base + SportsPath;
+        c.sourceP3.pageDelayMs = 0;
+        c.caFile = certs_.caFile;
+        c.exchangeTimeoutMs = 5000;
+        return c;
+    }
+    // The stand-in offers the whole sample history; the local file lacks its newest `behind`.
+    void prepare(const QString& lottery, int behind) {
+        const QString f = fileOf(lottery);
+        const QByteArray full = readAll(QDir(QStringLiteral(SANMA_SAMPLE_DATA_DIR)).filePath(f));
+        writeAll(served(f), full);
+        writeAll(local(f), withoutLast(full, behind));
+    }
+
+private slots:
+    void initTestCase() {
+        certs_ = makeTestCertificates(tmp_.path());
+        QVERIFY2(certs_.error.isEmpty(), qPrintable(certs_.error));
+    }
+    void init() {
+        serviceDir_ = emptiedFolder(tmp_.filePath(u"service"_s));
+        dataDir_ = emptiedFolder(tmp_.filePath(u"DATA"_s));
+        service_ = std::make_unique<DrawService>(serviceDir_);
+        service_->useTls(certs_.certificate, certs_.key);
+        QVERIFY(service_->listenLocal());
+    }
+    void cleanup() { service_.reset(); }
+
+    // ---- one page ------------------------------------------------------------------------
+
+    void readPage_data() {
+        QTest::addColumn<bool>("welfare");
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QStringList>("draws"); // "issue digits", newest first
+        QTest::addColumn<int>("pageCount");
+        QTest::newRow("welfare page")
+            << true
+            << json("{'state':0,'message':'查询成功','pageCount':84,'result':["
+                          "{'code':'2025217','date':'2025-08-18(一)','red':'8,9,4','blue':''},"
+                          "{'code':'2025216','date':'2025-08-17(日)','red':'6,2,5'}]}")
+            << QString() << QStringList{u"2025217 894"_s, u"2025216 625"_s} << 84;
+        QTest::newRow("welfare refused") << true
+                                         << json("{'state':1,'message':'查询失败'}")
+                                         << u"数据源拒绝了请求（state=1 查询失败），未写入"_s
+                                         << QStringList() << 0;
+        QTest::newRow("welfare without cookies")
+            << true << json("{'status':0,'message':null}") << official_text::NoDraws
+            << QStringList() << 0;
+        QTest::newRow("welfare six-digit issue")
+            << true << json("{'state':0,'pageCount':1,'result':[{'code':'202521','red':'1,2,3'}]}")
+            << official_text::Foreign << QStringList() << 0;
+        QTest::newRow("welfare two digits")
+            << true << json("{'state':0,'pageCount':1,'result':[{'code':'2025217','red':'1,2'}]}")
+            << official_text::Foreign << QStringList() << 0;
+        QTest::newRow("welfare digit 10")
+            << true << json("{'state':0,'pageCount':1,'result':[{'code':'2025217','red':'1,10,2'}]}")
+            << official_text::Foreign << QStringList() << 0;
+        QTest::newRow("html page") << true
+                                   << QByteArray("<!DOCTYPE html><html><body>403</body></html>")
+                                   << official_text::NotDraws << QStringList() << 0;
+        QTest::newRow("cut json") << false << json("{'success':true,'value':{'list':[{'lott")
+                                  << official_text::NotDraws << QStringList() << 0;
+        QTest::newRow("json array") << false << json("[1,2,3]") << official_text::NotDraws
+                                    << QStringList() << 0;
+        QTest::newRow("sports page")
+            << false
+            << json("{'success':true,'errorCode':'0','value':{'pageNo':1,'pages':53,"
+                          "'total':5300,'list':[{'lotteryDrawNum':'25194','lotteryDrawResult':"
+                          "'2 7 0 3 7','lotteryDrawTime':'2025-07-24'},{'lotteryDrawNum':"
+                          "'2025193','lotteryDrawResult':'2 6 5 4 9'}]}}")
+            << QString() << QStringList{u"2025194 27037"_s, u"2025193 26549"_s} << 53;
+        QTest::newRow("sports three digits (排列3 alone)")
+            << false
+            << json("{'success':true,'value':{'pages':1,'list':[{'lotteryDrawNum':'25194','lotteryDrawResult':'2 7 0'}]}}")
+            << QString() << QStringList{u"2025194 270"_s} << 1;
+        QTest::newRow("sports four digits")
+            << false
+            << json("{'success':true,'value':{'pages':1,'list':[{'lotteryDrawNum':'25194','lotteryDrawResult':'2 7 0 3'}]}}")
+            << official_text::Foreign << QStringList() << 0;
+        QTest::newRow("sports six-digit issue")
+            << false
+            << json("{'success':true,'value':{'pages':1,'list':[{'lotteryDrawNum':'251940','lotteryDrawResult':'2 7 0 3 7'}]}}")
+            << official_text::Foreign << QStringList() << 0;
+        QTest::newRow("sports refused")
+            << false << json("{'success':false,'errorCode':'1','errorMessage':'系统繁忙'}")
+            << u"数据源拒绝了请求（系统繁忙），未写入"_s << QStringList() << 0;
+        QTest::newRow("sports without list") << false << json("{'success':true,'value':{}}")
+                                             << official_text::NoDraws << QStringList() << 0;
+    }
+    void readPage() {
+        QFETCH(bool, welfare);
+        QFETCH(QByteArray, body);
+        QFETCH(QString, error);
+        QFETCH(QStringList, draws);
+        QFETCH(int, pageCount);
+        const OfficialPage page =
+            readOfficialPage(welfare ? OfficialFormat::Welfare : OfficialFormat::Sports,
+                             welfare ? LotteryKind::D3 : LotteryKind::P3, body);
+        QCOMPARE(page.error, error);
+        QStringList got;
+        for (const OfficialDraw& d : page.draws)
+            got << QString::fromLatin1(d.issue + ' ' + d.digits);
+        QCOMPARE(got, draws);
+        if (page.ok()) QCOMPARE(page.pageCount, pageCount);
+    }
+
+    // ---- joining pages to the stored history ----------------------------------------------
+
+    void join_data() {
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<QString>("pages");
+        QTest::addColumn<int>("pageCount");
+        QTest::addColumn<QString>("error");
+        QTest::addColumn<QByteArray>("lines");
+        QTest::newRow("two new on the first page")
+            << u"2025215"_s << u"2025217 2025216 2025215 2025214"_s << 9 << QString()
+            << QByteArray("2025216 1 2 3\r\n2025217 1 2 3\r\n");
+        QTest::newRow("across two pages")
+            << u"2025213"_s << u"2025217 2025216|2025215 2025214|2025213 2025212"_s << 9
+            << QString()
+            << QByteArray("2025214 1 2 3\r\n2025215 1 2 3\r\n2025216 1 2 3\r\n2025217 1 2 3\r\n");
+        QTest::newRow("nothing new") << u"2025217"_s << u"2025217 2025216"_s << 9 << QString()
+                                     << QByteArray();
+        QTest::newRow("into a new year") << u"2025358"_s << u"2026002 2026001 2025358"_s << 9
+                                         << QString()
+                                         << QByteArray("2026001 1 2 3\r\n2026002 1 2 3\r\n");
+        QTest::newRow("a new year skipping 001") << u"2025358"_s << u"2026002 2025358"_s << 9
+                                                 << official_text::Gap << QByteArray();
+        QTest::newRow("a missing draw") << u"2025210"_s << u"2025213 2025212 2025210"_s << 9
+                                        << official_text::Gap << QByteArray();
+        QTest::newRow("a draw twice on a page") << u"2025210"_s << u"2025212 2025212 2025211"_s
+                                                << 9 << official_text::Twice << QByteArray();
+        QTest::newRow("a draw twice across pages")
+            << u"2025210"_s << u"2025213 2025212|2025212 2025211 2025210"_s << 9
+            << official_text::Twice << QByteArray();
+        QTest::newRow("the stored draw twice") << u"2025210"_s << u"2025211 2025210 2025210"_s
+                                               << 9 << official_text::Twice << QByteArray();
+        QTest::newRow("a scrambled list") << u"2025210"_s << u"2025211 2025212 2025210"_s << 9
+                                          << official_text::Twice << QByteArray();
+        QTest::newRow("the source ends before the stored draw")
+            << u"2025200"_s << u"2025203 2025202|2025201"_s << 2 << official_text::Gap
+            << QByteArray();
+        QTest::newRow("an empty first page") << u"2025200"_s << QString() << 0
+                                             << official_text::NoDraws << QByteArray();
+        QTest::newRow("empty history: from the year's first draw")
+            << QString() << u"2026003 2026002|2026001 2025358"_s << 5 << QString()
+            << QByteArray("2026001 1 2 3\r\n2026002 1 2 3\r\n2026003 1 2 3\r\n");
+        QTest::newRow("empty history: the source's whole list")
+            << QString() << u"2026003 2026002"_s << 1 << QString()
+            << QByteArray("2026002 1 2 3\r\n2026003 1 2 3\r\n");
+        QTest::newRow("empty history: a gap inside") << QString() << u"2026004 2026002 2026001"_s
+                                                     << 1 << official_text::Gap << QByteArray();
+    }
+    void join() {
+        QFETCH(QString, stored);
+        QFETCH(QString, pages);
+        QFETCH(int, pageCount);
+        QFETCH(QString, error);
+        QFETCH(QByteArray, lines);
+        OfficialJoin j(stored.toLatin1(), "2026001");
+        OfficialJoin::Next next = OfficialJoin::Next::MorePages;
+        int pageNo = 0;
+        for (const OfficialPage& p : pagesOf(pages, pageCount)) {
+            QCOMPARE(next, OfficialJoin::Next::MorePages); // no page is read after the end
+            next = j.add(p, ++pageNo);
+        }
+        QCOMPARE(j.error(), error);
+        QCOMPARE(next, error.isEmpty() ? OfficialJoin::Next::Done : OfficialJoin::Next::Failed);
+        QCOMPARE(j.lines(), lines);
+    }
+
+    void joinGivesUpAfterFiftyPages() {
+        OfficialJoin j("2020001", {});
+        OfficialJoin::Next next = OfficialJoin::Next::MorePages;
+        int page = 0;
+        int issue = 2025300;
+        while (next == OfficialJoin::Next::MorePages && page < 60) {
+            OfficialPage p;
+            p.pageCount = 500;
+            for (int i = 0; i < 3; ++i)
+                p.draws.push_back({QByteArray::number(issue--), "123"});
+            next = j.add(p, ++page);
+        }
+        QCOMPARE(page, OfficialMaxPages);
+        QCOMPARE(next, OfficialJoin::Next::Failed);
+        QCOMPARE(j.error(), official_text::TooFar);
+        QVERIFY(j.lines().isEmpty());
+    }
+
+    void followsIssue_data() {
+        QTest::addColumn<QByteArray>("prev");
+        QTest::addColumn<QByteArray>("next");
+        QTest::addColumn<bool>("follows");
+        QTest::newRow("one up") << QByteArray("2025217") << QByteArray("2025218") << true;
+        QTest::newRow("two up") << QByteArray("2025217") << QByteArray("2025219") << false;
+        QTest::newRow("same") << QByteArray("2025217") << QByteArray("2025217") << false;
+        QTest::newRow("year end 358") << QByteArray("2025358") << QByteArray("2026001") << true;
+        QTest::newRow("year end 352") << QByteArray("2024352") << QByteArray("2025001") << true;
+        QTest::newRow("two years on") << QByteArray("2024352") << QByteArray("2026001") << false;
+        QTest::newRow("year to 002") << QByteArray("2025358") << QByteArray("2026002") << false;
+        QTest::newRow("five digits") << QByteArray("25194") << QByteArray("25195") << false;
+    }
+    void followsIssue() {
+        QFETCH(QByteArray, prev);
+        QFETCH(QByteArray, next);
+        QFETCH(bool, follows);
+        QCOMPARE(::followsIssue(prev, next), follows);
+    }
+
+    // ---- whole updates over HTTPS ---------------------------------------------------------
+
+    void updateOverHttps_data() {
+        QTest::addColumn<QString>("lottery");
+        QTest::addColumn<int>("behind");
+        QTest::addColumn<QString>("summary");
+        QTest::newRow("3D, a few draws behind") << u"3D"_s << 3 << u"福彩3D：新增 3 期，最新 2025217"_s;
+        QTest::newRow("3D, 150 draws behind (two pages)")
+            << u"3D"_s << 150 << u"福彩3D：新增 150 期，最新 2025217"_s;
+        QTest::newRow("3D, up to date") << u"3D"_s << 0 << u"福彩3D：没有新的开奖数据，最新 2025217"_s;
+        QTest::newRow("P3, a few draws behind")
+            << u"P3"_s << 4 << u"体彩排列3：新增 4 期，最新 2025194"_s;
+        QTest::newRow("P3, 250 draws behind (three pages, across a year)")
+            << u"P3"_s << 250 << u"体彩排列3：新增 250 期，最新 2025194"_s;
+    }
+    void updateOverHttps() {
+        QFETCH(QString, lottery);
+        QFETCH(int, behind);
+        QFETCH(QString, summary);
+        prepare(lottery, behind);
+        service_->requireCookie = true; // the welfare list answers only with its cookie
+        const CommandRun r = runUpdate(config(), lottery);
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QCOMPARE(r.out.trimmed(), summary);
+        QCOMPARE(readAll(local(fileOf(lottery))), readAll(served(fileOf(lottery))));
+        QVERIFY(lastUpdateSuccess(local(fileOf(lottery)), lottery == u"3D"_s ? LotteryKind::D3
+                                                                             : LotteryKind::P3)
+                    .isValid());
+        // Each list request says who asks, as the sites expect.
+        const QByteArray last = service_->requestHeads.last();
+        QVERIFY(last.contains(lottery == u"3D"_s ? "Referer: https://www.cwl.gov.cn/"
+                                                  : "Referer: https://m.lottery.gov.cn/"));
+        QVERIFY(last.contains("User-Agent: Mozilla/5.0"));
+        if (lottery == u"3D"_s) QVERIFY(service_->requestHeads.first().startsWith("GET /ygkj/"));
+    }
+
+    void emptyHistoryStartsAtTheYear() {
+        // Nothing stored: the draws of this year (the sample's 2025), not the whole history.
+        prepare(u"3D"_s, 0);
+        writeAll(local(u"data_3D.txt"_s), {});
+        const CommandRun r = runUpdate(config(), u"3D"_s, QDate(2025, 8, 20));
+        QVERIFY2(r.code == 0, qPrintable(r.err));
+        QCOMPARE(r.out.trimmed(), u"福彩3D：新增 217 期，最新 2025217"_s);
+        const QByteArray got = readAll(local(u"data_3D.txt"_s));
+        QVERIFY(got.startsWith("2025001 "));
+        QVERIFY(readAll(served(u"data_3D.txt"_s)).endsWith(got));
+    }
+
+    void refusedAnswerWritesNothing_data() {
+        QTest::addColumn<QString>("lottery");
+        QTest::addColumn<int>("behind");
+        QTest::addColumn<DrawService::OfficialFault>("fault");
+        QTest::addColumn<int>("faultPage");
+        QTest::addColumn<QString>("served"); // "gap", "twice", "foreign": the served file changed
+        QTest::addColumn<QString>("message");
+        using F = DrawService::OfficialFault;
+        for (const QString& l : {u"3D"_s, u"P3"_s}) {
+            const QByteArray n = l.toLatin1();
+            QTest::addRow("%s gap", n.data()) << l << 5 << F::None << 1 << u"gap"_s << official_text::Gap;
+            QTest::addRow("%s draw twice", n.data())
+                << l << 5 << F::None << 1 << u"twice"_s << official_text::Twice;
+            QTest::addRow("%s foreign issue", n.data())
+                << l << 5 << F::None << 1 << u"foreign"_s << official_text::Foreign;
+            QTest::addRow("%s html page", n.data())
+                << l << 5 << F::Html << 1 << QString() << official_text::NotDraws;
+            QTest::addRow("%s garbled", n.data())
+                << l << 5 << F::Garble << 1 << QString() << official_text::NotDraws;
+            QTest::addRow("%s refused", n.data())
+                << l << 5 << F::Refuse << 1 << QString() << u"数据源拒绝了请求（"_s;
+            QTest::addRow("%s 403", n.data())
+                << l << 5 << F::Forbidden << 1 << QString() << u"数据源拒绝了请求（HTTP 403）"_s;
+            QTest::addRow("%s redirect to another host", n.data())
+                << l << 5 << F::RedirectAway << 1 << QString() << u"数据源转向了别的网站（127.0.0.2）"_s;
+            QTest::addRow("%s html on page 2 of 2", n.data())
+                << l << 150 << F::Html << 2 << QString() << official_text::NotDraws;
+        }
+    }
+    void refusedAnswerWritesNothing() {
+        QFETCH(QString, lottery);
+        QFETCH(int, behind);
+        QFETCH(DrawService::OfficialFault, fault);
+        QFETCH(int, faultPage);
+        QFETCH(QString, served);
+        QFETCH(QString, message);
+        prepare(lottery, behind);
+        const QString f = fileOf(lottery);
+        QByteArray offered = readAll(this->served(f));
+        QList<QByteArray> lines = offered.split('\n');
+        lines.removeLast();                             // after the last line end
+        QByteArray& newer = lines[lines.size() - 3];    // a new draw, not the newest
+        if (served == u"gap"_s) newer.clear();          // that draw missing
+        if (served == u"twice"_s) newer += "\n" + newer; // that draw twice
+        if (served == u"foreign"_s) newer.remove(0, 1); // a six-digit issue
+        offered = lines.join('\n') + '\n';
+        offered.replace("\n\n", "\n");
+        writeAll(this->served(f), offered);
+        service_->officialFault = fault;
+        service_->faultPage = faultPage;
+        const QByteArray before = readAll(local(f));
+        const CommandRun r = runUpdate(config(), lottery);
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QCOMPARE(readAll(local(f)), before);
+        QVERIFY(!lastUpdateSuccess(local(f), lottery == u"3D"_s ? LotteryKind::D3 : LotteryKind::P3)
+                     .isValid());
+    }
+
+    void faultsOfTheConnection_data() {
+        QTest::addColumn<QString>("fault");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("untrusted certificate") << u"untrusted"_s << u"数据源的证书无法验证"_s;
+        QTest::newRow("answer over the limit") << u"limit"_s << u"超过大小限制"_s;
+        QTest::newRow("cut by the peer") << u"cut"_s << u"数据源的回应不完整"_s;
+        QTest::newRow("no answer") << u"stall"_s << u"超时"_s;
+        QTest::newRow("nobody listening") << u"closed"_s << u"无法连接数据源"_s;
+    }
+    void faultsOfTheConnection() {
+        QFETCH(QString, fault);
+        QFETCH(QString, message);
+        prepare(u"3D"_s, 5);
+        AppConfig c = config();
+        c.source3D.cookiePage.clear();
+        if (fault == u"untrusted"_s) c.caFile.clear(); // the system's authorities only
+        if (fault == u"limit"_s) c.responseLimit = 2000;
+        if (fault == u"cut"_s) service_->cutHalf = true;
+        if (fault == u"stall"_s) {
+            service_->stall = true;
+            c.exchangeTimeoutMs = 300;
+        }
+        if (fault == u"closed"_s) service_->close();
+        const QByteArray before = readAll(local(u"data_3D.txt"_s));
+        const CommandRun r = runUpdate(c, u"3D"_s);
+        QCOMPARE(r.code, 2);
+        QVERIFY2(r.err.startsWith(u"福彩3D："_s) && r.err.contains(message), qPrintable(r.err));
+        QCOMPARE(readAll(local(u"data_3D.txt"_s)), before);
+    }
+
+    void commandLineRefusals() {
+        AppConfig c = config();
+        CommandRun r = runUpdate(c, u"FC"_s);
+        QCOMPARE(r.code, 2);
+        QVERIFY(r.err.contains(u"未知的彩种“FC”"_s));
+        c.serviceHost = {}; // 上海时时乐 has no source at all
+        c.historyHost = {};
+        r = runUpdate(c, u"SSL"_s);
+        QCOMPARE(r.code, 2);
+        QCOMPARE(r.err.trimmed(), u"上海时时乐：没有配置数据源"_s);
+    }
+
+#ifdef SANMA_BIN
+    // The program itself, with no display at all: no DISPLAY, no QT_QPA_PLATFORM.
+    void theProgramUpdatesWithoutADisplay() {
+        prepare(u"P3"_s, 6);
+        const QString base = u"https://127.0.0.1:"_s + QString::number(service_->serverPort());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(v));
+        env.insert(u"HOME"_s, tmp_.filePath(u"home"_s));
+        const auto run = [&](const QStringList& extra) {
+            QProcess p;
+            p.setProcessEnvironment(env);
+            QEventLoop loop; // the stand-in answers from this thread's event loop
+            connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
+            p.start(QStringLiteral(SANMA_BIN),
+                    QStringList{u"--update"_s, u"P3"_s, u"--data-dir"_s, dataDir_, u"--ca-file"_s,
+                                certs_.caFile, u"--service-host"_s, u"127.0.0.1:9"_s} +
+                        extra);
+            QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+            loop.exec();
+            return std::make_tuple(p.exitCode(), QString::fromUtf8(p.readAllStandardOutput()),
+                                   QString::fromUtf8(p.readAllStandardError()));
+        };
+        // The source moved by the command line; a refused answer first, then a good one.
+        const QStringList source = {u"--source"_s, u"P3="_s + base + SportsPath};
+        service_->officialFault = DrawService::OfficialFault::Html;
+        const QByteArray before = readAll(local(u"data_P3.txt"_s));
+        auto [code, out, err] = run(source);
+        QCOMPARE(code, 2);
+        QVERIFY2(err.contains(official_text::NotDraws), qPrintable(err));
+        QCOMPARE(readAll(local(u"data_P3.txt"_s)), before);
+        service_->officialFault = DrawService::OfficialFault::None;
+        std::tie(code, out, err) = run(source);
+        QVERIFY2(code == 0, qPrintable(err));
+        QCOMPARE(out.trimmed(), u"体彩排列3：新增 6 期，最新 2025194"_s);
+        QCOMPARE(readAll(local(u"data_P3.txt"_s)), readAll(served(u"data_P3.txt"_s)));
+        // "vendor" gives 排列3 back to the data service, here one that is not there.
+        std::tie(code, out, err) = run({u"--source"_s, u"P3=vendor"_s});
+        QCOMPARE(code, 2);
+        QVERIFY2(err.contains(u"数据服务没有回应或连接失败"_s), qPrintable(err));
+    }
+#endif
+};
+
+QTEST_GUILESS_MAIN(TestOfficialSources)
+#include "test_official_sources.moc"
