@@ -14,6 +14,9 @@ foreach(size 16 32 48 64 128 256)
           RENAME sanma.png)
 endforeach()
 install(FILES ${PKG}/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# A user timer for the headless update, off until the user enables it for a lottery.
+install(FILES ${PKG}/systemd/sanma-update@.service ${PKG}/systemd/sanma-update@.timer
+        DESTINATION lib/systemd/user)
 # Debian wants the changelog and the manual pages compressed.
 set(GZIPPED)
 foreach(f changelog sanma.1 sanma_up.1)

@@ -14,17 +14,21 @@ for f in usr/bin/sanma usr/bin/sanma_up \
          usr/share/applications/sanma.desktop usr/share/metainfo/io.github.sanma.metainfo.xml \
          usr/share/icons/hicolor/scalable/apps/sanma.svg \
          usr/share/icons/hicolor/48x48/apps/sanma.png \
-         usr/share/doc/sanma/copyright usr/share/doc/sanma/changelog.gz; do
+         usr/share/doc/sanma/copyright usr/share/doc/sanma/changelog.gz \
+         usr/lib/systemd/user/sanma-update@.service usr/lib/systemd/user/sanma-update@.timer; do
   [ -e "$root/$f" ] || { echo "package: missing $f"; exit 1; }
 done
 out=$(env -i PATH=/usr/bin:/bin HOME="$home" QT_QPA_PLATFORM=offscreen \
-      "$root/usr/bin/sanma" --print-loaded 2>/dev/null)
+      "$root/usr/bin/sanma" --print-loaded --source 3D=vendor --source P3=vendor 2>/dev/null)
 echo "unpacked sanma: $out"
 case "$out" in
   "重庆时时彩 200 draws, newest 20151224120, data folder $home/"*) ;;
   *) echo "package: the unpacked sanma did not load the seeded sample data"; exit 1 ;;
 esac
 cmp "$home/.local/share/sanma/sanma/DATA/data.txt" data/DATA/data.txt
+# The help and the version need no display at all.
+env -i PATH=/usr/bin:/bin HOME="$home" "$root/usr/bin/sanma" --help | grep -q -- '--update'
+env -i PATH=/usr/bin:/bin HOME="$home" "$root/usr/bin/sanma" --version | grep -q '^sanma '
 if command -v lintian >/dev/null; then
   # Errors fail the check; warnings are shown.
   lintian --tag-display-limit 0 "$deb" | tee "$root/lintian.txt"

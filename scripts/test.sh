@@ -14,7 +14,7 @@ ctest --preset asan -j2
 # The fuzz targets (clang, libFuzzer), a few seconds each from the seed corpus.
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz -j2
-for t in fuzz_exchange fuzz_parsers; do
+for t in fuzz_exchange fuzz_parsers fuzz_official; do
   corpus=$(mktemp -d)
   ./build/fuzz/fuzz/$t -max_total_time=5 -seed=1 "$corpus" "fuzz/corpus/${t#fuzz_}" 2>&1 | tail -n 1
   rm -rf "$corpus"

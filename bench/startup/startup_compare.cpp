@@ -87,7 +87,10 @@ int main(int argc, char** argv) {
         bare.add(once(a[2], {}));
         if (withLinked) linked.add(once(a[5], {}));
         sanma.add(
-            once(a[1], {QStringLiteral("--data-dir"), a[3], QStringLiteral("--quit-after-start")}));
+            once(a[1], {QStringLiteral("--data-dir"), a[3], QStringLiteral("--quit-after-start"),
+                        // every source on this machine: the defaults name public sites
+                        QStringLiteral("--source"), QStringLiteral("3D=vendor"),
+                        QStringLiteral("--source"), QStringLiteral("P3=vendor")}));
     }
     // "painted": from the start of the process to the end of its first paint, the start-up a
     // user waits for; "wall" and "cpu" take in the whole run, tear-down included.

@@ -164,6 +164,67 @@ private slots:
         src.arguments << u"--data-dir"_s << tmp.filePath(u"elsewhere"_s);
         QCOMPARE(resolveConfig(src).dataDir, tmp.filePath(u"elsewhere"_s));
     }
+
+    // Where 福彩3D and 排列3 are read from: the public sites out of the box, an INI section
+    // and the command line (which wins) to move them, "vendor" to give them back.
+    void officialSources_data() {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("url3D");      // "" = the vendor service
+        QTest::addColumn<QString>("cookie3D");   // the cookie page left for 3D
+        QTest::addColumn<QString>("urlP3");
+        QTest::addColumn<QString>("caFile");
+        const OfficialSource d3 = defaultSource3D(), p3 = defaultSourceP3();
+        QTest::newRow("defaults") << QByteArray() << QStringList() << d3.url << d3.cookiePage
+                                  << p3.url << QString();
+        QTest::newRow("INI moves 3D to a mirror; its old cookie page is not asked")
+            << QByteArray("[sources]\n3D=https://mirror.example/3d?p={page}&s={size}\n"
+                          "[network]\ncaFile=/etc/mirror-ca.pem\n")
+            << QStringList() << u"https://mirror.example/3d?p={page}&s={size}"_s << QString()
+            << p3.url << u"/etc/mirror-ca.pem"_s;
+        QTest::newRow("INI: vendor")
+            << QByteArray("[sources]\n3D=vendor\nP3=VENDOR\n") << QStringList() << QString()
+            << QString() << QString() << QString();
+        QTest::newRow("command line wins over the INI")
+            << QByteArray("[sources]\nP3=vendor\n")
+            << QStringList{u"--source"_s, u"P3=http://127.0.0.1:8321/p3?n={page}"_s,
+                           u"--source=3D=vendor"_s, u"--ca-file"_s, u"/tmp/ca.pem"_s}
+            << QString() << QString() << u"http://127.0.0.1:8321/p3?n={page}"_s
+            << u"/tmp/ca.pem"_s;
+        QTest::newRow("a cookie page on the mirror's own host stays")
+            << QByteArray("[sources]\n3D=https://m.example/list?p={page}\n"
+                          "3D.cookiePage=https://m.example/start\n")
+            << QStringList() << u"https://m.example/list?p={page}"_s
+            << u"https://m.example/start"_s << p3.url << QString();
+        QTest::newRow("unknown codes and empty values change nothing")
+            << QByteArray("[sources]\n3D=\n")
+            << QStringList{u"--source"_s, u"SSL=http://x/"_s, u"--source"_s, u"=vendor"_s}
+            << d3.url << d3.cookiePage << p3.url << QString();
+    }
+    void officialSources() {
+        QFETCH(QByteArray, ini);
+        QFETCH(QStringList, args);
+        QTemporaryDir tmp;
+        ConfigSources src;
+        src.arguments = QStringList{u"sanma"_s, u"--data-dir"_s, tmp.filePath(u"DATA"_s)} + args;
+        if (!ini.isEmpty()) {
+            QFile f(tmp.filePath(u"sanma.ini"_s));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(ini);
+            src.arguments << u"--config"_s << f.fileName();
+        }
+        const AppConfig c = resolveConfig(src);
+        QTEST(c.source3D.url, "url3D");
+        QTEST(c.source3D.cookiePage, "cookie3D");
+        QTEST(c.sourceP3.url, "urlP3");
+        QTEST(c.caFile, "caFile");
+        QFETCH(QString, url3D);
+        QCOMPARE(c.officialSource(LotteryKind::D3) != nullptr, !url3D.isEmpty());
+        QVERIFY(!c.officialSource(LotteryKind::SSL));
+        QVERIFY(!c.officialSource(LotteryKind::CQSSC));
+        QCOMPARE(c.source3D.format, OfficialFormat::Welfare);
+        QCOMPARE(c.sourceP3.format, OfficialFormat::Sports);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestCore)

@@ -1,0 +1,156 @@
+// The official sources from the windows: the data window names each lottery's source and its
+// last good update and says in words what an update did; choosing another lottery or closing
+// the data window in the middle of a paged answer appends nothing; the background check
+// runs the official update itself, and not again before its interval.
+
+#include "../common/app_fixture.h"
+#include "../common/clicks.h"
+#include "../common/files.h"
+#include "../common/tls_files.h"
+#include "app/sanma_app.h"
+#include "draw_service.h"
+#include "update/form19.h"
+#include "update/form44.h"
+#include "update/official_sources.h"
+
+#include <QLabel>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestOfficialWindow : public QObject {
+    Q_OBJECT
+    QTemporaryDir tmp_;
+    TestCertificates certs_;
+    FakePlatform platform_;
+    std::unique_ptr<DrawService> service_;
+    std::unique_ptr<SanmaApp> app_;
+    QString serviceDir_, dataDir_;
+    QByteArray before3D_, beforeP3_;
+
+    Form29& w() { return app_->form29(); }
+    QString local(const QString& f) const { return QDir(dataDir_).filePath(f); }
+    QByteArray served(const QString& f) const { return readAll(QDir(serviceDir_).filePath(f)); }
+    void waitIdle() { QTRY_VERIFY_WITH_TIMEOUT(!app_->updater().busy(), 5000); }
+    // How many list pages of the welfare source were asked for.
+    int welfarePages() const {
+        int n = 0;
+        for (const QByteArray& h : service_->requestHeads)
+            n += h.startsWith("GET /cwl_admin/") ? 1 : 0;
+        return n;
+    }
+
+private slots:
+    void initTestCase() {
+        certs_ = makeTestCertificates(tmp_.path());
+        QVERIFY2(certs_.error.isEmpty(), qPrintable(certs_.error));
+    }
+    void init() {
+        serviceDir_ = emptiedFolder(tmp_.filePath(u"service"_s));
+        dataDir_ = emptiedFolder(tmp_.filePath(u"DATA"_s));
+        const QDir sample(QStringLiteral(SANMA_SAMPLE_DATA_DIR));
+        for (const QString& f : {u"data.txt"_s, u"data_3D.txt"_s, u"data_P3.txt"_s}) {
+            const QByteArray full = readAll(sample.filePath(f));
+            writeAll(QDir(serviceDir_).filePath(f), full);
+            writeAll(local(f), withoutLast(full, f == u"data_3D.txt"_s ? 150 : 5));
+        }
+        before3D_ = readAll(local(u"data_3D.txt"_s));
+        beforeP3_ = readAll(local(u"data_P3.txt"_s));
+        service_ = std::make_unique<DrawService>(serviceDir_);
+        service_->useTls(certs_.certificate, certs_.key);
+        QVERIFY(service_->listenLocal());
+        const QString base = u"https://127.0.0.1:"_s + QString::number(service_->serverPort());
+        AppConfig c = configWithService(dataDir_, 9); // 重庆's vendor service is not there
+        c.source3D = defaultSource3D();
+        c.source3D.url = base + u"/cwl_admin/front/cwlkj/search/kjxx/findDrawNotice?name=3d"
+                                "&pageNo={page}&pageSize={size}"_s;
+        c.source3D.cookiePage.clear();
+        c.source3D.pageDelayMs = 400; // a pause between page 1 and page 2 to act in
+        c.sourceP3 = defaultSourceP3();
+        c.sourceP3.url = base + u"/gateway/lottery/getHistoryPageListV1.qry?gameNo=350133"
+                                "&pageNo={page}&pageSize={size}"_s;
+        c.sourceP3.pageDelayMs = 0;
+        c.caFile = certs_.caFile;
+        c.exchangeTimeoutMs = 5000;
+        c.closeChannel = u"sanma-test-official-window"_s;
+        app_ = startedApp(c, platform_);
+        waitIdle();
+    }
+    void cleanup() {
+        app_.reset();
+        service_.reset();
+    }
+
+    void choosingAnotherLotteryDuringAPagedAnswer() {
+        clickNamed(w(), u"Lottery_3D"_s);
+        QTRY_COMPARE(app_->updater().phaseText(), u"等待读取下一页"_s); // page 1 of 2 is in
+        clickNamed(w(), u"Lottery_P3"_s);
+        waitIdle();
+        QCOMPARE(readAll(local(u"data_P3.txt"_s)), served(u"data_P3.txt"_s));
+        // Page 2 would have been asked for after the pause; it never is.
+        QTest::qWait(600);
+        QCOMPARE(welfarePages(), 1);
+        QCOMPARE(readAll(local(u"data_3D.txt"_s)), before3D_);
+        QCOMPARE(app_->state().LotteryName, u"体彩排列3"_s);
+    }
+
+    void closingTheDataWindowDuringAPagedAnswer() {
+        Form19& data = app_->form19();
+        data.show();
+        clickNamed(w(), u"Lottery_3D"_s);
+        QTRY_COMPARE(data.statusText(2), u"等待读取下一页"_s);
+        data.close();
+        QVERIFY(!app_->updater().busy());
+        QTest::qWait(600); // past the pause: no second page, no append
+        QCOMPARE(welfarePages(), 1);
+        QCOMPARE(readAll(local(u"data_3D.txt"_s)), before3D_);
+        // The next update completes the file in one run.
+        clickNamed(app_->form19(), u"StartUpdateButton"_s);
+        QTRY_COMPARE_WITH_TIMEOUT(readAll(local(u"data_3D.txt"_s)), served(u"data_3D.txt"_s), 5000);
+        QCOMPARE(app_->form19().statusText(2), u"福彩3D：新增 150 期，最新 2025217"_s);
+    }
+
+    void dataWindowSaysWhereAndWhat() {
+        Form19& data = app_->form19();
+        data.show();
+        QVERIFY(data.sourceText().contains(u"数据服务 127.0.0.1:9"_s)); // 重庆: the vendor service
+        service_->officialFault = DrawService::OfficialFault::Html;
+        clickNamed(w(), u"Lottery_P3"_s);
+        waitIdle();
+        QCOMPARE(data.sourceText(), u"数据来源：127.0.0.1（官方开奖数据）    上次成功更新：无"_s);
+        QCOMPARE(data.statusText(2), u"体彩排列3："_s + official_text::NotDraws);
+        QCOMPARE(readAll(local(u"data_P3.txt"_s)), beforeP3_);
+        service_->officialFault = DrawService::OfficialFault::None;
+        clickNamed(data, u"StartUpdateButton"_s);
+        waitIdle();
+        QCOMPARE(data.statusText(2), u"体彩排列3：新增 5 期，最新 2025194"_s);
+        QVERIFY2(data.sourceText().contains(QDate::currentDate().toString(u"yyyy-MM-dd"_s)),
+                 qPrintable(data.sourceText()));
+        QCOMPARE(app_->state().DrawHistory.text(0, app_->state().DrawCount), u"2025194"_s);
+    }
+
+    void backgroundCheckRunsTheOfficialUpdate() {
+        clickNamed(w(), u"Lottery_P3"_s);
+        waitIdle();
+        QCOMPARE(readAll(local(u"data_P3.txt"_s)), served(u"data_P3.txt"_s));
+        Form44& check = app_->form44();
+        const int asked = service_->requests;
+        check.check();
+        waitIdle();
+        QCOMPARE(check.checksStarted(), 1);
+        QCOMPARE(service_->requests, asked + 1);
+        QVERIFY2(check.log().last().endsWith(u"体彩排列3：没有新的开奖数据，最新 2025194"_s),
+                 qPrintable(check.log().join(u'\n')));
+        check.check(); // within the interval: the site is not asked again
+        QCOMPARE(check.checksStarted(), 1);
+        QVERIFY(!app_->updater().busy());
+        check.setOfficialInterval(0);
+        check.check();
+        QCOMPARE(check.checksStarted(), 2);
+        waitIdle();
+    }
+};
+
+QTEST_MAIN(TestOfficialWindow)
+#include "test_official_window.moc"
