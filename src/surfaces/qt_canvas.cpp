@@ -28,19 +28,22 @@ struct ChartFont {
     }
 };
 ChartFont& fontFor(double pt, bool bold) {
-    static QHash<int, ChartFont*> made;
+    // Kept for the life of the program and never torn down: fonts must not outlive the
+    // application's font database at exit. The table itself is reached through a static
+    // pointer, so leak checkers see it as held, not lost.
+    static auto* const made = new QHash<int, ChartFont*>;
     // Point sizes are meant at 96 dpi: a pixel size keeps the picture alike on any screen.
     const int px = std::max(1, int(std::lround(pt * 96.0 / 72.0)));
     const int key = px * 2 + (bold ? 1 : 0);
-    if (ChartFont* f = made.value(key)) return *f;
+    if (ChartFont* f = made->value(key)) return *f;
     // 宋体's Latin characters are all half an em wide, blanks included, and the charts'
     // text offsets count on it: without 宋体, a face with the same widths stands in.
     QFont f(u"SimSun"_s);
     f.setFamilies({u"SimSun"_s, u"Noto Sans Mono CJK SC"_s, u"DejaVu Sans Mono"_s});
     f.setPixelSize(px);
     f.setBold(bold);
-    auto* cf = new ChartFont{f, QFontMetricsF(f), {}}; // kept for the life of the program
-    made.insert(key, cf);
+    auto* cf = new ChartFont{f, QFontMetricsF(f), {}};
+    made->insert(key, cf);
     return *cf;
 }
 

@@ -139,11 +139,6 @@ void Form19::followSession() {
         showSocketState();
         showSource();
     });
-    connect(&updater, &Updater::reported, this, [this](const QString& message) {
-        // An official source says what it did, or why it wrote nothing, where the phase was.
-        panels_[1]->setText(message);
-        panels_[1]->setToolTip(message);
-    });
     connect(&session, &Session::selectionChanged, this, &Form19::showSource);
     connect(&updater, &Updater::bodyReceived, this, [this](const QByteArray& body) {
         document_->setPlainText(QString::fromLocal8Bit(body.left(256 * 1024)));
@@ -336,6 +331,7 @@ void Form19::startUpdate() {
 void Form19::showUpdateStatus() {
     const Updater& u = app_.updater();
     panels_[1]->setText(u.phaseText());
+    panels_[1]->setToolTip(u.phaseText()); // a long message may not fit the panel
     panels_[2]->setText(u.bytesText());
     showSocketState();
 }

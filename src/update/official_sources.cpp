@@ -175,11 +175,13 @@ OfficialJoin::Next OfficialJoin::finish() {
         if (!prev.isEmpty() && !followsIssue(prev, it->issue)) return fail(official_text::Gap);
         prev = it->issue;
     }
+    done_ = true;
     return Next::Done;
 }
 
 QByteArray OfficialJoin::lines() const {
     QByteArray out;
+    if (!done_) return out; // a join still reading pages has nothing whole to give
     for (auto it = taken_.rbegin(); it != taken_.rend(); ++it) {
         out += it->issue;
         for (char c : it->digits) {
@@ -192,5 +194,5 @@ QByteArray OfficialJoin::lines() const {
 }
 
 QByteArray OfficialJoin::newestIssue() const {
-    return taken_.empty() ? stored_ : taken_.front().issue;
+    return !done_ || taken_.empty() ? stored_ : taken_.front().issue;
 }

@@ -59,9 +59,10 @@ public:
     Next add(const OfficialPage& page, int pageNo);
 
     const QString& error() const { return error_; }
-    // The new draws as data-file lines, oldest first, each ended by CR LF.
+    // The new draws as data-file lines, oldest first, each ended by CR LF; nothing until the
+    // join is done.
     QByteArray lines() const;
-    int count() const { return int(taken_.size()); }
+    int count() const { return done_ ? int(taken_.size()) : 0; }
     // The newest issue after the join (the stored one when nothing is new).
     QByteArray newestIssue() const;
 
@@ -73,6 +74,7 @@ private:
     std::vector<OfficialDraw> taken_; // newest first
     QByteArray lastSeen_;             // the oldest issue read so far
     QString error_;
+    bool done_ = false;
 };
 
 // The messages the user sees, also used by the tests.

@@ -93,6 +93,8 @@ private slots:
         QCOMPARE(welfarePages(), 1);
         QCOMPARE(readAll(local(u"data_3D.txt"_s)), before3D_);
         QCOMPARE(app_->state().LotteryName, u"体彩排列3"_s);
+        // A data window opened afterwards still says what the last update did.
+        QCOMPARE(app_->form19().statusText(2), u"体彩排列3：新增 5 期，最新 2025194"_s);
     }
 
     void closingTheDataWindowDuringAPagedAnswer() {
