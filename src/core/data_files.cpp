@@ -3,7 +3,15 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
+#include <QLockFile>
+#include <QMutex>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <map>
+#include <memory>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstring>
 
@@ -67,30 +75,167 @@ QByteArrayView TextLines::lastNonEmptyLine() const {
     return {};
 }
 
-bool writeFileAtomically(const QString& path, QByteArrayView content) {
-    QSaveFile f(path);
-    if (!f.open(QIODevice::WriteOnly)) return false;
-    if (f.write(content.data(), content.size()) != content.size()) {
-        f.cancelWriting();
-        return false;
+namespace {
+
+QString errnoText(int err) {
+    switch (err) {
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral("磁盘已满");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral("没有写入权限");
+    case EROFS:
+        return QStringLiteral("磁盘只读");
+    case ENOENT:
+        return QStringLiteral("文件夹不存在");
+    case EIO:
+        return QStringLiteral("磁盘读写错误");
+    default:
+        return QString::fromLocal8Bit(std::strerror(err));
     }
-    return f.commit();
 }
 
-bool appendLines(const QString& path, QByteArrayView lines) {
-    QFile f(path);
-    if (!f.open(QIODevice::ReadWrite | QIODevice::Append)) return false;
-    // A last line without its line end would be glued to the first appended line.
-    QByteArray out;
-    const qint64 size = f.size();
-    if (size > 0 && f.seek(size - 1)) {
-        char last = 0;
-        if (f.getChar(&last) && last != '\n') out = "\r\n";
+bool failed(QString* why, int err) {
+    if (why) *why = errnoText(err);
+    return false;
+}
+
+bool writeAllBytes(int fd, QByteArrayView content) {
+    qsizetype done = 0;
+    while (done < content.size()) {
+        const ssize_t n = ::write(fd, content.data() + done, std::size_t(content.size() - done));
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            if (n == 0) errno = EIO;
+            return false;
+        }
+        done += n;
     }
+    return true;
+}
+
+// Temporary files a crashed writer left beside `name`: ".<name>.XXXXXX". Only called under
+// the folder's lock, when no other writer of the program can be using one.
+void removeLeftovers(const QString& folder, const QString& name) {
+    const QDir d(folder);
+    const QString prefix = u'.' + name + u'.';
+    const QStringList stale = d.entryList({prefix + QStringLiteral("??????")},
+                                          QDir::Files | QDir::Hidden);
+    for (const QString& f : stale)
+        QFile::remove(d.filePath(f));
+}
+
+} // namespace
+
+bool writeFileAtomically(const QString& path, QByteArrayView content, QString* why) {
+    const QFileInfo info(path);
+    const QByteArray folder = QFile::encodeName(info.absolutePath());
+    const QByteArray target = QFile::encodeName(info.absoluteFilePath());
+    QByteArray temp = folder + "/." + QFile::encodeName(info.fileName()) + ".XXXXXX";
+    const int fd = ::mkstemp(temp.data());
+    if (fd < 0) return failed(why, errno);
+    // The new file keeps the old one's permissions (mkstemp makes it private).
+    struct stat st {};
+    const mode_t mode = ::stat(target.constData(), &st) == 0 ? (st.st_mode & 07777) : 0644;
+    int err = 0;
+    if (::fchmod(fd, mode) != 0 || !writeAllBytes(fd, content) || ::fsync(fd) != 0) err = errno;
+    if (::close(fd) != 0 && err == 0) err = errno;
+    if (err == 0 && ::rename(temp.constData(), target.constData()) != 0) err = errno;
+    if (err != 0) {
+        ::unlink(temp.constData());
+        return failed(why, err);
+    }
+    // The rename is in the folder's entry: sync the folder too, so it survives a power cut.
+    const int dirFd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd >= 0) {
+        ::fsync(dirFd);
+        ::close(dirFd);
+    }
+    return true;
+}
+
+bool appendLines(const QString& path, QByteArrayView lines, QString* why) {
+    const QFileInfo info(path);
+    WriteLock lock(info.absolutePath());
+    if (!lock.held()) {
+        if (why) *why = lock.error();
+        return false;
+    }
+    removeLeftovers(info.absolutePath(), info.fileName());
+    QByteArray out;
+    QFile f(path);
+    if (f.exists()) {
+        if (!f.open(QIODevice::ReadOnly)) return failed(why, EACCES);
+        out = f.readAll();
+        f.close();
+    }
+    // A last line without its line end would be glued to the first appended line.
+    if (!out.isEmpty() && !out.endsWith('\n')) out += "\r\n";
     out.append(lines.data(), lines.size());
-    f.seek(f.size());
-    const bool ok = f.write(out) == out.size();
-    return f.flush() && ok;
+    return writeFileAtomically(path, out, why);
+}
+
+bool copyFileAtomically(const QString& from, const QString& to, QString* why) {
+    QFile in(from);
+    if (!in.open(QIODevice::ReadOnly)) return failed(why, EACCES);
+    const QByteArray bytes = in.readAll();
+    return writeFileAtomically(to, bytes, why);
+}
+
+QString writeFailureText(const QString& path, const QString& why) {
+    return QStringLiteral("无法写入 %1：%2").arg(QDir::toNativeSeparators(path), why);
+}
+
+namespace {
+// The locks this process holds, by folder, with how often each is taken.
+struct HeldLock {
+    std::unique_ptr<QLockFile> file;
+    int count = 0;
+};
+QMutex heldMutex;
+std::map<QString, HeldLock>& heldLocks() {
+    static std::map<QString, HeldLock> held;
+    return held;
+}
+} // namespace
+
+WriteLock::WriteLock(const QString& folder, int waitMs) {
+    key_ = QFileInfo(folder).absoluteFilePath();
+    const QString canonical = QFileInfo(folder).canonicalFilePath();
+    if (!canonical.isEmpty()) key_ = canonical;
+    QMutexLocker guard(&heldMutex);
+    HeldLock& h = heldLocks()[key_];
+    if (h.count > 0) { // this process holds it already
+        ++h.count;
+        held_ = true;
+        return;
+    }
+    h.file = std::make_unique<QLockFile>(QDir(key_).filePath(QStringLiteral(".sanma.lock")));
+    // A lock whose process is gone is stale at once (QLockFile checks the owner); one that is
+    // alive is never taken over, however old.
+    h.file->setStaleLockTime(0);
+    if (h.file->tryLock(std::max(0, waitMs))) {
+        h.count = 1;
+        held_ = true;
+        return;
+    }
+    error_ = h.file->error() == QLockFile::LockFailedError
+                 ? QStringLiteral("另一个程序正在写入数据文件夹 %1，请稍后再试")
+                       .arg(QDir::toNativeSeparators(key_))
+                 : QStringLiteral("无法在 %1 建立写入锁").arg(QDir::toNativeSeparators(key_));
+    heldLocks().erase(key_);
+}
+
+WriteLock::~WriteLock() {
+    if (!held_) return;
+    QMutexLocker guard(&heldMutex);
+    auto it = heldLocks().find(key_);
+    if (it == heldLocks().end()) return;
+    if (--it->second.count == 0) {
+        it->second.file->unlock();
+        heldLocks().erase(it);
+    }
 }
 
 QString datedBackupPath(const QString& filePath, const QDateTime& now) {

@@ -44,13 +44,44 @@ private:
     std::vector<qsizetype> ends_;
 };
 
-// Writes the whole content to a temporary file beside path and renames it over path, so
-// the file is never left half-written. Returns false (and leaves path as it was) on failure.
-bool writeFileAtomically(const QString& path, QByteArrayView content);
+// Writes the whole content to a temporary file beside path, syncs it, renames it over path
+// and syncs the folder: after a crash at any point the file is the old one or the whole new
+// one. Returns false, leaves path as it was and no temporary file behind, and puts the
+// reason in `why` ("磁盘已满", ...) when it cannot. It takes no lock: writers of the program's
+// own folders hold a WriteLock around it.
+bool writeFileAtomically(const QString& path, QByteArrayView content, QString* why = nullptr);
 
-// Appends whole lines to a file in one write and flushes it. False when the file cannot be
-// opened or the write is short.
-bool appendLines(const QString& path, QByteArrayView lines);
+// Appends whole lines to a history: the file is rewritten whole (as above) with the lines
+// after its content, under the folder's WriteLock. A last line without its line end is given
+// one first, so nothing is glued to the first new line.
+bool appendLines(const QString& path, QByteArrayView lines, QString* why = nullptr);
+
+// A copy of a file made the same way (for backups): whole or absent.
+bool copyFileAtomically(const QString& from, const QString& to, QString* why = nullptr);
+
+// The user's words for a failed write: the file and the reason.
+QString writeFailureText(const QString& path, const QString& why);
+
+// One writer at a time in a folder, across processes: a lock file in the folder, held while
+// a history, a scheme or a saved list there is read for a change and written. A lock left by
+// a process that is gone is taken over at once. Within one process the lock is re-entrant.
+// A second writer waits up to `waitMs` and then gives up (error() says why).
+class WriteLock {
+public:
+    static constexpr int DefaultWaitMs = 3000;
+    explicit WriteLock(const QString& folder, int waitMs = DefaultWaitMs);
+    ~WriteLock();
+    WriteLock(const WriteLock&) = delete;
+    WriteLock& operator=(const WriteLock&) = delete;
+
+    bool held() const { return held_; }
+    const QString& error() const { return error_; }
+
+private:
+    QString key_;
+    bool held_ = false;
+    QString error_;
+};
 
 // A free backup name beside a data file: "<file>.<yyyyMMdd-HHmmss>.bak" (then "-2", "-3", ...).
 QString datedBackupPath(const QString& filePath, const QDateTime& now);

@@ -2,6 +2,7 @@
 
 #include "core/text_number.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <algorithm>
@@ -49,6 +50,8 @@ bool inRange(QByteArrayView issue, const IssueRange& r) {
 
 // Moves the over-long file aside and leaves a file holding one empty line in its place.
 std::optional<QString> resetOverlongFile(const QString& filePath, const QDateTime& now) {
+    WriteLock lock(QFileInfo(filePath).absolutePath());
+    if (!lock.held()) return std::nullopt;
     const QString backup = datedBackupPath(filePath, now);
     if (!QFile::rename(filePath, backup)) return std::nullopt;
     if (!writeFileAtomically(filePath, "\r\n")) {
@@ -84,8 +87,8 @@ LoadResult loadDrawLines(DrawState& s, const TextLines& lines, const QString& fi
 
     if (!wholeFile && !req.range && req.resetOverLimit && L > info.lineLimit) {
         const auto backup = resetOverlongFile(filePath, now);
-        if (!backup) return {LoadOutcome::TooLongKept, {}};
-        return {LoadOutcome::ResetForUpdate, *backup};
+        if (!backup) return {LoadOutcome::TooLongKept, {}, {}};
+        return {LoadOutcome::ResetForUpdate, *backup, {}};
     }
 
     s.Lottery = req.kind;
@@ -141,11 +144,117 @@ LoadResult loadDrawLines(DrawState& s, const TextLines& lines, const QString& fi
     s.DrawFirst = 1;
     s.DrawCount = k;
     s.FileLineCount = L;
-    return {LoadOutcome::Loaded, {}};
+    return {LoadOutcome::Loaded, {}, {}};
 }
 
 LoadResult loadDraws(DrawState& state, const DataFolder& folder, const LoadRequest& request,
                      const QDateTime& now) {
     const QString path = folder.dataFile(request.kind);
-    return loadDrawLines(state, TextLines::read(path), path, request, now);
+    TornRepair repair = repairTornEnd(request.kind, path, now);
+    LoadResult r = loadDrawLines(state, TextLines::read(path), path, request, now);
+    r.repair = std::move(repair);
+    return r;
+}
+
+namespace {
+bool digitsOnly(QByteArrayView v) {
+    if (v.isEmpty()) return false;
+    for (char c : v)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+} // namespace
+
+bool isWholeDrawLine(LotteryKind kind, QByteArrayView line) {
+    const LotteryInfo& info = lotteryInfo(kind);
+    const auto fields = splitFields(line.trimmed());
+    if (fields.size() < 2 || fields[0].size() != info.issueLength || !digitsOnly(fields[0]))
+        return false;
+    switch (info.layout) {
+    case HistoryLayout::Joined:
+        return fields.size() == 2 && fields[1].size() == info.digits && digitsOnly(fields[1]);
+    case HistoryLayout::Separated: {
+        if (fields.size() != 2 || fields[1].size() != 2 * info.digits - 1) return false;
+        for (qsizetype i = 0; i < fields[1].size(); ++i) {
+            const char c = fields[1][i];
+            const bool digit = c >= '0' && c <= '9';
+            if (i % 2 == 0 ? !digit : (digit || c <= ' ')) return false;
+        }
+        return true;
+    }
+    case HistoryLayout::Fields: {
+        const int n = int(fields.size()) - 1;
+        for (std::size_t i = 1; i < fields.size(); ++i)
+            if (!digitsOnly(fields[i])) return false;
+        // 3D lines from the data service carry five more numbers after the three digits.
+        const bool withExtras = kind == LotteryKind::D3 && n == 8;
+        if (!info.digitCounts.contains(n) && !withExtras) return false;
+        const int digits = withExtras ? 3 : n;
+        for (int i = 1; i <= digits; ++i)
+            if (fields[std::size_t(i)].size() != 1) return false;
+        return true;
+    }
+    }
+    return false;
+}
+
+QString TornRepair::message(LotteryKind kind) const {
+    const QString name = lotteryInfo(kind).name;
+    if (outcome == FragmentMoved)
+        return QStringLiteral("%1的数据文件最后一行不完整（“%2”），可能是上次写入时中断。这一行没有当作开奖数据读入，"
+                              "已移到 %3。")
+            .arg(name, QString::fromLatin1(fragment.left(60)),
+                 QDir::toNativeSeparators(fragmentPath));
+    if (outcome == Failed)
+        return QStringLiteral("%1的数据文件最后一行不完整，但无法修复：%2").arg(name, error);
+    return {};
+}
+
+TornRepair repairTornEnd(LotteryKind kind, const QString& filePath, const QDateTime& now) {
+    TornRepair r;
+    QFile f(filePath);
+    if (!f.open(QIODevice::ReadOnly) || f.size() == 0) return r;
+    // Only the tail decides; the whole file is read only when it must be rewritten.
+    f.seek(f.size() - 1);
+    if (f.read(1) == "\n") return r;
+    f.close();
+    const QFileInfo info(filePath);
+    WriteLock lock(info.absolutePath());
+    if (!lock.held()) {
+        r.outcome = TornRepair::Failed;
+        r.error = lock.error();
+        return r;
+    }
+    if (!f.open(QIODevice::ReadOnly)) return r;
+    QByteArray content = f.readAll(); // again, under the lock: another writer may have mended it
+    f.close();
+    if (content.isEmpty() || content.endsWith('\n')) return r;
+    const qsizetype cut = content.lastIndexOf('\n') + 1;
+    const QByteArray last = content.mid(cut);
+    QString why;
+    if (last.trimmed().isEmpty() || isWholeDrawLine(kind, last)) {
+        if (!writeFileAtomically(filePath, content + "\r\n", &why)) {
+            r.outcome = TornRepair::Failed;
+            r.error = writeFailureText(filePath, why);
+            return r;
+        }
+        r.outcome = TornRepair::LineEndAdded;
+        return r;
+    }
+    // The fragment is kept first, so a crash between the two writes loses nothing.
+    QString torn = filePath + u'.' + now.toString(QStringLiteral("yyyyMMdd-HHmmss")) +
+                   QStringLiteral(".torn");
+    for (int i = 2; QFileInfo::exists(torn); ++i)
+        torn = filePath + u'.' + now.toString(QStringLiteral("yyyyMMdd-HHmmss")) + u'-' +
+               QString::number(i) + QStringLiteral(".torn");
+    if (!writeFileAtomically(torn, last, &why) ||
+        !writeFileAtomically(filePath, content.left(cut), &why)) {
+        r.outcome = TornRepair::Failed;
+        r.error = writeFailureText(filePath, why);
+        return r;
+    }
+    r.outcome = TornRepair::FragmentMoved;
+    r.fragment = last;
+    r.fragmentPath = torn;
+    return r;
 }

@@ -50,9 +50,11 @@ const QString SpanMessage =
 LoadResult Session::run(const LoadRequest& r) {
     if (spanRefused(lottery_, span_)) {
         emit loadRefused(SpanMessage);
-        return {LoadOutcome::SpanRefused, {}};
+        return {LoadOutcome::SpanRefused, {}, {}};
     }
     const LoadResult result = loadDraws(state_, folder_, r);
+    if (const QString note = result.repair.message(r.kind); !note.isEmpty())
+        emit historyRepaired(note);
     if (result.outcome == LoadOutcome::ResetForUpdate) emit updateRequested();
     if (result.outcome == LoadOutcome::Loaded) emit drawsLoaded();
     return result;

@@ -60,6 +60,8 @@ signals:
     void updateRequested();
     // A load was not done; the message says why, for the user.
     void loadRefused(const QString& message);
+    // The end of the history was mended before it was read (a torn last line moved aside).
+    void historyRepaired(const QString& message);
     void numbersForMain(const QString& text);
     void sumTailsChanged(bool allTables);
 

@@ -2,13 +2,19 @@
 
 #include <QDir>
 #include <QFile>
-#include <cstdio>
+#include "core/data_files.h"
+
+#include <cerrno>
 #include <xlsxwriter.h>
 
 using namespace Qt::StringLiterals;
 
-XlsxFile::XlsxFile(const QString& path) : path_(path), temp_(path + u".part"_s) {
-    wb_ = workbook_new(QFile::encodeName(temp_).constData());
+XlsxFile::XlsxFile(const QString& path)
+    : path_(path), dir_(std::make_unique<QTemporaryDir>(QDir::tempPath() + u"/sanma-xlsx-XXXXXX"_s)) {
+    if (dir_->isValid()) {
+        temp_ = dir_->filePath(u"workbook.xlsx"_s);
+        wb_ = workbook_new(QFile::encodeName(temp_).constData());
+    }
     if (!wb_) error_ = u"无法创建文件：%1"_s.arg(QDir::toNativeSeparators(path_));
 }
 
@@ -20,18 +26,26 @@ XlsxFile::~XlsxFile() {
 
 bool XlsxFile::finish() {
     if (!wb_) return false;
+    errno = 0;
     const lxw_error rc = workbook_close(wb_);
     wb_ = nullptr;
     if (rc != LXW_NO_ERROR) {
+        const int err = errno;
         QFile::remove(temp_);
-        error_ = QString::fromUtf8(lxw_strerror(rc));
+        error_ = writeFailureText(path_, err == ENOSPC ? u"磁盘已满"_s
+                                                       : QString::fromUtf8(lxw_strerror(rc)));
         return false;
     }
-    // rename() replaces the old file in one step.
-    if (std::rename(QFile::encodeName(temp_).constData(), QFile::encodeName(path_).constData()) !=
-        0) {
-        QFile::remove(temp_);
-        error_ = u"无法写入文件：%1"_s.arg(QDir::toNativeSeparators(path_));
+    // The finished workbook goes under the user's name whole, or not at all: its bytes are
+    // written through the same durable replace as the histories.
+    QFile written(temp_);
+    const bool read = written.open(QIODevice::ReadOnly);
+    const QByteArray bytes = read ? written.readAll() : QByteArray();
+    written.close();
+    QFile::remove(temp_);
+    QString why = u"无法读回临时文件"_s;
+    if (!read || !writeFileAtomically(path_, bytes, &why)) {
+        error_ = writeFailureText(path_, why);
         return false;
     }
     return true;

@@ -1,8 +1,11 @@
 #pragma once
-// An .xlsx workbook (libxlsxwriter) written under a temporary name beside its target and
-// renamed over it when complete: the target is the old file or the whole new one.
+// An .xlsx workbook (libxlsxwriter) built in a private temporary folder and put in place
+// whole when complete: the target is the old file or the whole new one, and nothing
+// half-written ever carries the user's name or sits beside it.
 
 #include <QString>
+#include <QTemporaryDir>
+#include <memory>
 
 struct lxw_workbook;
 
@@ -21,6 +24,7 @@ public:
 
 private:
     QString path_, temp_;
+    std::unique_ptr<QTemporaryDir> dir_; // private (0700), removed with the object
     lxw_workbook* wb_ = nullptr;
     QString error_;
 };

@@ -64,10 +64,10 @@ int runBacktestCommand(const QStringList& args, const AppConfig& config, QTextSt
         out << line << Qt::endl;
     int rc = 0;
     if (const QString csv = option(args, u"--csv"_s); !csv.isEmpty()) {
-        if (writeFileAtomically(csv, backtestCsv(b))) {
+        if (QString why; writeFileAtomically(csv, backtestCsv(b), &why)) {
             out << u"已导出 CSV：%1"_s.arg(csv) << Qt::endl;
         } else {
-            err << u"无法写入 CSV 文件：%1"_s.arg(csv) << Qt::endl;
+            err << writeFailureText(csv, why) << Qt::endl;
             rc = 1;
         }
     }

@@ -279,8 +279,9 @@ void BacktestWindow::exportAs(bool xlsx) {
     if (xlsx) {
         ok = backtestXlsx(*backtest_, path, &error);
     } else {
-        ok = writeFileAtomically(path, backtestCsv(*backtest_));
-        if (!ok) error = u"无法写入文件：%1"_s.arg(QDir::toNativeSeparators(path));
+        QString why;
+        ok = writeFileAtomically(path, backtestCsv(*backtest_), &why);
+        if (!ok) error = writeFailureText(path, why);
     }
     if (!ok) {
         app_.platform().message(error, windowTitle(), MsgButtons::Ok, MsgIcon::Warning);

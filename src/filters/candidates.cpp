@@ -151,7 +151,13 @@ PanelView CandidatePanel::takeOver(const QString& box) {
     return show(countCaption(issuePrefix() + s_.LotteryName + u" 共"_s, s_.Candidates.count()));
 }
 
-QString saveNumberFile(const DrawState& s, const QString& programFolder, const QString& box) {
+QString saveNumberFile(const DrawState& s, const QString& programFolder, const QString& box,
+                       QString* why) {
+    WriteLock lock(programFolder);
+    if (!lock.held()) {
+        if (why) *why = lock.error();
+        return {};
+    }
     const QString path =
         QDir(programFolder).filePath(wholeText(s.nextIssue()) + u' ' + s.LotteryName);
     QByteArray content;
@@ -159,7 +165,10 @@ QString saveNumberFile(const DrawState& s, const QString& programFolder, const Q
         content += e.toLocal8Bit();
         content += "\r\n";
     }
-    return writeFileAtomically(path, content) ? path : QString();
+    QString reason;
+    if (writeFileAtomically(path, content, &reason)) return path;
+    if (why) *why = writeFailureText(path, reason);
+    return {};
 }
 
 QString candidateSummary(const CandidateList& list) {

@@ -66,4 +66,5 @@ QString candidateSummary(const CandidateList& list);
 // The file "保存" writes: "<next issue> <LotteryName>" in the program folder, one element of
 // the box per line (CR LF). Written to a temporary file and renamed, so it is never half
 // written. Returns the path, or "" when it could not be written.
-QString saveNumberFile(const DrawState& s, const QString& programFolder, const QString& box);
+QString saveNumberFile(const DrawState& s, const QString& programFolder, const QString& box,
+                       QString* why = nullptr);

@@ -162,8 +162,13 @@ bool SchemeStore::save(const Scheme& s, QString* why) const {
         if (why) *why = u"无法创建方案文件夹：%1"_s.arg(QDir::toNativeSeparators(folder_));
         return false;
     }
-    if (!writeFileAtomically(fileFor(s.name), schemeToJson(s))) {
-        if (why) *why = u"无法写入方案文件：%1"_s.arg(QDir::toNativeSeparators(fileFor(s.name)));
+    WriteLock lock(folder_);
+    if (!lock.held()) {
+        if (why) *why = lock.error();
+        return false;
+    }
+    if (QString reason; !writeFileAtomically(fileFor(s.name), schemeToJson(s), &reason)) {
+        if (why) *why = writeFailureText(fileFor(s.name), reason);
         return false;
     }
     return true;

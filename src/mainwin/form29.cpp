@@ -93,6 +93,9 @@ Form29::Form29(SanmaApp& app) : QMainWindow(nullptr), app_(app), panel_(app.stat
     connect(&app_.session(), &Session::loadRefused, this, [this](const QString& why) {
         app_.platform().message(why, SanmaApp::titleAndVersion(), MsgButtons::Ok, MsgIcon::Warning);
     });
+    connect(&app_.session(), &Session::historyRepaired, this, [this](const QString& note) {
+        app_.platform().message(note, SanmaApp::titleAndVersion(), MsgButtons::Ok, MsgIcon::Warning);
+    });
     connect(&app_.session(), &Session::numbersForMain, this, [this](const QString& text) {
         numberBox_->setPlainText(text);
         activateWindow();
@@ -636,10 +639,11 @@ void Form29::loadSchemeAsked() {
 
 void Form29::saveNumbers() {
     const QString box = numberBox_->toPlainText();
-    const QString path = saveNumberFile(app_.state(), app_.folder().programFolder(), box);
+    QString why;
+    const QString path = saveNumberFile(app_.state(), app_.folder().programFolder(), box, &why);
     if (path.isEmpty()) {
         // The list would be lost without a word: say so instead of opening nothing.
-        app_.platform().message(u"无法保存号码文件。"_s, SanmaApp::titleAndVersion(),
+        app_.platform().message(u"无法保存号码文件。\n"_s + why, SanmaApp::titleAndVersion(),
                                 MsgButtons::Ok, MsgIcon::Warning);
         return;
     }

@@ -3,6 +3,8 @@
 #include "core/data_files.h"
 #include "core/loaders.h"
 
+#include <QFileInfo>
+
 bool lineHoldsDraw(QByteArrayView line, const QString& issue, const QString& number) {
     const QByteArrayView t = line.trimmed();
     const auto fields = splitFields(t);
@@ -16,6 +18,11 @@ bool lineHoldsDraw(QByteArrayView line, const QString& issue, const QString& num
 
 DeleteResult deleteDraw(const QString& dataFile, const QString& issue, const QString& number) {
     DeleteResult r;
+    WriteLock lock(QFileInfo(dataFile).absolutePath());
+    if (!lock.held()) {
+        r.error = lock.error();
+        return r;
+    }
     const TextLines lines = TextLines::read(dataFile);
     QByteArray kept;
     for (qsizetype i = 0; i < lines.size(); ++i) {
@@ -28,8 +35,10 @@ DeleteResult deleteDraw(const QString& dataFile, const QString& issue, const QSt
         ++r.remaining;
     }
     if (r.removed == 0) return r; // nothing to remove: the file stays as it is
-    r.written = writeFileAtomically(dataFile, kept);
+    QString why;
+    r.written = writeFileAtomically(dataFile, kept, &why);
     if (!r.written) {
+        r.error = writeFailureText(dataFile, why);
         r.remaining += r.removed;
         r.removed = 0;
     }

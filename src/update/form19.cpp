@@ -284,7 +284,9 @@ void Form19::deleteSelected() {
         return;
     QString number = selNumber_;
     number.remove(u' ');
-    deleteDraw(app_.session().dataFile(), selIssue_, number);
+    const DeleteResult r = deleteDraw(app_.session().dataFile(), selIssue_, number);
+    if (!r.error.isEmpty())
+        p.message(r.error + u"\n未删除。"_s, windowTitle(), MsgButtons::Ok, MsgIcon::Warning);
     refreshData();
 }
 

@@ -317,10 +317,12 @@ ParseResult appendParsed(LotteryKind kind, const ParsedHistory& parsed, const QS
     ParseResult result;
     result.updateAppended = parsed.updateAppended;
     if (parsed.lines.isEmpty()) return result;
-    if (appendLines(dataFile, parsed.lines)) {
+    QString why;
+    if (appendLines(dataFile, parsed.lines, &why)) {
         result.linesWritten = parsed.lineCount;
-    } else if (kind == LotteryKind::CQSSC) {
-        result.updateAppended = false; // nothing reached the file
+    } else {
+        result.error = writeFailureText(dataFile, why);
+        if (kind == LotteryKind::CQSSC) result.updateAppended = false; // nothing reached the file
     }
     return result;
 }

@@ -44,6 +44,7 @@ ParsedHistory parseHistoryLines(LotteryKind kind, SourceLine line, QByteArrayVie
 struct ParseResult {
     bool updateAppended = false; // UpdateAppended as the parser leaves it
     int linesWritten = 0;
+    QString error; // the lines could not be written: which file and why
 };
 
 // Appends parsed lines to the data file (created if missing) in one write.

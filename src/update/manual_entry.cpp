@@ -137,6 +137,14 @@ AddResult addDraw(LotteryKind kind, const QString& dataFile, const QString& issu
         r.message = p;
         return r;
     }
+    // The check for a stored issue and the write are one step: no other writer in between.
+    WriteLock lock(QFileInfo(dataFile).absolutePath());
+    if (!lock.held()) {
+        r.outcome = AddResult::WriteFailed;
+        r.message = lock.error() + u"，未增加。"_s;
+        return r;
+    }
+    const TornRepair repair = repairTornEnd(kind, dataFile, now);
     const double key = leadingNumber(QStringView(issue));
     std::vector<StoredLine> lines = storedLines(dataFile);
     for (const StoredLine& l : lines) {
@@ -153,13 +161,15 @@ AddResult addDraw(LotteryKind kind, const QString& dataFile, const QString& issu
     const bool full = limit > 0 && TextLines::read(dataFile).size() + 1 > limit;
     if (!full && (lines.empty() || key > lines.back().key)) {
         // appendLines ends an unterminated last line first, so the draw is a whole line.
-        if (!appendLines(dataFile, line + "\r\n")) {
+        QString why;
+        if (!appendLines(dataFile, line + "\r\n", &why)) {
             r.outcome = AddResult::WriteFailed;
-            r.message = u"无法写入数据文件。"_s;
+            r.message = writeFailureText(dataFile, why) + u"，未增加。"_s;
             return r;
         }
         r.outcome = AddResult::Appended;
         r.message = u"已增加第%1期：%2"_s.arg(issue, digits);
+        if (const QString note = repair.message(kind); !note.isEmpty()) r.message += u"\n"_s + note;
         return r;
     }
     const auto at = std::upper_bound(lines.begin(), lines.end(), key,
@@ -172,20 +182,22 @@ AddResult addDraw(LotteryKind kind, const QString& dataFile, const QString& issu
         dropped = std::max(0, int(lines.size()) - limit);
         lines.erase(lines.begin(), lines.begin() + dropped);
         backup = datedBackupPath(dataFile, now);
-        if (!QFile::copy(dataFile, backup)) {
+        QString why;
+        if (!copyFileAtomically(dataFile, backup, &why)) {
             r.outcome = AddResult::WriteFailed;
-            r.message = u"无法备份原数据文件，未增加。"_s;
+            r.message = u"无法备份原数据文件："_s + writeFailureText(backup, why) + u"，未增加。"_s;
             return r;
         }
     }
-    if (!writeFileAtomically(dataFile, joined(lines))) {
+    if (QString why; !writeFileAtomically(dataFile, joined(lines), &why)) {
         r.outcome = AddResult::WriteFailed;
-        r.message = u"无法写入数据文件。"_s;
+        r.message = writeFailureText(dataFile, why) + u"，未增加。"_s;
         return r;
     }
     r.outcome = newest ? AddResult::Appended : AddResult::Inserted;
     r.message = newest ? u"已增加第%1期：%2"_s.arg(issue, digits)
                        : u"已按期号顺序插入第%1期：%2"_s.arg(issue, digits);
+    if (const QString note = repair.message(kind); !note.isEmpty()) r.message += u"\n"_s + note;
     if (full)
         r.message += u"\n数据文件最多保存%1行，最早的%2期已移出（原文件已备份为 %3）。"_s.arg(limit)
                          .arg(dropped)
@@ -328,6 +340,9 @@ ImportResult importHistory(LotteryKind kind, const QString& dataFile, const QStr
                    info.name, QString::number(issueLength(kind)),
                    counts.size() == 1 ? QString::number(counts[0]) : u"3或5"_s));
     }
+    WriteLock lock(QFileInfo(dataFile).absolutePath());
+    if (!lock.held()) return refusedImport(r, lock.error() + u"，没有导入。"_s);
+    const TornRepair repair = repairTornEnd(kind, dataFile, now);
     const std::vector<StoredLine> lines = storedLines(dataFile);
     const std::map<double, QByteArray> added = newDraws(kind, lines, parsed, r);
     r.added = int(added.size());
@@ -339,15 +354,18 @@ ImportResult importHistory(LotteryKind kind, const QString& dataFile, const QStr
             r.dropped = int(merged.size()) - info.lineLimit;
             merged.erase(merged.begin(), merged.begin() + r.dropped);
         }
+        QString why;
         if (QFileInfo::exists(dataFile)) {
             r.backupPath = datedBackupPath(dataFile, now);
-            if (!QFile::copy(dataFile, r.backupPath))
-                return refusedImport(r, u"无法备份原数据文件，没有导入。"_s);
+            if (!copyFileAtomically(dataFile, r.backupPath, &why))
+                return refusedImport(r, u"无法备份原数据文件："_s +
+                                            writeFailureText(r.backupPath, why) + u"，没有导入。"_s);
         }
-        if (!writeFileAtomically(dataFile, joined(merged)))
-            return refusedImport(r, u"无法写入数据文件，原文件未改动。"_s);
+        if (!writeFileAtomically(dataFile, joined(merged), &why))
+            return refusedImport(r, writeFailureText(dataFile, why) + u"，原文件未改动，没有导入。"_s);
         r.written = true;
     }
     r.summary = importSummary(r, info);
+    if (const QString note = repair.message(kind); !note.isEmpty()) r.summary += u"\n"_s + note;
     return r;
 }

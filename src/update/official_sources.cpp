@@ -193,6 +193,26 @@ QByteArray OfficialJoin::lines() const {
     return out;
 }
 
+std::optional<QByteArray> OfficialJoin::linesAfter(const QByteArray& newest) const {
+    if (!done_) return std::nullopt;
+    if (newest == stored_) return lines();
+    QByteArray out;
+    bool found = false;
+    for (auto it = taken_.rbegin(); it != taken_.rend(); ++it) {
+        if (found) {
+            out += it->issue;
+            for (char c : it->digits) {
+                out += ' ';
+                out += c;
+            }
+            out += "\r\n";
+        }
+        found = found || it->issue == newest;
+    }
+    if (!found) return std::nullopt;
+    return out;
+}
+
 QByteArray OfficialJoin::newestIssue() const {
     return !done_ || taken_.empty() ? stored_ : taken_.front().issue;
 }

@@ -14,6 +14,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QString>
+#include <optional>
 #include <vector>
 
 inline constexpr int OfficialMaxPages = 50;
@@ -63,6 +64,11 @@ public:
     // join is done.
     QByteArray lines() const;
     int count() const { return done_ ? int(taken_.size()) : 0; }
+    // The lines of the new draws after `newest`, for a history another writer extended while
+    // the pages were read: all of them when it is the stored issue the join was made against,
+    // the rest when it is one of the new draws; nullopt when it is neither (the join no longer
+    // fits the file) or the join is not done.
+    std::optional<QByteArray> linesAfter(const QByteArray& newest) const;
     // The newest issue after the join (the stored one when nothing is new).
     QByteArray newestIssue() const;
 

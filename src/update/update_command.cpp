@@ -31,6 +31,7 @@ int runUpdateCommand(const QStringList& args, const AppConfig& config, QTextStre
         err << lotteryInfo(*kind).name << u"：没有配置数据源"_s << Qt::endl;
         return 2;
     }
+    if (!target.repairNote.isEmpty()) err << target.repairNote << Qt::endl;
     UpdateJob job(std::move(target), fetchLimits(config), today);
     QEventLoop loop;
     QObject::connect(&job, &UpdateJob::finished, &loop, &QEventLoop::quit);

@@ -2,6 +2,7 @@
 
 #include "core/session.h"
 #include "core/data_files.h"
+#include "core/loaders.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -36,6 +37,7 @@ UpdateTarget updateTarget(LotteryKind kind, SourceLine line, const QString& data
     t.kind = kind;
     t.line = line;
     t.dataFile = dataFile;
+    t.repairNote = repairTornEnd(kind, dataFile).message(kind);
     t.newestIssue = newestStoredIssue(dataFile);
     t.storedIssue = t.newestIssue;
     if (const OfficialSource* official = config.officialSource(kind)) {
@@ -128,22 +130,40 @@ void UpdateJob::onOfficialFinished() {
         finish(Outcome::NothingNew);
         return;
     }
-    // The file may have changed while the pages were read (a hand entry, another program):
-    // the join was made against the issue read at the start, so it appends only onto that.
-    if (newestStoredIssue(target_.dataFile) != target_.storedIssue) {
+    // One writer at a time. Another one (a second window, a timer-run update) may have stored
+    // some or all of the same draws while the pages were read: the newest stored issue is read
+    // again under the lock and only what follows it is appended.
+    WriteLock lock(QFileInfo(target_.dataFile).absolutePath());
+    if (!lock.held()) {
+        message_ = name + u"："_s + lock.error() + u"，未写入"_s;
+        finish(Outcome::Failed);
+        return;
+    }
+    const QString stored = newestStoredIssue(target_.dataFile);
+    const std::optional<QByteArray> lines = join.linesAfter(stored.toLatin1());
+    if (!lines) {
         message_ = name + u"：更新期间数据文件已被改动，未写入"_s;
         finish(Outcome::Failed);
         return;
     }
-    if (!appendLines(target_.dataFile, join.lines())) {
-        message_ = name + u"：无法写入数据文件 "_s + QDir::toNativeSeparators(target_.dataFile);
+    if (lines->isEmpty()) {
+        newest_ = stored;
+        message_ = name + u"：没有新的开奖数据，最新 "_s + newest_;
+        recordUpdateSuccess(target_.dataFile, target_.kind, QDateTime::currentDateTime());
+        finish(Outcome::NothingNew);
+        return;
+    }
+    QString why;
+    if (!appendLines(target_.dataFile, *lines, &why)) {
+        message_ = name + u"："_s + writeFailureText(target_.dataFile, why) + u"，未写入"_s;
         finish(Outcome::Failed);
         return;
     }
-    result_.linesWritten = join.count();
+    result_.linesWritten = int(lines->count('\n'));
     result_.updateAppended = true;
     newest_ = QString::fromLatin1(join.newestIssue());
-    message_ = name + u"：新增 "_s + QString::number(join.count()) + u" 期，最新 "_s + newest_;
+    message_ = name + u"：新增 "_s + QString::number(result_.linesWritten) + u" 期，最新 "_s +
+               newest_;
     recordUpdateSuccess(target_.dataFile, target_.kind, QDateTime::currentDateTime());
     finish(Outcome::Appended);
 }
@@ -158,10 +178,27 @@ void UpdateJob::onBody(const QByteArray& body) {
         finish(Outcome::Cut);
         return;
     }
+    // Under the folder's lock, against the newest issue stored now: another writer may have
+    // stored some of the same draws meanwhile.
+    WriteLock lock(QFileInfo(target_.dataFile).absolutePath());
+    if (!lock.held()) {
+        message_ = lotteryInfo(target_.kind).name + u"："_s + lock.error() + u"，未写入"_s;
+        finish(Outcome::Failed);
+        return;
+    }
+    const QString storedNow = newestStoredIssue(target_.dataFile);
+    const QString against = storedNow.isEmpty() || storedNow == target_.storedIssue
+                                ? target_.newestIssue
+                                : storedNow;
     const ParsedHistory parsed =
-        parseHistoryLines(target_.kind, target_.line, body, target_.newestIssue, today_);
+        parseHistoryLines(target_.kind, target_.line, body, against, today_);
     result_ = appendParsed(target_.kind, parsed, target_.dataFile);
     const QString name = lotteryInfo(target_.kind).name;
+    if (!result_.error.isEmpty()) {
+        message_ = name + u"："_s + result_.error + u"，未写入"_s;
+        finish(Outcome::Failed);
+        return;
+    }
     newest_ = newestStoredIssue(target_.dataFile);
     if (result_.linesWritten > 0) {
         message_ = name + u"：新增 "_s + QString::number(result_.linesWritten) + u" 期，最新 "_s +

@@ -27,6 +27,7 @@ struct UpdateTarget {
     HostPort host;
     QString path;
     OfficialSource official; // set: the lottery is read from its official source
+    QString repairNote;      // a torn last line moved aside before the update (see loaders.h)
     bool isValid() const { return official.isSet() || host.isValid(); }
 };
 
