@@ -1,0 +1,274 @@
+// Nothing lost on a crash, a full disk or a second writer. Each writer runs in a helper
+// process under a fault shim (LD_PRELOAD) that ends it at the k-th write, sync or rename in
+// the folder, for k = 1, 2, ... until the writer finishes; after every crash the file must be
+// the old one or the whole new one, and read back with no torn draw. The same shim fills the
+// disk for every writer; two updates of one history run at once; a torn history is mended.
+
+#include "../common/files.h"
+#include "core/data_files.h"
+#include "core/loaders.h"
+#include "draw_service.h"
+
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+struct Run {
+    int code = -1;
+    QString out;
+};
+
+const QString WelfarePath =
+    u"/cwl_admin/front/cwlkj/search/kjxx/findDrawNotice?name=3d&pageNo={page}&pageSize={size}"_s;
+
+// Every line of a history is one whole 福彩3D draw, each issue once.
+void verifyWholeDraws(const QByteArray& content) {
+    const TextLines lines = TextLines::fromBytes(content);
+    QSet<QByteArray> seen;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArrayView l = lines.line(i);
+        if (l.trimmed().isEmpty()) continue;
+        QVERIFY2(isWholeDrawLine(LotteryKind::D3, l), l.toByteArray().constData());
+        const QByteArray issue = l.first(7).toByteArray();
+        QVERIFY2(!seen.contains(issue), issue.constData());
+        seen.insert(issue);
+    }
+}
+} // namespace
+
+class TestWriteSafety : public QObject {
+    Q_OBJECT
+    QTemporaryDir tmp_;
+    std::unique_ptr<DrawService> service_;
+    QString dataDir_, serviceDir_;
+    QByteArray full_, old_;
+
+    QString history() const { return QDir(dataDir_).filePath(u"data_3D.txt"_s); }
+    QString url() const {
+        return u"http://127.0.0.1:"_s + QString::number(service_->serverPort()) + WelfarePath;
+    }
+
+    // Runs a program while the stand-in keeps answering from this thread.
+    Run run(const QString& program, const QStringList& args, const QStringList& env = {}) {
+        QProcess p;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        for (const QString& kv : env)
+            e.insert(kv.section(u'=', 0, 0), kv.section(u'=', 1));
+        p.setProcessEnvironment(e);
+        QEventLoop loop;
+        connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
+        p.start(program, args);
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+        return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
+                QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
+    }
+    // The helper under the fault shim, watching `dir`.
+    Run helper(const QStringList& args, const QString& dir, const QStringList& faults) {
+        QStringList env = {u"LD_PRELOAD="_s + QStringLiteral(SANMA_FAULT_SHIM),
+                           u"ASAN_OPTIONS=verify_asan_link_order=0:detect_leaks=0"_s,
+                           u"SANMA_FAULT_DIR="_s + QFileInfo(dir).canonicalFilePath()};
+        return run(QStringLiteral(SANMA_WRITE_HELPER), args, env + faults);
+    }
+    // The helper's arguments for one history writer, with the file it reads for "import".
+    QStringList writerArgs(const QString& op) {
+        if (op == u"update"_s) return {op, dataDir_, url()};
+        if (op == u"add"_s) return {op, dataDir_, u"2025213"_s, u"381"_s};
+        if (op == u"delete"_s) return {op, dataDir_, u"2025212"_s, u"456"_s};
+        const QString file = tmp_.filePath(u"import.txt"_s);
+        writeAll(file, "2025213 381\r\n2025214 920\r\n2025215 853\r\n");
+        return {op, dataDir_, file};
+    }
+
+private slots:
+    void initTestCase() {
+        full_ = readAll(QDir(QStringLiteral(SANMA_SAMPLE_DATA_DIR)).filePath(u"data_3D.txt"_s));
+        old_ = withoutLast(full_, 5); // ends at 2025212 456
+        QVERIFY(old_.endsWith("2025212 4 5 6\r\n"));
+    }
+    void init() {
+        dataDir_ = emptiedFolder(tmp_.filePath(u"DATA"_s));
+        serviceDir_ = emptiedFolder(tmp_.filePath(u"service"_s));
+        writeAll(QDir(serviceDir_).filePath(u"data_3D.txt"_s), full_);
+        writeAll(history(), old_);
+        service_ = std::make_unique<DrawService>(serviceDir_);
+        QVERIFY(service_->listenLocal());
+    }
+    void cleanup() { service_.reset(); }
+
+    void crashAtEveryPoint_data() {
+        QTest::addColumn<QString>("op");
+        for (const char* op : {"update", "add", "import", "delete"})
+            QTest::newRow(op) << QString::fromLatin1(op);
+    }
+    void crashAtEveryPoint() {
+        QFETCH(QString, op);
+        // The whole new file, from a run without faults.
+        Run clean = helper(writerArgs(op), dataDir_, {});
+        QVERIFY2(clean.code == 0, qPrintable(clean.out));
+        const QByteArray complete = readAll(history());
+        QVERIFY(complete != old_);
+        int crashes = 0;
+        for (int k = 1; k < 500; ++k) {
+            emptiedFolder(dataDir_);
+            writeAll(history(), old_);
+            const Run r = helper(writerArgs(op), dataDir_, {u"SANMA_CRASH_AT="_s + QString::number(k)});
+            const QByteArray now = readAll(history());
+            QVERIFY2(now == old_ || now == complete,
+                     qPrintable(u"%1: after a crash at call %2 the history is neither"_s.arg(op).arg(k)));
+            // The next start reads it whole: nothing torn to mend, every line a draw.
+            QCOMPARE(repairTornEnd(LotteryKind::D3, history()).outcome, TornRepair::Intact);
+            verifyWholeDraws(now);
+            if (r.code == 0) {
+                QCOMPARE(now, complete); // ran to its end without reaching call k
+                break;
+            }
+            QVERIFY2(r.code == 77, qPrintable(r.out));
+            ++crashes;
+        }
+        QVERIFY(crashes >= 4); // the lock, the temporary file's write and sync, the rename
+        qInfo("%s: %d crash points tried", qPrintable(op), crashes);
+    }
+
+    void fullDisk_data() {
+        QTest::addColumn<QString>("op");
+        for (const char* op : {"update", "add", "import", "delete", "scheme", "list", "plan", "csv"})
+            QTest::newRow(op) << QString::fromLatin1(op);
+    }
+    void fullDisk() {
+        QFETCH(QString, op);
+        // The writer's target and its content before.
+        const QString dir = emptiedFolder(tmp_.filePath(u"full"_s));
+        QString target;
+        QStringList args;
+        if (op == u"scheme"_s || op == u"list"_s) {
+            args = op == u"scheme"_s ? QStringList{op, dir, u"百位奇数"_s} : QStringList{op, dir};
+            if (op == u"scheme"_s) target = QDir(dir).filePath(u"百位奇数.json"_s);
+        } else if (op == u"plan"_s || op == u"csv"_s) {
+            target = QDir(dir).filePath(op == u"plan"_s ? u"计划.xlsx"_s : u"回测.csv"_s);
+            args = {op, target};
+        } else {
+            dataDir_ = dir;
+            target = history();
+            args = writerArgs(op);
+        }
+        if (!target.isEmpty()) writeAll(target, op == u"scheme"_s ? QByteArray() : old_);
+        if (op == u"scheme"_s) QFile::remove(target); // a new scheme: nothing may appear
+        const QByteArray was = target.isEmpty() ? QByteArray() : readAll(target);
+        const QStringList filesBefore = QDir(dir).entryList(QDir::Files);
+        const Run r = helper(args, dir, {u"SANMA_FAULT_ENOSPC=1"_s});
+        QCOMPARE(r.code, 3);
+        QVERIFY2(r.out.contains(u"磁盘已满"_s), qPrintable(r.out));
+        if (!target.isEmpty()) {
+            QVERIFY2(r.out.contains(QFileInfo(target).fileName()),
+                     qPrintable(r.out)); // the message names the file
+            QCOMPARE(readAll(target), was);
+        }
+        // Nothing half-written is left behind: only the files that were there and the lock.
+        QStringList after = QDir(dir).entryList(QDir::Files | QDir::Hidden);
+        after.removeAll(u".sanma.lock"_s);
+        QCOMPARE(after, filesBefore);
+    }
+
+    void twoUpdatesAtOnce() {
+        // Both read the newest stored issue before either has its answer; the second to write
+        // reads it again under the lock and appends nothing twice.
+        service_->slowMs = 400;
+        const QString program =
+#ifdef SANMA_BIN
+            QStringLiteral(SANMA_BIN);
+        const QStringList args = {u"--update"_s, u"3D"_s, u"--data-dir"_s, dataDir_,
+                                  u"--source"_s, u"3D="_s + url()};
+#else
+            QStringLiteral(SANMA_WRITE_HELPER);
+        const QStringList args = {u"update"_s, dataDir_, url()};
+#endif
+        QProcess a, b;
+        QEventLoop loop;
+        int done = 0;
+        for (QProcess* p : {&a, &b}) {
+            connect(p, &QProcess::finished, &loop, [&] {
+                if (++done == 2) loop.quit();
+            });
+            p->start(program, args);
+        }
+        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+        loop.exec();
+        QCOMPARE(done, 2);
+        const QString outs = QString::fromUtf8(a.readAll() + a.readAllStandardError() + b.readAll() +
+                                               b.readAllStandardError());
+        QVERIFY2(a.exitCode() == 0 && b.exitCode() == 0, qPrintable(outs));
+        QCOMPARE(service_->requests, 2); // both really asked
+        QCOMPARE(readAll(history()), full_);
+        QVERIFY2(outs.contains(u"新增 5 期"_s) && outs.contains(u"没有新的开奖数据"_s), qPrintable(outs));
+    }
+
+    void lockOfALiveWriterIsKeptOneOfADeadOneTaken() {
+        QProcess holder;
+        holder.start(QStringLiteral(SANMA_WRITE_HELPER), {u"hold"_s, dataDir_, u"60000"_s});
+        QVERIFY(holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readLine().trimmed(), QByteArray("held"));
+        {
+            WriteLock second(dataDir_, 200);
+            QVERIFY(!second.held());
+            QVERIFY2(second.error().contains(u"另一个程序正在写入"_s), qPrintable(second.error()));
+        }
+        // A history writer gives up with that message and leaves the file as it was.
+        QString why;
+        QVERIFY(!appendLines(history(), "2025213 3 8 1\r\n", &why));
+        QVERIFY(why.contains(u"另一个程序正在写入"_s));
+        QCOMPARE(readAll(history()), old_);
+        holder.kill(); // dies holding the lock: the lock file stays with its dead owner
+        holder.waitForFinished();
+        QVERIFY(QFile::exists(QDir(dataDir_).filePath(u".sanma.lock"_s)));
+        QElapsedTimer t;
+        t.start();
+        WriteLock taken(dataDir_, 5000);
+        QVERIFY(taken.held());
+        QVERIFY2(t.elapsed() < 1000, "taken over at once, not after a wait");
+    }
+
+    void tornHistoryIsMended_data() {
+        QTest::addColumn<QByteArray>("tail");     // what follows the last whole line
+        QTest::addColumn<bool>("torn");
+        QTest::newRow("half a draw") << QByteArray("2025213 3 8") << true;
+        QTest::newRow("half an issue") << QByteArray("20252") << true;
+        QTest::newRow("a whole draw without its line end") << QByteArray("2025213 3 8 1") << false;
+    }
+    void tornHistoryIsMended() {
+        QFETCH(QByteArray, tail);
+        QFETCH(bool, torn);
+        writeAll(history(), old_ + tail);
+        DrawState s;
+        LoadRequest req;
+        req.kind = LotteryKind::D3;
+        const QDateTime now(QDate(2026, 12, 13), QTime(21, 30));
+        const LoadResult r = loadDraws(s, DataFolder(dataDir_), req, now);
+        if (torn) {
+            QCOMPARE(r.repair.outcome, TornRepair::FragmentMoved);
+            QCOMPARE(readAll(history()), old_);
+            QCOMPARE(r.repair.fragmentPath, history() + u".20261213-213000.torn"_s);
+            QCOMPARE(readAll(r.repair.fragmentPath), tail);
+            QVERIFY(r.repair.message(LotteryKind::D3).contains(QString::fromLatin1(tail)));
+            QCOMPARE(s.DrawHistory.text(0, s.DrawCount), u"2025212"_s); // not read as a draw
+        } else {
+            QCOMPARE(r.repair.outcome, TornRepair::LineEndAdded);
+            QCOMPARE(readAll(history()), old_ + tail + "\r\n");
+            QVERIFY(r.repair.message(LotteryKind::D3).isEmpty());
+            QCOMPARE(s.DrawHistory.text(0, s.DrawCount), u"2025213"_s);
+        }
+        // Told once: the next load finds nothing to mend, and a new draw is a line of its own.
+        QCOMPARE(loadDraws(s, DataFolder(dataDir_), req, now).repair.outcome, TornRepair::Intact);
+        QVERIFY(appendLines(history(), "2025214 9 2 0\r\n"));
+        verifyWholeDraws(readAll(history()));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestWriteSafety)
+#include "test_write_safety.moc"
