@@ -132,6 +132,27 @@ private slots:
         QCOMPARE(app_->state().DrawHistory.text(0, app_->state().DrawCount), u"2025194"_s);
     }
 
+    void aTornHistoryIsMendedAndTheUserToldOnce() {
+        // A crash of an older writer left half a draw at the end of the 福彩3D history.
+        writeAll(local(u"data_3D.txt"_s), before3D_ + "2025068 4 1");
+        service_->officialFault = DrawService::OfficialFault::Html; // no update gets in the way
+        platform_.messages.clear();
+        clickNamed(w(), u"Lottery_3D"_s);
+        waitIdle();
+        QCOMPARE(platform_.messages.size(), 1);
+        QVERIFY2(platform_.messages[0].text.contains(u"最后一行不完整（“2025068 4 1”）"_s),
+                 qPrintable(platform_.messages[0].text));
+        QCOMPARE(readAll(local(u"data_3D.txt"_s)), before3D_);
+        QCOMPARE(app_->state().DrawHistory.text(0, app_->state().DrawCount), u"2025067"_s);
+        const QStringList torn = QDir(dataDir_).entryList({u"data_3D.txt.*.torn"_s});
+        QCOMPARE(torn.size(), 1);
+        QCOMPARE(readAll(local(torn[0])), QByteArray("2025068 4 1"));
+        clickNamed(w(), u"Lottery_P3"_s);
+        clickNamed(w(), u"Lottery_3D"_s);
+        waitIdle();
+        QCOMPARE(platform_.messages.size(), 1); // told once
+    }
+
     void backgroundCheckRunsTheOfficialUpdate() {
         clickNamed(w(), u"Lottery_P3"_s);
         waitIdle();
