@@ -68,18 +68,20 @@ std::vector<DigitTriple> toolEntries(const QString& box) {
     std::vector<DigitTriple> v;
     const QStringList elements = box.split(u' ', Qt::SkipEmptyParts);
     v.reserve(std::size_t(elements.size()));
-    for (const QString& raw : elements) {
-        const QString e = raw.trimmed().left(3);
-        if (e.isEmpty()) continue;
-        const auto at = [&](qsizetype i) { return std::max(0, digitOf(e[i])); };
-        if (e.size() >= 3)
-            v.push_back({at(0), at(1), at(2)});
-        else if (e.size() == 2)
-            v.push_back({0, at(0), at(1), true});
-        else
-            v.push_back({0, 0, at(0), true});
+    for (const QString& e : elements) {
+        // The first three characters are the digits; a missing one or a non-digit counts 0.
+        const auto at = [&](qsizetype i) { return i < e.size() ? std::max(0, digitOf(e[i])) : 0; };
+        v.push_back({at(0), at(1), at(2)});
     }
     return v;
+}
+
+QString toolBoxElements(const QString& box) {
+    QString t;
+    const QStringList elements = box.split(u' ', Qt::SkipEmptyParts);
+    for (const QString& e : elements)
+        t += e + u' ';
+    return t;
 }
 
 QString toolBoxText(const std::vector<DigitTriple>& entries) {

@@ -30,9 +30,11 @@ std::vector<DigitTriple> allToolNumbers(bool threeStar);
 // the first two digits of a three-digit entry.
 std::vector<DigitTriple> shrink(const std::vector<DigitTriple>& entries, const ToolConditions& rows,
                                 int low, int high, bool threeStar);
-// "导入" and the box read back: the elements as they stand, split at blanks; an element's
-// first three characters are its digits, and an element of two makes a two-digit entry.
+// "导入" and the box read back: the elements split at blanks; an element's first three
+// characters are its digits (a missing or non-digit character counts 0), so "1" reads 100.
 std::vector<DigitTriple> toolEntries(const QString& box);
+// The box's elements as they stand, each followed by a blank (what "导入" shows).
+QString toolBoxElements(const QString& box);
 // The box text: each entry's digits and a blank.
 QString toolBoxText(const std::vector<DigitTriple>& entries);
 // "复制断组号码": each row's three texts joined by "-", CR LF after each row.

@@ -233,10 +233,12 @@ void Form45::shrinkList() {
 
 void Form45::importFromMain() {
     // Every entry of the main window's box is kept, however many there are.
-    list_ = toolEntries(app_.session().numberBoxText());
+    const QString text = app_.session().numberBoxText();
+    list_ = toolEntries(text);
     QString s = u"本次投注:直选 "_s + u" 共"_s + QString::number(list_.size()) + u"注"_s;
     if (list_.size() > 1000) s += u"（超过1000注，全部保留）"_s;
     show(s);
+    box_->setPlainText(toolBoxElements(text)); // the elements as the user wrote them
 }
 
 void Form45::exportToMain() {

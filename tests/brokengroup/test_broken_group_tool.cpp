@@ -91,15 +91,17 @@ private slots:
         QVERIFY(!contains(r00, u"01"_s));
     }
 
-    // "导入" keeps each element as it stands: a two-star list exported with "导出" comes back
-    // as two-digit entries, and a three-digit element stays three digits.
+    // "导入" shows each element as it stands; the entry behind it is its first three
+    // characters, a missing one counting 0. A two-star list exported with "导出" still shrinks
+    // as two stars: two-star 缩水 tests the first two digits of each entry.
     void importAsTheyStand() {
         const auto entries = toolEntries(u" 12 010 7  4567 "_s);
-        QCOMPARE(toolBoxText(entries), u"12 010 07 456 "_s); // a lone digit reads as 0d
-        QVERIFY(entries[0].twoStar);
-        QVERIFY(!entries[1].twoStar);
-        QCOMPARE(toolBoxText(toolEntries(toolBoxText(allToolNumbers(false)))),
-                 toolBoxText(allToolNumbers(false)));
+        QCOMPARE(toolBoxText(entries), u"120 010 700 456 "_s);
+        QCOMPARE(toolBoxElements(u" 12 010 7  4567 "_s), u"12 010 7 4567 "_s);
+        QVERIFY(std::none_of(entries.begin(), entries.end(),
+                             [](const DigitTriple& x) { return x.twoStar; }));
+        const QString twoStarList = toolBoxText(allToolNumbers(false));
+        QCOMPARE(toolBoxText(shrink(toolEntries(twoStarList), {}, 0, 0, false)), twoStarList);
     }
 
     // Two-star "缩水" on three-digit entries tests and shows their first two digits.
