@@ -144,7 +144,7 @@ AppConfig resolveConfig(const ConfigSources& src) {
     c.serviceHost = parseHostPort(u"127.0.0.1:8321"_s);
     c.historyHost = c.serviceHost;
     c.updateHost = c.serviceHost;
-    c.webSite = u"http://127.0.0.1:8321"_s;
+    // No vendor web site out of the box: the local stand-in is no site to show users.
     c.accountName = u"sanma"_s;
     c.machineId = u"000000000000"_s;
     c.source3D = defaultSource3D();

@@ -40,7 +40,7 @@ struct AppConfig {
     HostPort serviceHost; // the draw-data service (history, latest-issue files)
     HostPort historyHost; // the outside host of the Shanghai XML history
     HostPort updateHost;  // the update site (version files, installer)
-    QString webSite;      // the vendor's web site opened by the two web menus
+    QString webSite;      // the vendor's web site opened by the two web menus ("" none)
     QString vendorPhone;  // customer-service telephone in the exported plan
     QString accountName;  // AccountName sent with every data request
     QString machineId;    // MachineId sent with every data request

@@ -12,7 +12,8 @@ using namespace Qt::StringLiterals;
 
 QStringList exportTitleRows(const ExportTitles& t) {
     return {u"以下投资计划由《青岚数阵三码通析》软件提供"_s, u"青岚数阵网络科技有限公司"_s,
-            u"客服电话："_s + t.phone + u"   "_s + u"网址："_s + t.webAddress,
+            u"客服电话："_s + t.phone +
+                (t.webAddress.isEmpty() ? QString() : u"   "_s + u"网址："_s + t.webAddress),
             u"青岚数阵三码通析投资计划"_s, u" "_s};
 }
 

@@ -654,7 +654,12 @@ void Form29::saveNumbers() {
 }
 
 void Form29::openWeb(const QString& path) {
-    QString base = app_.config().webSite;
+    QString base = app_.config().webSite.trimmed();
+    if (base.isEmpty()) {
+        app_.platform().message(u"没有设置网站地址。可在配置文件的 [hosts] web= 或命令行 --web-site 中设置。"_s,
+                                SanmaApp::titleAndVersion());
+        return;
+    }
     while (base.endsWith(u'/'))
         base.chop(1);
     const QString address = base + path;

@@ -1,6 +1,7 @@
 // The distribution window on the sample 3D history.
 
 #include "../common/app_fixture.h"
+#include "../common/clicks.h"
 #include "../common/fake_platform.h"
 #include "app/sanma_app.h"
 #include "charts/distribution/form27.h"
@@ -63,6 +64,25 @@ private slots:
         QVERIFY(w.findChild<QLabel*>(u"Label7"_s)->text().startsWith(u"1 2 3 5 7为质数"_s));
         QTest::mouseClick(w.findChild<QRadioButton*>(u"Option1_4"_s), Qt::LeftButton);
         QCOMPARE(w.chartPosition(), 3);
+    }
+
+    // Nothing loaded and no web site: no "第期" and no address in the title.
+    void titleOfAnEmptyHistory_data() {
+        QTest::addColumn<QString>("web");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("no web site") << QString() << u"分布图     青岚数阵三码通析1.1.4"_s;
+        QTest::newRow("a web site")
+            << u"http://example.org"_s << u"分布图     青岚数阵三码通析1.1.4---(http://example.org)"_s;
+    }
+    void titleOfAnEmptyHistory() {
+        QFETCH(QString, web);
+        QFETCH(QString, title);
+        AppFixture f({u"data_ssl.txt"_s}, u"sanma-form27-empty"_s,
+                     [&](AppConfig& c) { c.webSite = web; });
+        clickNamed(f.app->form29(), u"Lottery_SSL"_s);
+        QCOMPARE(f.app->state().DrawCount, 0);
+        clickNamed(f.app->form29(), u"DistributionButton"_s);
+        QCOMPARE(f.app->form27().windowTitle(), title);
     }
 };
 

@@ -136,6 +136,8 @@ private slots:
         for (int r = 0; r < 5; ++r)
             QCOMPARE(rows[r].toArray()[0].toString(), titles[r]);
         QCOMPARE(titles[2], u"客服电话：400-123   网址：http://example.org"_s);
+        // No web site configured: no address and no label for one.
+        QCOMPARE(exportTitleRows({u"400-123"_s, QString()})[2], u"客服电话：400-123"_s);
         for (int c = 0; c < 7; ++c)
             QCOMPARE(rows[5].toArray()[c].toString(), planHeaders()[c]);
         for (std::size_t k = 0; k < plan.size(); ++k)

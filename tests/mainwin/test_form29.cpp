@@ -425,10 +425,27 @@ private slots:
         w().findChild<QAction*>(u"MenuUsage"_s)->trigger();
         QCOMPARE(platform_.messages.size(), 1);
         QVERIFY(platform_.messages[0].text.startsWith(u"使用方法：先单击'单选全排列'"_s));
+        // No web site configured: the menus say so and open nothing.
+        QVERIFY(app_->config().webSite.isEmpty());
+        for (const QString& menu : {u"MenuWebSoft"_s, u"MenuWebHome"_s}) {
+            auto* action = w().findChild<QAction*>(menu);
+            QVERIFY2(action, qPrintable(menu));
+            action->trigger();
+            QVERIFY(platform_.messages.last().text.startsWith(u"没有设置网站地址。"_s));
+        }
+        QVERIFY(platform_.openedUrls.isEmpty());
+    }
+
+    void webMenusOpenTheConfiguredSite() {
+        AppFixture f({u"data_3D.txt"_s}, u"sanma-form29-web"_s,
+                     [](AppConfig& c) { c.webSite = u"http://example.org/"_s; });
+        FakePlatform& platform_ = f.platform;
+        auto w = [&]() -> Form29& { return f.app->form29(); };
         platform_.urlOpenFails = true;
         w().findChild<QAction*>(u"MenuWebSoft"_s)->trigger();
         QCOMPARE(platform_.openedUrls.size(), 1);
         QVERIFY(platform_.openedUrls[0].endsWith(u"/soft1/index_soft.asp"_s));
+        QCOMPARE(platform_.openedUrls[0], u"http://example.org/soft1/index_soft.asp"_s);
         QVERIFY(platform_.messages.last().text.startsWith(u"Unable to load '"_s +
                                                           platform_.openedUrls[0] + u"' : "_s));
     }

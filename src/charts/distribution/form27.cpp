@@ -169,8 +169,13 @@ void Form27::open() {
     combo1_->setCurrentIndex(range_.start >= 1 ? range_.start - 1 : -1);
     combo2_->setCurrentIndex(int(issues.size()) - 1);
     setPeriodLabel();
-    setWindowTitle(u"分布图"_s + u"--第"_s + s.DrawWindow.text(0, s.DrawCount) + u"期"_s +
-                   u"     "_s + AppTitle + AppVersion + u"---("_s + app_.config().webSite + u")"_s);
+    // The newest issue and the web site only when there are any.
+    const QString web = app_.config().webSite;
+    setWindowTitle(u"分布图"_s +
+                   (s.DrawCount > 0 ? u"--第"_s + s.DrawWindow.text(0, s.DrawCount) + u"期"_s
+                                    : QString()) +
+                   u"     "_s + AppTitle + AppVersion +
+                   (web.isEmpty() ? QString() : u"---("_s + web + u")"_s));
     steps_ = computeSteps(s, range_);
     fillDistributionGrid(grid_->grid(), s, range_, steps_);
     drawFrequencyPicture(pictures_[3]->canvas(), s, range_.end, Picture10);
