@@ -62,6 +62,9 @@ QString backtestProblem(int draws, const DrawState& history, LotteryKind kind) {
     if (draws < 10) return u"回测期数至少为10期。"_s;
     if (history.DrawCount < 11)
         return u"%1的开奖数据不足，无法回测。"_s.arg(lotteryInfo(kind).name);
+    // Each tested draw needs the draws before it: the oldest one cannot be tested.
+    if (draws > history.DrawCount - 1)
+        return u"历史只有 %1 期，最多可回测 %2 期"_s.arg(history.DrawCount).arg(history.DrawCount - 1);
     return {};
 }
 

@@ -39,6 +39,10 @@ int runBacktestCommand(const QStringList& args, const AppConfig& config, QTextSt
     }
     bool ok = false;
     const int draws = drawsText.toInt(&ok);
+    if (!ok) {
+        err << u"--draws %1：期数必须是整数"_s.arg(drawsText) << Qt::endl;
+        return 2;
+    }
     QString dir = config.schemeDir;
     if (dir.isEmpty())
         dir = QDir(DataFolder(config.dataDir).programFolder()).filePath(u"schemes"_s);

@@ -267,7 +267,17 @@ private slots:
         QTest::newRow("N not a number")
             << QStringList{u"--backtest"_s, scheme,       u"--lottery"_s,
                            u"3D"_s,         u"--draws"_s, u"many"_s}
-            << 2 << u"回测期数"_s;
+            << 2 << u"--draws many：期数必须是整数"_s;
+        // 12 draws: the oldest has nothing before it, so 11 can be tested, and 12 is refused.
+        QTest::newRow("N the whole history")
+            << QStringList{u"--backtest"_s, scheme, u"--lottery"_s, u"3D"_s, u"--draws"_s, u"12"_s}
+            << 2 << u"历史只有 12 期，最多可回测 11 期"_s;
+        QTest::newRow("N far above the history")
+            << QStringList{u"--backtest"_s, scheme, u"--lottery"_s, u"3D"_s, u"--draws"_s, u"9000"_s}
+            << 2 << u"历史只有 12 期，最多可回测 11 期"_s;
+        QTest::newRow("N the most there is")
+            << QStringList{u"--backtest"_s, scheme, u"--lottery"_s, u"3D"_s, u"--draws"_s, u"11"_s}
+            << 0 << u"回测最近11期"_s;
         QTest::newRow("no N") << QStringList{u"--backtest"_s, scheme, u"--lottery"_s, u"3D"_s} << 2
                               << u"用法"_s;
     }
@@ -289,16 +299,20 @@ private slots:
         QString outText, errText;
         QTextStream out(&outText), err(&errText);
         args.prepend(u"sanma"_s);
-        if (code == 0) args << u"--csv"_s << csv;
+        args << u"--csv"_s << csv;
         QCOMPARE(runBacktestCommand(args, c, out, err), code);
+        QCOMPARE(QFile::exists(csv), code == 0); // a refused run writes no file
         QVERIFY2((outText + errText).contains(said), qPrintable(outText + errText));
         if (code == 0) {
             QFile f(csv);
             QVERIFY(f.open(QIODevice::ReadOnly));
             const QStringList lines = QString::fromUtf8(f.readAll()).split(u"\r\n"_s);
             QCOMPARE(lines[0], u"期号,开奖号码,保留注数,直选,组选,投入,奖金"_s);
-            QCOMPARE(lines[1], u"2025003,789,100,,,200,0"_s);
-            QCOMPARE(lines[10], u"2025012,135,100,中,中,200,1040"_s);
+            // The oldest draw tested is the N-th from the end; the newest is the last draw.
+            const int n = args[args.indexOf(u"--draws"_s) + 1].toInt();
+            QCOMPARE(lines[1].left(7), QString::number(2025012 - n + 1));
+            if (n == 10) QCOMPARE(lines[1], u"2025003,789,100,,,200,0"_s);
+            QVERIFY(lines.contains(u"2025012,135,100,中,中,200,1040"_s));
         }
     }
 };

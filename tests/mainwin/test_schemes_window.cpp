@@ -189,6 +189,12 @@ private slots:
         clickNamed(b, u"StartButton"_s);
         QVERIFY(!b.running());
         QCOMPARE(f_->platform.messages.last().text, u"回测期数至少为10期。"_s);
+        // More draws than the history can test: said, nothing started.
+        b.findChild<QLineEdit*>(u"DrawsBox"_s)->setText(u"1000000"_s);
+        clickNamed(b, u"StartButton"_s);
+        QVERIFY(!b.running());
+        QVERIFY2(f_->platform.messages.last().text.startsWith(u"历史只有 "_s),
+                 qPrintable(f_->platform.messages.last().text));
     }
 };
 
