@@ -443,6 +443,29 @@ private slots:
     }
 
 #ifdef SANMA_BIN
+    // --help and --version answer on a terminal with no display at all.
+    void helpAndVersionWithoutADisplay_data() {
+        QTest::addColumn<QString>("option");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("--help") << u"--help"_s << u"--update 3D|P3|SSL|CQSSC|XJSSC|JXSSC"_s;
+        QTest::newRow("-h") << u"-h"_s << u"--backtest SCHEME"_s;
+        QTest::newRow("--version") << u"--version"_s << u"sanma "_s + QStringLiteral(SANMA_VERSION_TEXT);
+    }
+    void helpAndVersionWithoutADisplay() {
+        QFETCH(QString, option);
+        QFETCH(QString, said);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(v));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(SANMA_BIN), {option});
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitCode(), 0);
+        const QString out = QString::fromUtf8(p.readAllStandardOutput());
+        QVERIFY2(out.contains(said), qPrintable(out));
+    }
+
     // The program itself, with no display at all: no DISPLAY, no QT_QPA_PLATFORM.
     void theProgramUpdatesWithoutADisplay() {
         prepare(u"P3"_s, 6);
