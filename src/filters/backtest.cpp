@@ -197,12 +197,15 @@ QByteArray backtestCsv(const Backtest& b) {
         QStringList f;
         for (const QString& x : backtestRowTexts(r))
             f << csvField(x);
+        // A drawn number is text: a spreadsheet would read 068 as the number 68.
+        f[1] = u"=\""_s + f[1] + u'"';
         out += f.join(u',') + u"\r\n"_s;
     }
     out += u"\r\n"_s;
     for (const QString& line : summaryLines(b))
         out += csvField(line) + u"\r\n"_s;
-    return out.toUtf8();
+    // The byte-order mark tells a spreadsheet the file is UTF-8 (the headers are Chinese).
+    return "\xEF\xBB\xBF" + out.toUtf8();
 }
 
 bool backtestXlsx(const Backtest& b, const QString& path, QString* error) {
@@ -242,13 +245,16 @@ void drawBacktestChart(Canvas& c, const std::vector<BacktestRow>& rows) {
     const int n = std::max(1, int(rows.size()));
     c.setBackColor(Color::white());
     c.cls();
-    // x: one unit per draw, with room for the scale on the left; y: 0..1000 numbers upward.
-    c.scale(-n * 0.08, 1100, n * 1.02, -60);
+    // x: one unit per draw; the scale's margin is a fixed number of pixels, whatever the
+    // number of draws, so the first bars stand beside the scale. y: 0..1000 numbers upward.
+    constexpr double LeftPx = 44, RightPx = 10;
+    const double unitPx = std::max(1.0, (c.pixelWidth() - LeftPx - RightPx) / n);
+    c.scale(-LeftPx / unitPx, 1100, n + RightPx / unitPx, -60);
     for (int y = 0; y <= 1000; y += 250) {
         c.line(0, y, n, y, Color::rgb(220, 220, 220));
         c.setFontSize(8);
         c.setForeColor(Color::rgb(90, 90, 90));
-        c.setCurrentX(-n * 0.075);
+        c.setCurrentX(-(LeftPx - 4) / unitPx);
         c.setCurrentY(y + 25);
         c.printValue(QString::number(y));
     }

@@ -88,6 +88,8 @@ double atLeastProbability(const std::vector<double>& p, int k);
 double randomSetHolds(int kept, int m);
 
 // The per-draw table and the summary as CSV text (UTF-8), and as an .xlsx workbook.
+// The per-draw table and the summary as CSV for spreadsheets: UTF-8 with a byte-order mark,
+// the drawn numbers written as text (="068") so they keep their leading zeros.
 QByteArray backtestCsv(const Backtest& b);
 bool backtestXlsx(const Backtest& b, const QString& path, QString* error);
 // The summary as lines of plain text, for the window and the command line.

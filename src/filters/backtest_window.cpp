@@ -11,7 +11,6 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
-#include <QFileDialog>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,8 +18,8 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QShortcut>
 #include <QShowEvent>
-#include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -34,6 +33,8 @@ BacktestWindow::BacktestWindow(SanmaApp& app) : QWidget(nullptr), app_(app) {
     setObjectName(u"BacktestWindow"_s);
     setWindowTitle(AppTitle + u" - 方案回测"_s);
     resize(900, 640);
+    // Below this the choices row clips and the chart would cover the table.
+    setMinimumSize(760, 560);
 
     progress_ = new QProgressBar;
     progress_->setObjectName(u"ProgressBar"_s);
@@ -60,6 +61,10 @@ BacktestWindow::BacktestWindow(SanmaApp& app) : QWidget(nullptr), app_(app) {
 
     auto* l = new QVBoxLayout(this);
     l->addLayout(buildChoices());
+    // Enter in the 最近 box starts the run; Esc closes the window (and stops a run).
+    connect(draws_, &QLineEdit::returnPressed, start_, &QPushButton::click);
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(esc, &QShortcut::activated, this, &QWidget::close);
     l->addWidget(progress_);
     l->addWidget(summary_);
     l->addWidget(chartArea);
@@ -264,16 +269,18 @@ void BacktestWindow::exportAs(bool xlsx) {
     if (!backtest_ || !backtest_->finished()) return;
     const QString suffix = xlsx ? u".xlsx"_s : u".csv"_s;
     QString path;
+    PlatformServices& p = app_.platform();
     if (savePathHook_) {
         path = savePathHook_(suffix);
     } else {
-        const QString dir = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-        path = QFileDialog::getSaveFileName(
-            this, xlsx ? u"导出Excel"_s : u"导出CSV"_s,
-            QDir(dir).filePath(u"回测-"_s + backtest_->scheme().name + suffix),
+        // The dialog opens where the user last exported to, else in the documents folder.
+        path = p.askSaveFile(
+            xlsx ? u"导出Excel"_s : u"导出CSV"_s,
+            QDir(lastFolder(p, u"export"_s)).filePath(u"回测-"_s + backtest_->scheme().name + suffix),
             xlsx ? u"Excel 工作簿 (*.xlsx)"_s : u"CSV 文件 (*.csv)"_s);
     }
     if (path.isEmpty()) return;
+    rememberFolder(p, u"export"_s, path);
     QString error;
     bool ok;
     if (xlsx) {

@@ -174,6 +174,73 @@ bool SchemeStore::save(const Scheme& s, QString* why) const {
     return true;
 }
 
+namespace {
+// The file that holds the scheme of this name ("" when none does).
+QString storedFileOf(const QString& folder, const QString& name) {
+    const QDir dir(folder);
+    for (const QString& f : dir.entryList({u"*.json"_s}, QDir::Files, QDir::Name)) {
+        QFile file(dir.filePath(f));
+        if (file.size() > MaxSchemeBytes || !file.open(QIODevice::ReadOnly)) continue;
+        if (auto s = schemeFromJson(file.readAll(), nullptr); s && s->name == name)
+            return dir.filePath(f);
+    }
+    return {};
+}
+} // namespace
+
+bool SchemeStore::remove(const QString& name, QString* why) const {
+    WriteLock lock(folder_);
+    if (!lock.held()) {
+        if (why) *why = lock.error();
+        return false;
+    }
+    const QString file = storedFileOf(folder_, name);
+    if (file.isEmpty()) {
+        if (why) *why = u"没有找到方案“%1”"_s.arg(name);
+        return false;
+    }
+    if (!QFile::remove(file)) {
+        if (why) *why = u"无法删除方案文件：%1"_s.arg(QDir::toNativeSeparators(file));
+        return false;
+    }
+    return true;
+}
+
+bool SchemeStore::rename(const QString& from, const QString& to, QString* why) const {
+    const QString name = to.trimmed();
+    if (name.isEmpty() || name.size() > 100) {
+        if (why) *why = u"方案名称不能为空，也不能超过100个字。"_s;
+        return false;
+    }
+    WriteLock lock(folder_);
+    if (!lock.held()) {
+        if (why) *why = lock.error();
+        return false;
+    }
+    const QString old = storedFileOf(folder_, from);
+    if (old.isEmpty()) {
+        if (why) *why = u"没有找到方案“%1”"_s.arg(from);
+        return false;
+    }
+    // Another scheme of that name, or another file where the new name's file would go.
+    const QString target = fileFor(name);
+    if ((name != from && !storedFileOf(folder_, name).isEmpty()) ||
+        (QFileInfo::exists(target) && QFileInfo(target) != QFileInfo(old))) {
+        if (why) *why = u"已有名为“%1”的方案，请换一个名称。"_s.arg(name);
+        return false;
+    }
+    auto s = load(from, why);
+    if (!s) return false;
+    s->name = name;
+    QString reason;
+    if (!writeFileAtomically(target, schemeToJson(*s), &reason)) {
+        if (why) *why = writeFailureText(target, reason);
+        return false;
+    }
+    if (QFileInfo(target) != QFileInfo(old)) QFile::remove(old);
+    return true;
+}
+
 std::optional<Scheme> findScheme(const SchemeStore& store, const QString& nameOrPath,
                                  QString* why) {
     const QFileInfo fi(nameOrPath);

@@ -48,6 +48,11 @@ public:
     std::optional<Scheme> load(const QString& name, QString* why) const;
     // Written through a temporary file; false with why.
     bool save(const Scheme& s, QString* why) const;
+    // Deletes the scheme's file; false with why.
+    bool remove(const QString& name, QString* why) const;
+    // Gives a scheme another name (its file follows); refused when the new name is empty or
+    // another scheme has it. False with why.
+    bool rename(const QString& from, const QString& to, QString* why) const;
     QString fileFor(const QString& name) const;
 
 private:

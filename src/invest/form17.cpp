@@ -36,6 +36,8 @@ Form17::Form17(SanmaApp& app) : QWidget(nullptr), app_(app) {
         box->setObjectName(name);
         box->setMaximumWidth(80);
         inputs_[std::size_t(i)] = box;
+        // Enter in any box computes the plan, as 确定 does.
+        connect(box, &QLineEdit::returnPressed, this, &Form17::computeIntoGrid);
         pl->addWidget(new QLabel(label), i, 0);
         pl->addWidget(box, i, 1);
         if (i == 4) pl->addWidget(new QLabel(u"%"_s), i, 2);
@@ -130,11 +132,14 @@ bool Form17::exportTo(const QString& path) {
 }
 
 void Form17::exportAsked() {
-    const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    const QString suggested = QDir(docs).filePath(u"青岚数阵三码通析投资计划.xlsx"_s);
-    const QString path =
-        app_.platform().askSaveFile(u"输出到Excel"_s, suggested, u"Excel 工作簿 (*.xlsx)"_s);
-    if (!path.isEmpty()) exportTo(path);
+    PlatformServices& p = app_.platform();
+    // The dialog opens where the user last exported to, else in the documents folder.
+    const QString suggested =
+        QDir(lastFolder(p, u"export"_s)).filePath(u"青岚数阵三码通析投资计划.xlsx"_s);
+    const QString path = p.askSaveFile(u"输出到Excel"_s, suggested, u"Excel 工作簿 (*.xlsx)"_s);
+    if (path.isEmpty()) return;
+    rememberFolder(p, u"export"_s, path);
+    exportTo(path);
 }
 
 void Form17::startCalculator() {

@@ -296,6 +296,7 @@ QWidget* Form29::buildNumberPanel() {
     auto* l = new QHBoxLayout(numberFrame_);
     numberBox_ = new QPlainTextEdit;
     numberBox_->setObjectName(u"NumberBox"_s);
+    numberBox_->setTabChangesFocus(true); // Tab moves on: a number list holds no tabs
     connect(numberBox_, &QPlainTextEdit::textChanged, this,
             [this] { app_.session().setNumberBoxText(numberBox_->toPlainText()); });
     numberBox_->setFont(songFont(12));
@@ -575,6 +576,7 @@ void Form29::applyScheme(const Scheme& s) {
 
 void Form29::loadSchemeAsked() {
     const SchemeStore store = schemeStore();
+    PlatformServices& p = app_.platform();
     QDialog dlg(this);
     dlg.setObjectName(u"SchemeDialog"_s);
     dlg.setWindowTitle(u"载入方案"_s);
@@ -582,31 +584,44 @@ void Form29::loadSchemeAsked() {
     auto* l = new QVBoxLayout(&dlg);
     auto* list = new QListWidget;
     list->setObjectName(u"SchemeList"_s);
-    list->addItems(store.names());
-    if (list->count() > 0) list->setCurrentRow(0);
     auto* steps = new QPlainTextEdit;
     steps->setObjectName(u"SchemeSteps"_s);
     steps->setReadOnly(true);
+    auto* hint = new QLabel(u"尚无方案，先在主窗口过滤后保存方案"_s);
+    hint->setObjectName(u"NoSchemeHint"_s);
+    hint->setAlignment(Qt::AlignCenter);
+    hint->setMinimumHeight(120);
     const auto showSteps = [&store, list, steps] {
         steps->clear();
         if (!list->currentItem()) return;
         QString why;
         const auto s = store.load(list->currentItem()->text(), &why);
-        if (!s) {
-            steps->setPlainText(why);
-            return;
-        }
-        steps->setPlainText(schemeDescription(*s).join(u'\n'));
+        steps->setPlainText(s ? schemeDescription(*s).join(u'\n') : why);
     };
     connect(list, &QListWidget::currentRowChanged, &dlg, showSteps);
-    showSteps();
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel);
     QPushButton* apply = buttons->addButton(u"应用方案"_s, QDialogButtonBox::AcceptRole);
     apply->setObjectName(u"ApplySchemeButton"_s);
-    apply->setEnabled(list->count() > 0);
     QPushButton* test = buttons->addButton(u"回测..."_s, QDialogButtonBox::ActionRole);
     test->setObjectName(u"BacktestSchemeButton"_s);
-    test->setEnabled(list->count() > 0);
+    QPushButton* rename = buttons->addButton(u"重命名..."_s, QDialogButtonBox::ActionRole);
+    rename->setObjectName(u"RenameSchemeButton"_s);
+    QPushButton* remove = buttons->addButton(u"删除"_s, QDialogButtonBox::ActionRole);
+    remove->setObjectName(u"DeleteSchemeButton"_s);
+    // The list as stored now, with `current` selected when it is there.
+    const auto refill = [&](const QString& current) {
+        list->clear();
+        list->addItems(store.names());
+        const auto found = list->findItems(current, Qt::MatchExactly);
+        list->setCurrentRow(found.isEmpty() ? (list->count() > 0 ? 0 : -1) : list->row(found[0]));
+        const bool any = list->count() > 0;
+        list->setVisible(any);
+        steps->setVisible(any);
+        hint->setVisible(!any);
+        for (QPushButton* b : {apply, test, rename, remove})
+            b->setEnabled(any);
+        showSteps();
+    };
     connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
     QString toTest;
@@ -614,11 +629,43 @@ void Form29::loadSchemeAsked() {
         if (list->currentItem()) toTest = list->currentItem()->text();
         dlg.reject();
     });
+    connect(remove, &QPushButton::clicked, &dlg, [&] {
+        if (!list->currentItem()) return;
+        const QString name = list->currentItem()->text();
+        if (p.message(u"是否删除方案“%1”？"_s.arg(name), dlg.windowTitle(), MsgButtons::YesNo,
+                      MsgIcon::Question) != MsgResult::Yes)
+            return;
+        QString why;
+        if (!store.remove(name, &why))
+            p.message(why, dlg.windowTitle(), MsgButtons::Ok, MsgIcon::Warning);
+        refill(QString());
+    });
+    connect(rename, &QPushButton::clicked, &dlg, [&] {
+        if (!list->currentItem()) return;
+        const QString from = list->currentItem()->text();
+        QString to;
+        if (schemeNameHook_) {
+            to = schemeNameHook_();
+        } else {
+            bool ok = false;
+            to = QInputDialog::getText(&dlg, u"重命名方案"_s, u"新名称："_s, QLineEdit::Normal,
+                                       from, &ok);
+            if (!ok) return;
+        }
+        QString why;
+        if (!store.rename(from, to, &why)) {
+            p.message(why, dlg.windowTitle(), MsgButtons::Ok, MsgIcon::Warning);
+            return;
+        }
+        refill(to.trimmed());
+    });
     l->addWidget(
         new QLabel(u"已保存的方案（%1）："_s.arg(QDir::toNativeSeparators(store.folder()))));
     l->addWidget(list);
     l->addWidget(steps, 1);
+    l->addWidget(hint, 1);
     l->addWidget(buttons);
+    refill(QString());
     if (schemeDialogHook_)
         schemeDialogHook_(dlg);
     else
@@ -631,7 +678,7 @@ void Form29::loadSchemeAsked() {
     QString why;
     const auto s = store.load(list->currentItem()->text(), &why);
     if (!s) {
-        app_.platform().message(why, SanmaApp::titleAndVersion(), MsgButtons::Ok, MsgIcon::Warning);
+        p.message(why, SanmaApp::titleAndVersion(), MsgButtons::Ok, MsgIcon::Warning);
         return;
     }
     applyScheme(*s);

@@ -26,8 +26,9 @@ public:
     // Asks where to save a file; "" when the user cancels.
     virtual QString askSaveFile(const QString& title, const QString& suggested,
                                 const QString& filter) = 0;
-    // Asks for a file to open; "" when the user cancels.
-    virtual QString askOpenFile(const QString& title, const QString& filter) = 0;
+    // Asks for a file to open, starting in `folder`; "" when the user cancels.
+    virtual QString askOpenFile(const QString& title, const QString& folder,
+                                const QString& filter) = 0;
     // Opens a local file in the user's plain-text editor.
     virtual bool openInTextEditor(const QString& path) = 0;
     // Starts a program with an argument list, detached; false when it could not start.
@@ -40,3 +41,9 @@ public:
     virtual void setSetting(const QString& app, const QString& section, const QString& key,
                             const QString& value) = 0;
 };
+
+// The folder a file dialog of one kind ("export", "import") opens in: the last one used for
+// that kind, else the user's documents folder.
+QString lastFolder(PlatformServices& p, const QString& kind);
+// Remembers the folder of a file the user chose in a dialog of that kind.
+void rememberFolder(PlatformServices& p, const QString& kind, const QString& filePath);

@@ -89,8 +89,9 @@ QString QtPlatform::askSaveFile(const QString& title, const QString& suggested,
     return QFileDialog::getSaveFileName(QApplication::activeWindow(), title, suggested, filter);
 }
 
-QString QtPlatform::askOpenFile(const QString& title, const QString& filter) {
-    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, QString(), filter);
+QString QtPlatform::askOpenFile(const QString& title, const QString& folder,
+                                const QString& filter) {
+    return QFileDialog::getOpenFileName(QApplication::activeWindow(), title, folder, filter);
 }
 
 bool QtPlatform::openInTextEditor(const QString& path) {

@@ -16,7 +16,8 @@ public:
     bool openFile(const QString& path) override;
     QString askSaveFile(const QString& title, const QString& suggested,
                         const QString& filter) override;
-    QString askOpenFile(const QString& title, const QString& filter) override;
+    QString askOpenFile(const QString& title, const QString& folder,
+                        const QString& filter) override;
     bool openInTextEditor(const QString& path) override;
     bool startProgram(const QString& program, const QStringList& arguments,
                       bool minimized) override;

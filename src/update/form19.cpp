@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QShortcut>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
@@ -47,6 +48,9 @@ Form19::Form19(SanmaApp& app) : QWidget(nullptr), app_(app) {
     layout->addWidget(source_);
     layout->addLayout(middle, 1);
     layout->addWidget(buildStatusBar());
+
+    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
+    connect(esc, &QShortcut::activated, this, &QWidget::close);
 
     stateTimer_ = new QTimer(this);
     stateTimer_->setInterval(1000);
@@ -226,6 +230,8 @@ void Form19::refillDataGrid() {
             g.setCellAlignment(CellFormat::Centre);
         }
     g.setVisible(true);
+    // The newest draw in view (the one just added, after 增加), once the list is laid out.
+    QTimer::singleShot(0, dataGrid_, [grid = dataGrid_] { grid->scrollToLastRow(); });
     selRow_ = 0;
     selIssue_.clear();
     selNumber_.clear();
@@ -316,9 +322,11 @@ bool Form19::addDraw(const QString& issue, const QString& digits) {
 }
 
 void Form19::importAsked() {
-    const QString file =
-        app_.platform().askOpenFile(u"导入数据"_s, u"开奖数据 (*.txt *.csv);;所有文件 (*)"_s);
+    PlatformServices& p = app_.platform();
+    const QString file = p.askOpenFile(u"导入数据"_s, lastFolder(p, u"import"_s),
+                                       u"开奖数据 (*.txt *.csv);;所有文件 (*)"_s);
     if (file.isEmpty()) return;
+    rememberFolder(p, u"import"_s, file);
     const LotteryKind kind = app_.session().lottery();
     const ImportResult r = importHistory(kind, app_.folder().dataFile(kind), file);
     app_.platform().message(r.summary, windowTitle(), MsgButtons::Ok,

@@ -57,8 +57,12 @@ public:
         saveQuestions.append(suggested);
         return saveAnswer;
     }
-    QString openAnswer; // what askOpenFile answers
-    QString askOpenFile(const QString&, const QString&) override { return openAnswer; }
+    QString openAnswer;        // what askOpenFile answers
+    QStringList openQuestions; // the folders it was asked to start in
+    QString askOpenFile(const QString&, const QString& folder, const QString&) override {
+        openQuestions.append(folder);
+        return openAnswer;
+    }
     bool openInTextEditor(const QString& path) override {
         if (!editorAvailable) return false;
         editedFiles.append(path);

@@ -306,13 +306,17 @@ private slots:
         if (code == 0) {
             QFile f(csv);
             QVERIFY(f.open(QIODevice::ReadOnly));
-            const QStringList lines = QString::fromUtf8(f.readAll()).split(u"\r\n"_s);
+            const QByteArray bytes = f.readAll();
+            QVERIFY(bytes.startsWith("\xEF\xBB\xBF")); // UTF-8 for spreadsheets
+            const QStringList lines = QString::fromUtf8(bytes.mid(3)).split(u"\r\n"_s);
             QCOMPARE(lines[0], u"期号,开奖号码,保留注数,直选,组选,投入,奖金"_s);
             // The oldest draw tested is the N-th from the end; the newest is the last draw.
             const int n = args[args.indexOf(u"--draws"_s) + 1].toInt();
             QCOMPARE(lines[1].left(7), QString::number(2025012 - n + 1));
-            if (n == 10) QCOMPARE(lines[1], u"2025003,789,100,,,200,0"_s);
-            QVERIFY(lines.contains(u"2025012,135,100,中,中,200,1040"_s));
+            if (n == 10) QCOMPARE(lines[1], u"2025003,=\"789\",100,,,200,0"_s);
+            if (n == 11) QCOMPARE(lines[1], u"2025002,=\"456\",100,,,200,0"_s);
+            QVERIFY(lines.contains(u"2025004,=\"012\",100,,,200,0"_s)); // the leading 0 kept
+            QVERIFY(lines.contains(u"2025012,=\"135\",100,中,中,200,1040"_s));
         }
     }
 };

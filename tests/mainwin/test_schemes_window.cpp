@@ -4,9 +4,13 @@
 
 #include "../common/app_fixture.h"
 #include "../common/clicks.h"
+#include "filters/backtest.h"
 #include "filters/backtest_window.h"
+#include "filters/scheme.h"
+#include "surfaces/qt_canvas.h"
 #include "mainwin/check_row.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
@@ -16,6 +20,8 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -195,6 +201,171 @@ private slots:
         QVERIFY(!b.running());
         QVERIFY2(f_->platform.messages.last().text.startsWith(u"历史只有 "_s),
                  qPrintable(f_->platform.messages.last().text));
+    }
+
+private:
+    // A scheme saved from the main window (百位 odd digits), for the tests below.
+    void saveOddHundreds(const QString& name) {
+        click(u"AllNumbersButton"_s);
+        for (int d : {1, 3, 5, 7, 9})
+            check(u"Check6_"_s + QString::number(d));
+        click(u"Button_Check6"_s);
+        w().schemeNameHook_ = [name] { return name; };
+        w().saveSchemeAsked();
+    }
+    BacktestWindow& openBacktest(const QString& scheme) {
+        BacktestWindow& b = f_->app->backtestWindow();
+        b.show();
+        b.chooseScheme(scheme);
+        return b;
+    }
+
+private slots:
+    // A run of thousands of draws draws its first bars in the chart's first view, beside the
+    // scale, as short runs do.
+    void longBacktestChartStartsAtTheLeft() {
+        saveOddHundreds(u"长"_s);
+        BacktestWindow& b = openBacktest(u"长"_s);
+        auto* box = b.findChild<QLineEdit*>(u"DrawsBox"_s);
+        box->setText(u"3000"_s);
+        // Enter in the box starts the run, as the default action.
+        QTest::keyClick(box, Qt::Key_Return);
+        QVERIFY(b.running());
+        QTRY_VERIFY_WITH_TIMEOUT(!b.running(), 60000);
+        QCOMPARE(b.result()->done(), 3000);
+        auto* chart = b.findChild<CanvasWidget*>(u"BacktestChart"_s);
+        QVERIFY(chart);
+        QVERIFY(chart->width() > 3000 * 4); // a picture to scroll through
+        // The first view (the chart area's width): bars of 500 kept numbers stand in it.
+        const QtCanvas& c = chart->canvas();
+        int barColumns = 0;
+        for (int x = 0; x < 840; ++x)
+            if (c.pixel(x, 120) == Color::rgb(120, 150, 200)) ++barColumns;
+        QVERIFY2(barColumns > 300, qPrintable(QString::number(barColumns)));
+        // The scale's labels sit at the left edge, not far in.
+        RecordingCanvas rec;
+        rec.setSize(chart->canvas().width(), chart->canvas().height());
+        drawBacktestChart(rec, b.result()->rows());
+        for (const CanvasCall& t : rec.callsOf(CanvasCall::Kind::Text))
+            QVERIFY2(t.px1 >= 0 && t.px1 < 44, qPrintable(t.text));
+        QVERIFY(rec.callsOf(CanvasCall::Kind::Box).front().px1 < 60);
+    }
+
+    // Shrunk as far as it goes, no control of the backtest window covers another.
+    void backtestWindowMinimumSize() {
+        BacktestWindow& b = f_->app->backtestWindow();
+        b.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&b));
+        b.resize(450, 320);
+        QApplication::processEvents();
+        QVERIFY(b.width() >= b.minimumWidth() && b.height() >= b.minimumHeight());
+        QVERIFY(b.minimumWidth() > 450 && b.minimumHeight() > 320);
+        QList<QWidget*> shown;
+        for (QWidget* c : b.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (c->isVisible()) shown << c;
+        QVERIFY(shown.size() > 10);
+        for (int i = 0; i < shown.size(); ++i) {
+            QVERIFY2(b.rect().contains(shown[i]->geometry()), qPrintable(shown[i]->objectName()));
+            for (int j = i + 1; j < shown.size(); ++j)
+                QVERIFY2(!shown[i]->geometry().intersects(shown[j]->geometry()),
+                         qPrintable(shown[i]->objectName() + u" / "_s + shown[j]->objectName()));
+        }
+    }
+
+    void escClosesTheBacktestWindow() {
+        BacktestWindow& b = f_->app->backtestWindow();
+        b.show();
+        QVERIFY(QTest::qWaitForWindowActive(&b));
+        QTest::keyClick(&b, Qt::Key_Escape);
+        QVERIFY(!b.isVisible());
+    }
+
+    // Exports open in the folder used last; the CSV is for spreadsheets.
+    void exportFolderAndCsvForSpreadsheets() {
+        saveOddHundreds(u"导出"_s);
+        BacktestWindow& b = openBacktest(u"导出"_s);
+        b.findChild<QLineEdit*>(u"DrawsBox"_s)->setText(u"200"_s);
+        clickNamed(b, u"StartButton"_s);
+        QTRY_VERIFY_WITH_TIMEOUT(!b.running(), 20000);
+        FakePlatform& p = f_->platform;
+        const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QTemporaryDir out;
+        p.saveAnswer = out.filePath(u"bt.csv"_s);
+        clickNamed(b, u"ExportCsvButton"_s);
+        QCOMPARE(QFileInfo(p.saveQuestions.last()).absolutePath(), QDir(docs).absolutePath());
+        // The next export, of either kind, opens where this one went.
+        p.saveAnswer.clear(); // cancelled
+        clickNamed(b, u"ExportXlsxButton"_s);
+        QCOMPARE(QFileInfo(p.saveQuestions.last()).absolutePath(), out.path());
+        QCOMPARE(p.setting(u"sanma"_s, u"folders"_s, u"export"_s), out.path());
+
+        QFile csv(out.filePath(u"bt.csv"_s));
+        QVERIFY(csv.open(QIODevice::ReadOnly));
+        const QByteArray bytes = csv.readAll();
+        QCOMPARE(bytes.left(3), QByteArray("\xEF\xBB\xBF"));
+        // Every drawn number is text, a leading 0 kept: 200 draws of 3D hold some.
+        const QList<QByteArray> rows = bytes.mid(3).split('\n').mid(1, 200);
+        int leadingZero = 0;
+        for (const QByteArray& r : rows) {
+            const QByteArray number = r.split(',').value(1);
+            QVERIFY2(number.size() == 6 && number.startsWith("=\"") && number.endsWith('"'),
+                     r.constData());
+            if (number[2] == '0') ++leadingZero;
+        }
+        QVERIFY(leadingZero > 0);
+    }
+
+    // 载入方案 manages the schemes: rename (a clash refused), delete, and a hint when none.
+    void manageSchemes() {
+        saveOddHundreds(u"甲"_s);
+        saveOddHundreds(u"乙"_s);
+        const SchemeStore store(f_->app->config().schemeDir);
+        QCOMPARE(store.names(), (QStringList{u"乙"_s, u"甲"_s}));
+        FakePlatform& p = f_->platform;
+        w().schemeDialogHook_ = [&](QDialog& dlg) {
+            auto* list = dlg.findChild<QListWidget*>(u"SchemeList"_s);
+            list->setCurrentItem(list->findItems(u"甲"_s, Qt::MatchExactly).value(0));
+            // A name another scheme has: refused, nothing changes.
+            w().schemeNameHook_ = [] { return u"乙"_s; };
+            clickNamed(dlg, u"RenameSchemeButton"_s);
+            QVERIFY(p.messages.last().text.contains(u"已有名为“乙”的方案"_s));
+            QCOMPARE(store.names(), (QStringList{u"乙"_s, u"甲"_s}));
+            w().schemeNameHook_ = [] { return u"  丙 "_s; };
+            clickNamed(dlg, u"RenameSchemeButton"_s);
+            QCOMPARE(store.names(), (QStringList{u"丙"_s, u"乙"_s}));
+            QCOMPARE(list->currentItem()->text(), u"丙"_s); // the list follows
+            QVERIFY(!QFile::exists(store.fileFor(u"甲"_s)));
+            QVERIFY(store.load(u"丙"_s, nullptr).has_value());
+            // Delete, after a yes.
+            p.answers = {MsgResult::No};
+            clickNamed(dlg, u"DeleteSchemeButton"_s);
+            QCOMPARE(list->count(), 2);
+            for (int i = 0; i < 2; ++i) {
+                p.answers = {MsgResult::Yes};
+                clickNamed(dlg, u"DeleteSchemeButton"_s);
+            }
+            QVERIFY(store.names().isEmpty());
+            QCOMPARE(QDir(store.folder()).entryList({u"*.json"_s}).size(), 0);
+            // Nothing left: a hint in place of two empty panes.
+            QVERIFY(!list->isVisibleTo(&dlg));
+            QVERIFY(dlg.findChild<QLabel*>(u"NoSchemeHint"_s)->isVisibleTo(&dlg));
+            QVERIFY(!dlg.findChild<QPushButton*>(u"ApplySchemeButton"_s)->isEnabled());
+            dlg.reject();
+        };
+        w().loadSchemeAsked();
+        QVERIFY(store.names().isEmpty());
+    }
+
+    void tabLeavesTheNumberBox() {
+        click(u"AllNumbersButton"_s);
+        QPlainTextEdit* numbers = w().numberBox();
+        w().activateWindow();
+        numbers->setFocus();
+        QTRY_VERIFY(numbers->hasFocus());
+        const QString before = numbers->toPlainText();
+        QTest::keyClick(numbers, Qt::Key_Tab);
+        QCOMPARE(numbers->toPlainText(), before);
+        QVERIFY(!numbers->hasFocus());
     }
 };
 

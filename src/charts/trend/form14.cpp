@@ -21,6 +21,7 @@
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QToolButton>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -163,6 +164,8 @@ void Form14::loadDraws() {
     tailDepth_ = spanDepth_ = openingDepth(app_.state().DrawCount);
     classes_ = classify(app_.state());
     fillDataList(dataList_->grid(), app_.state(), classes_);
+    // The newest draw in view, once the list has its size on screen.
+    QTimer::singleShot(0, dataList_, [list = dataList_] { list->scrollToLastRow(); });
 }
 
 void Form14::buildChartPage(const ChartPageDef& def) {
