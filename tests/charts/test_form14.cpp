@@ -38,6 +38,10 @@ private slots:
         QCOMPARE(w.tabs().count(), 7);
         QCOMPARE(w.tabs().tabText(6), u"大小奇偶走势"_s);
         QCOMPARE(w.dataList().grid().rows(), 42);
+        // The data list opens at the newest draw.
+        QScrollBar* bar = w.dataList().verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        QTRY_COMPARE(bar->value(), bar->maximum());
         QCOMPARE(app.state().TrendSpan, 121);
         // No chart is drawn at opening: the span canvas is one colour.
         const QImage before = w.page(4).canvas->canvas().image();

@@ -33,6 +33,13 @@ private slots:
         QCOMPARE(g.textMatrix(0, 7), u"收益率"_s);
         QCOMPARE(g.colWidth(0), 150);
 
+        // Enter in a box computes, as 确定 does.
+        auto* periods = w.findChild<QLineEdit*>(u"PeriodsBox"_s);
+        QVERIFY(periods);
+        periods->setText(u"5"_s);
+        QTest::keyClick(periods, Qt::Key_Return);
+        QCOMPARE(g.rows(), 6);
+        periods->setText(u"20"_s);
         clickNamed(w, u"OkButton"_s);
         QCOMPARE(g.rows(), 21);
         QCOMPARE(g.textMatrix(1, 7), u"4900.00%"_s);
@@ -48,12 +55,15 @@ private slots:
         platform.saveAnswer = tmp.filePath(u"plan.xlsx"_s);
         clickNamed(w, u"ExportButton"_s);
         QVERIFY(platform.saveQuestions.last().endsWith(u"青岚数阵三码通析投资计划.xlsx"_s));
+        QVERIFY(!platform.saveQuestions.last().startsWith(tmp.path()));
         QVERIFY(QFileInfo(platform.saveAnswer).size() > 0);
         QCOMPARE(platform.openedFiles, QStringList{platform.saveAnswer});
         // Cancelled: nothing written or opened.
         platform.saveAnswer.clear();
         clickNamed(w, u"ExportButton"_s);
         QCOMPARE(platform.openedFiles.size(), 1);
+        // The second time the dialog opens where the plan went the first time.
+        QCOMPARE(platform.saveQuestions.last(), tmp.filePath(u"青岚数阵三码通析投资计划.xlsx"_s));
 
         // No calculator installed: said so; one installed: started minimised.
         clickNamed(w, u"CalculatorButton"_s);

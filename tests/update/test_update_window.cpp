@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -222,9 +223,28 @@ private slots:
         QCOMPARE(w().findChild<QLineEdit*>(u"CalculatorInput"_s)->text(), u"507"_s);
         QCOMPARE(data().findChild<QComboBox*>(u"ToIssueList"_s)->currentText(), u"2025218"_s);
         QVERIFY(readAll(dataFile(u"data_3D.txt"_s)).endsWith("2025218 5 0 7\r\n"));
+        // The list shows the draw just added: scrolled to its end.
+        data().show();
+        QVERIFY(QTest::qWaitForWindowExposed(&data()));
+        QTRY_VERIFY(data().dataGrid().verticalScrollBar()->maximum() > 0);
+        QTRY_COMPARE(data().dataGrid().verticalScrollBar()->value(),
+                     data().dataGrid().verticalScrollBar()->maximum());
         // The same issue again is refused.
         QVERIFY(!data().addDraw(u"2025218"_s, u"111"_s));
         QVERIFY(platform_.messages.last().text.contains(u"已经存在"_s));
+    }
+
+    // The data window opens at the newest draw and closes on Esc.
+    void opensAtTheNewestAndClosesOnEsc() {
+        clickNamed(w(), u"Lottery_3D"_s);
+        QTRY_COMPARE(data().statusText(2), u"Response completed"_s);
+        data().show();
+        QVERIFY(QTest::qWaitForWindowActive(&data()));
+        QScrollBar* bar = data().dataGrid().verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        QTRY_COMPARE(bar->value(), bar->maximum());
+        QTest::keyClick(&data(), Qt::Key_Escape);
+        QVERIFY(!data().isVisible());
     }
 
     void importHistoryFile() {
@@ -235,6 +255,11 @@ private slots:
         platform_.openAnswer = src;
         clickNamed(data(), u"ImportButton"_s);
         QVERIFY(platform_.messages.last().text.startsWith(u"导入体彩排列3：新增2期"_s));
+        // The next import opens in the folder of this one.
+        QVERIFY(platform_.openQuestions.last() != tmp_.path());
+        platform_.openAnswer.clear();
+        clickNamed(data(), u"ImportButton"_s);
+        QCOMPARE(platform_.openQuestions.last(), tmp_.path());
         QCOMPARE(w().findChild<QLabel*>(u"LatestCaption"_s)->text(), u"第2025196期"_s);
         QCOMPARE(w().findChild<QLineEdit*>(u"CalculatorInput"_s)->text(), u"987"_s);
     }
