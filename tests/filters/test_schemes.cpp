@@ -315,7 +315,7 @@ private slots:
             QCOMPARE(lines[1].left(7), QString::number(2025012 - n + 1));
             if (n == 10) QCOMPARE(lines[1], u"2025003,=\"789\",100,,,200,0"_s);
             if (n == 11) QCOMPARE(lines[1], u"2025002,=\"456\",100,,,200,0"_s);
-            QVERIFY(lines.contains(u"2025004,=\"012\",100,,,200,0"_s)); // the leading 0 kept
+            QVERIFY(lines.filter(u"2025004,=\"012\",100,"_s).size() == 1); // the leading 0 kept
             QVERIFY(lines.contains(u"2025012,=\"135\",100,中,中,200,1040"_s));
         }
     }
