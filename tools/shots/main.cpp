@@ -84,6 +84,9 @@ int main(int argc, char** argv) {
     shot(dist, u"form27_trend"_s);
     app.form45().importFromMain();
     shot(app.form45(), u"form45"_s);
+    // 载入方案 with no scheme saved yet: the hint.
+    main.schemeDialogHook_ = [&](QDialog& dlg) { shot(dlg, u"scheme_dialog_empty"_s); };
+    main.loadSchemeAsked();
     // A scheme recorded on the main window and its backtest.
     main.单选全排列_Click();
     for (int d : {1, 3, 5, 7, 9})
@@ -97,7 +100,7 @@ int main(int argc, char** argv) {
     BacktestWindow& bt = app.backtestWindow();
     bt.show();
     bt.chooseScheme(u"百位奇数+金字塔1"_s);
-    bt.findChild<QLineEdit*>(u"DrawsBox"_s)->setText(u"200"_s);
+    bt.findChild<QLineEdit*>(u"DrawsBox"_s)->setText(u"3000"_s); // a long run scrolls
     bt.start();
     while (bt.running())
         QTest::qWait(20);
