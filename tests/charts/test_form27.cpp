@@ -21,6 +21,10 @@
 
 using namespace Qt::StringLiterals;
 
+namespace {
+const QString Version = QStringLiteral(SANMA_VERSION_TEXT); // this build's own
+}
+
 class TestForm27 : public QObject {
     Q_OBJECT
 private slots:
@@ -34,7 +38,7 @@ private slots:
         Form27& w = app.form27();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.windowTitle(),
-                 u"分布图--第2025217期     青岚数阵三码通析1.1.4---(http://example.org)"_s);
+                 u"分布图--第2025217期     青岚数阵三码通析"_s + Version + u"---(http://example.org)"_s);
         QCOMPARE(w.findChild<QLabel*>(u"Label5"_s)->text(), u"10期"_s);
         QCOMPARE(w.range().periods(), 10);
         QCOMPARE(w.grid().grid().rows(), 14);
@@ -70,9 +74,9 @@ private slots:
     void titleOfAnEmptyHistory_data() {
         QTest::addColumn<QString>("web");
         QTest::addColumn<QString>("title");
-        QTest::newRow("no web site") << QString() << u"分布图     青岚数阵三码通析1.1.4"_s;
+        QTest::newRow("no web site") << QString() << u"分布图     青岚数阵三码通析"_s + Version;
         QTest::newRow("a web site")
-            << u"http://example.org"_s << u"分布图     青岚数阵三码通析1.1.4---(http://example.org)"_s;
+            << u"http://example.org"_s << u"分布图     青岚数阵三码通析"_s + Version + u"---(http://example.org)"_s;
     }
     void titleOfAnEmptyHistory() {
         QFETCH(QString, web);

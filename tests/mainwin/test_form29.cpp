@@ -79,6 +79,7 @@ private slots:
             QVERIFY(QFile::copy(sample.filePath(f), QDir(data).filePath(f)));
         AppConfig c;
         c.dataDir = data;
+        c.closeChannel = u"sanma-test-form29"_s; // never the user's own program's channel
         app_ = startedApp(c, platform_);
         QVERIFY(QTest::qWaitForWindowExposed(&w()));
     }
@@ -110,7 +111,7 @@ private slots:
     }
 
     void startUpState() {
-        QCOMPARE(w().windowTitle(), u"青岚数阵三码通析1.1.4"_s);
+        QCOMPARE(w().windowTitle(), u"青岚数阵三码通析"_s + QStringLiteral(SANMA_VERSION_TEXT));
         QCOMPARE(caption(), u"第20151224120期"_s);
         QVERIFY(w().findChild<QRadioButton*>(u"Lottery_CQSSC"_s)->isChecked());
         QVERIFY(w().findChild<QRadioButton*>(u"BackThree"_s)->isChecked());
@@ -252,7 +253,7 @@ private slots:
             win->show();
             QCOMPARE(win->windowTitle().count(u"青岚数阵三码通析"_s), 1);
             QVERIFY(!win->windowTitle().contains(QGuiApplication::applicationDisplayName() +
-                                                 u"1.1.4"_s));
+                                                 QStringLiteral(SANMA_VERSION_TEXT)));
         }
     }
 

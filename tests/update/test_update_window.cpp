@@ -55,6 +55,7 @@ private slots:
         AppConfig c = configWithService(dataDir_, service_->serverPort());
         c.historyHost = c.serviceHost;
         c.exchangeTimeoutMs = 3000;
+        c.closeChannel = u"sanma-test-update-window"_s; // never the user's own program's channel
         app_ = startedApp(c, platform_); // ticks are driven by hand here
     }
     void cleanup() {

@@ -2,6 +2,7 @@
 // installer and its checksum served on 127.0.0.1.
 
 #include "../common/app_fixture.h"
+#include "../common/files.h"
 #include "../common/clicks.h"
 #include "../common/fake_platform.h"
 #include "../common/file_server.h"
@@ -35,7 +36,8 @@ class TestUpgrader : public QObject {
     std::unique_ptr<Form1> upgrader(const QByteArray& publicKey = {}) {
         Form1::Settings s;
         s.publicKey = publicKey;
-        s.workBase = tmp_.filePath(u"cache"_s);
+        // Each run downloads into a cache folder of its own.
+        s.workBase = emptiedFolder(tmp_.filePath(u"cache"_s));
         s.site = QUrl(u"http://"_s + server_.hostPort());
         s.folder = tmp_.path();
         s.channel = channel_;
@@ -126,10 +128,12 @@ private slots:
 
     void mainProgramNotRunning() {
         auto w = upgrader();
+        server_.requested.clear();
         clickNamed(*w, u"StartButton"_s);
+        // Nothing is to happen: a short wait gives a wrong download the time to start.
         QTest::qWait(200);
         QVERIFY(w->logLines().isEmpty());
-        QVERIFY(server_.requested.isEmpty() || !server_.requested.last().isEmpty());
+        QCOMPARE(server_.requested, QStringList()); // nothing asked of the update site
         QVERIFY(opened_.isEmpty());
     }
 
@@ -141,6 +145,11 @@ private slots:
         QVERIFY(v.open(QIODevice::WriteOnly));
         v.write("precious");
         v.close();
+        // The shared temporary folder, as this process sees it, is one of the test's own: the
+        // planted names trouble no other program on the machine.
+        const QString shared = emptiedFolder(tmp_.filePath(u"systemp"_s));
+        qputenv("TMPDIR", QFile::encodeName(shared));
+        QCOMPARE(QDir::tempPath(), shared);
         const QString link = QDir::temp().filePath(u"sanma_pkg.msi.sha256.part"_s);
         const QString folder = QDir::temp().filePath(u"sanma_pkg.msi.sha256"_s);
         QFile::remove(link);

@@ -35,11 +35,16 @@ private slots:
     void compare_data() {
         QTest::addColumn<QByteArray>("file");
         QTest::addColumn<bool>("newer");
-        QTest::newRow("1.1.5") << QByteArray("1.1.5") << true;
-        QTest::newRow("1.1.4") << QByteArray("1.1.4\r\n") << false;
-        QTest::newRow("2.0.0") << QByteArray("2.0.0") << true;
-        QTest::newRow("0.2.0 is older") << QByteArray("0.2.0") << false;
-        QTest::newRow("1.2.0") << QByteArray("1.2.0") << true;
+        // Around the version this build carries.
+        const auto v = [](int a, int b, int c) {
+            return QByteArray::number(a) + '.' + QByteArray::number(b) + '.' + QByteArray::number(c);
+        };
+        constexpr int Ma = SANMA_VERSION_MAJOR, Mi = SANMA_VERSION_MINOR, Pa = SANMA_VERSION_PATCH;
+        QTest::newRow("one revision on") << v(Ma, Mi, Pa + 1) << true;
+        QTest::newRow("the same") << QByteArray(SANMA_VERSION_TEXT "\r\n") << false;
+        QTest::newRow("next major") << v(Ma + 1, 0, 0) << true;
+        QTest::newRow("an older major, higher minor") << v(Ma - 1, Mi + 1, 0) << false;
+        QTest::newRow("next minor") << v(Ma, Mi + 1, 0) << true;
         QTest::newRow("1..4 reads 1.0.0") << QByteArray("1..4") << false;
         QTest::newRow("letters read 0") << QByteArray("x.y.z") << false;
         QTest::newRow("empty") << QByteArray() << false;
@@ -93,7 +98,7 @@ private slots:
         c->startUpCheck();
         QTRY_COMPARE(checked.size(), 1);
         QVERIFY(c->newerKnown());
-        server_.files[u"/SSC_soft/ver_3.txt"_s] = "1.1.4";
+        server_.files[u"/SSC_soft/ver_3.txt"_s] = SANMA_VERSION_TEXT; // this build's own
         c->startUpCheck();
         QTRY_COMPARE(checked.size(), 2);
         QVERIFY(!c->newerKnown());
@@ -113,7 +118,7 @@ private slots:
     }
 
     void menuWithFlagClear() {
-        server_.files[u"/3D_soft/ver3.txt"_s] = "1.1.4";
+        server_.files[u"/3D_soft/ver3.txt"_s] = SANMA_VERSION_TEXT;
         auto c = check();
         platform_.answers.push_back(MsgResult::No);
         c->menuCheck();
