@@ -47,11 +47,13 @@ private slots:
         QTest::addColumn<QString>("in");
         QTest::addColumn<QString>("out");
         QTest::newRow("no active row keeps 1000") << true << 0 << 1000 << u"999"_s << QString();
-        // Exactly two of 0, 1, 2 in the digit set: 3 choices of pair x numbers made of the pair
-        // and 7 other digits with both present.
-        QTest::newRow("A 0/1/2, only 1") << true << 1 << -1 << u"013"_s << u"012"_s;
-        QTest::newRow("tolerant row, range 0..0") << true << 2 << -1 << u"013"_s << u"345"_s;
-        QTest::newRow("two-star A 0/1/2 only 1") << false << 1 << -1 << u"01"_s << u"34"_s;
+        // Exactly two of 0, 1, 2 in the digit set: 3 choices of the pair, times the numbers
+        // made of the pair and the 7 other digits with both present: 9^3 - 2 x 8^3 + 7^3 = 48.
+        QTest::newRow("A 0/1/2, only 1") << true << 1 << 144 << u"013"_s << u"012"_s;
+        // Range 0..0: the tolerant row A must hold; row B, not tolerant, is not counted.
+        QTest::newRow("tolerant row, range 0..0") << true << 2 << 144 << u"013"_s << u"345"_s;
+        // Two digits, exactly two of 0, 1, 2: 01 10 02 20 12 21.
+        QTest::newRow("two-star A 0/1/2 only 1") << false << 1 << 6 << u"01"_s << u"34"_s;
     }
     void shrinking() {
         QFETCH(bool, threeStar);
@@ -66,7 +68,7 @@ private slots:
             rows[1] = row(u"7"_s, u"8"_s, u"9"_s, u"0"_s); // ignored: not tolerant
         }
         const auto result = shrink(allToolNumbers(threeStar), rows, 0, 0, threeStar);
-        if (kept >= 0) QCOMPARE(int(result.size()), kept);
+        QCOMPARE(int(result.size()), kept);
         QVERIFY2(contains(result, in), qPrintable(in));
         if (!out.isEmpty()) QVERIFY2(!contains(result, out), qPrintable(out));
         for (const DigitTriple& x : result)

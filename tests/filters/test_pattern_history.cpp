@@ -196,11 +196,16 @@ private slots:
         QTest::newRow("777 breaks two") << d << u"12"_s << u"777"_s << true;
         QTest::newRow("111 breaks two") << d << u"12"_s << u"111"_s << true;
         QTest::newRow("no box checked") << d << QString() << u"123"_s << true;
-        QTest::newRow("two lines, second fails")
-            << d + u"\r\n123-456-789"_s << u"12"_s << u"777"_s << true;
-        QTest::newRow("two lines, both must hold")
-            << d + u"\r\n12-45-78"_s << u"12"_s << u"111"_s << true;
-        QTest::newRow("second line breaks none") << d + u"\n1-4-7"_s << u"2"_s << u"147"_s << false;
+        // With two lines each must hold: in every row below the first line alone decides the
+        // other way, so a filter that reads one line only, or either, fails the row.
+        QTest::newRow("two lines, second fails") // 777: line 1 breaks two, line 2 none
+            << d + u"\r\n7-17-27"_s << u"12"_s << u"777"_s << false;
+        QTest::newRow("two lines, first fails, second holds") // 123: none, then two
+            << d + u"\r\n12-45-78"_s << u"2"_s << u"123"_s << false;
+        QTest::newRow("two lines, both hold") // 111: two, then two
+            << d + u"\r\n12-45-78"_s << u"2"_s << u"111"_s << true;
+        QTest::newRow("second line breaks none") // 147: one, then none
+            << d + u"\n1-4-7"_s << u"1"_s << u"147"_s << false;
         QTest::newRow("star delimiter") << u"18*36*024579"_s << u"0"_s << u"123"_s << true;
         QTest::newRow("short line: missing groups broken")
             << u"123-456"_s << u"1"_s << u"140"_s << true;
