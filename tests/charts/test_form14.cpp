@@ -1,6 +1,7 @@
 // The technical analysis window on the sample CQSSC history.
 
 #include "../common/app_fixture.h"
+#include "../common/clicks.h"
 #include "../common/fake_platform.h"
 #include "app/sanma_app.h"
 #include "charts/trend/form14.h"
@@ -30,7 +31,7 @@ private slots:
         // 40 draws, so that the depth reaches N in a few clicks.
         app.form19().setAnalysisSpan(40);
         app.form19().refreshData();
-        QTest::mouseClick(app.form29().findChild<QPushButton*>(u"TrendButton"_s), Qt::LeftButton);
+        QTest::mouseClick(&need<QPushButton>(app.form29(), u"TrendButton"_s), Qt::LeftButton);
         Form14& w = app.form14();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.windowTitle(), AppTitle);
@@ -54,11 +55,11 @@ private slots:
         QCOMPARE(w.page(4).canvas->canvas().top(), -32767);
         QCOMPARE(w.page(4).v->pageStep(), 4000);
         QVERIFY(w.page(4).canvas->canvas().image() != before);
-        auto* up = w.findChild<QToolButton*>(u"up"_s);
+        auto* up = &need<QToolButton>(w, u"up"_s);
         for (int i = 0; i < 100; ++i)
             QTest::mouseClick(up, Qt::LeftButton);
         QCOMPARE(w.spanChartDepth(), 21);
-        auto* down = w.findChild<QToolButton*>(u"down"_s);
+        auto* down = &need<QToolButton>(w, u"down"_s);
         for (int i = 0; i < 30; ++i)
             QTest::mouseClick(down, Qt::LeftButton);
         QCOMPARE(w.spanChartDepth(), 40);      // never past N
@@ -85,7 +86,7 @@ private slots:
         w.tabs().setCurrentIndex(2);
         QCOMPARE(w.page(2).v->value(), 32767);
         QVERIFY(w.page(2).options[0]->isChecked());
-        QTest::mouseClick(w.findChild<QToolButton*>(u"up"_s), Qt::LeftButton);
+        QTest::mouseClick(&need<QToolButton>(w, u"up"_s), Qt::LeftButton);
         QCOMPARE(w.tailChartDepth(), 39); // started at N = 40
         // The pattern chart keeps its horizontal position across tab changes.
         w.tabs().setCurrentIndex(6);
@@ -96,7 +97,7 @@ private slots:
         QCOMPARE(w.page(6).h->value(), 12000);
         QCOMPARE(w.page(6).canvas->canvas().left(), -12000);
         // left/right move TrendSpan whatever the tab.
-        QTest::mouseClick(w.findChild<QToolButton*>(u"left"_s), Qt::LeftButton);
+        QTest::mouseClick(&need<QToolButton>(w, u"left"_s), Qt::LeftButton);
         QCOMPARE(app.state().TrendSpan, 134);
     }
 };

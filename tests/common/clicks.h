@@ -4,6 +4,25 @@
 #include <QAbstractButton>
 #include <QTabWidget>
 #include <QTest>
+#include <stdexcept>
+
+// A control a test needs is missing: the test fails there instead of crashing on it. QtTest
+// reports the exception as the test's failure and goes on with the next test.
+struct MissingControl : std::runtime_error {
+    explicit MissingControl(const QString& name)
+        : std::runtime_error("missing control: " + name.toStdString()) {}
+};
+
+// The child of type T named name inside in; fails the test when there is none.
+template <class T>
+T& need(QObject& in, const QString& name) {
+    T* c = in.findChild<T*>(name);
+    if (!c) {
+        QTest::qFail(qPrintable(QStringLiteral("no ") + name), __FILE__, __LINE__);
+        throw MissingControl(name);
+    }
+    return *c;
+}
 
 // Clicks the button named name inside in; fails the test when there is none.
 inline void clickNamed(QWidget& in, const QString& name) {

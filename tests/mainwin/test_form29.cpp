@@ -43,15 +43,17 @@ namespace {
 QString checkedDigits(Form29& w, const QString& row) {
     QString s;
     for (int d = 0; d < 10; ++d)
-        if (w.findChild<QCheckBox*>(row + u'_' + QString::number(d))->isChecked())
+        if (need<QCheckBox>(w, row + u'_' + QString::number(d)).isChecked())
             s += QChar(u'0' + d);
     return s;
 }
+// The button with that caption; a missing one fails the test (see need()).
 QPushButton* button(QWidget& w, const QString& caption) {
     const auto all = w.findChildren<QPushButton*>();
     for (QPushButton* b : all)
         if (b->text() == caption) return b;
-    return nullptr;
+    QTest::qFail(qPrintable(u"no button captioned "_s + caption), __FILE__, __LINE__);
+    throw MissingControl(caption);
 }
 } // namespace
 
@@ -62,9 +64,9 @@ class TestForm29 : public QObject {
     std::unique_ptr<SanmaApp> app_;
 
     Form29& w() { return app_->form29(); }
-    QString caption() { return w().findChild<QLabel*>(u"LatestCaption"_s)->text(); }
-    QString box() { return w().findChild<QPlainTextEdit*>(u"NumberBox"_s)->toPlainText(); }
-    QString count() { return w().findChild<QGroupBox*>(u"NumberFrame"_s)->title(); }
+    QString caption() { return need<QLabel>(w(), u"LatestCaption"_s).text(); }
+    QString box() { return need<QPlainTextEdit>(w(), u"NumberBox"_s).toPlainText(); }
+    QString count() { return need<QGroupBox>(w(), u"NumberFrame"_s).title(); }
     // Clicks a control as a user would: its filter tab is brought to the front first.
     void click(const QString& objectName) { clickFilterButton(w(), objectName); }
 
@@ -99,43 +101,43 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(&w()));
         QTRY_VERIFY(w().filterPanel().allPagesBuilt());
         const LatestIndicators ind = computeIndicators(app_->state());
-        QVERIFY(w().findChild<CheckRow*>(u"Check9"_s)->value() == ind.htRow);
-        QVERIFY(w().findChild<CheckRow*>(u"Check4"_s)->value() == ind.danRow);
-        QVERIFY(w().findChild<CheckRow*>(u"Check1"_s)->value() == ind.pairTailRow);
-        QCOMPARE(w().findChild<QComboBox*>(u"Combo1"_s)->currentIndex(), ind.sumLow);
-        QCOMPARE(w().findChild<QComboBox*>(u"Combo2"_s)->currentIndex(), ind.sumHigh);
+        QVERIFY(need<CheckRow>(w(), u"Check9"_s).value() == ind.htRow);
+        QVERIFY(need<CheckRow>(w(), u"Check4"_s).value() == ind.danRow);
+        QVERIFY(need<CheckRow>(w(), u"Check1"_s).value() == ind.pairTailRow);
+        QCOMPARE(need<QComboBox>(w(), u"Combo1"_s).currentIndex(), ind.sumLow);
+        QCOMPARE(need<QComboBox>(w(), u"Combo2"_s).currentIndex(), ind.sumHigh);
         // A reload presets the rows that now exist.
         click(u"Lottery_3D"_s);
         const LatestIndicators ind3d = computeIndicators(app_->state());
-        QVERIFY(w().findChild<CheckRow*>(u"Check9"_s)->value() == ind3d.htRow);
+        QVERIFY(need<CheckRow>(w(), u"Check9"_s).value() == ind3d.htRow);
     }
 
     void startUpState() {
         QCOMPARE(w().windowTitle(), u"青岚数阵三码通析"_s + QStringLiteral(SANMA_VERSION_TEXT));
         QCOMPARE(caption(), u"第20151224120期"_s);
-        QVERIFY(w().findChild<QRadioButton*>(u"Lottery_CQSSC"_s)->isChecked());
-        QVERIFY(w().findChild<QRadioButton*>(u"BackThree"_s)->isChecked());
-        QVERIFY(w().findChild<QCheckBox*>(u"AutoUpdateCheck"_s)->isChecked());
-        QVERIFY(!w().findChild<QRadioButton*>(u"Lottery_Hanoi"_s)->isVisibleTo(&w()));
+        QVERIFY(need<QRadioButton>(w(), u"Lottery_CQSSC"_s).isChecked());
+        QVERIFY(need<QRadioButton>(w(), u"BackThree"_s).isChecked());
+        QVERIFY(need<QCheckBox>(w(), u"AutoUpdateCheck"_s).isChecked());
+        QVERIFY(!need<QRadioButton>(w(), u"Lottery_Hanoi"_s).isVisibleTo(&w()));
         // Latest draw 38718: back three 718.
-        QCOMPARE(w().findChild<QLineEdit*>(u"CalculatorInput"_s)->text(), u"718"_s);
-        QCOMPARE(w().findChild<QLCDNumber*>(u"Digital_1"_s)->intValue(), 3);
+        QCOMPARE(need<QLineEdit>(w(), u"CalculatorInput"_s).text(), u"718"_s);
+        QCOMPARE(need<QLCDNumber>(w(), u"Digital_1"_s).intValue(), 3);
         QCOMPARE(checkedDigits(w(), u"Check4"_s), u"589"_s);       // 7+1, 1+8, 7+8
         QCOMPARE(checkedDigits(w(), u"Check5"_s), u"012345679"_s); // second digit 8 cleared
         const DrawState& s = app_->state();
         QCOMPARE(s.DrawCount, 200);
         QCOMPARE(s.DigitValues, 9);
         QCOMPARE(s.TrendSpan, 50);
-        GridView* grid = w().findChild<GridView*>(u"RecentGrid"_s);
+        GridView* grid = &need<GridView>(w(), u"RecentGrid"_s);
         QCOMPARE(grid->grid().rows(), 201);
         QCOMPARE(grid->grid().textMatrix(200, 1), u"38718"_s);
-        QCOMPARE(w().findChild<QLineEdit*>(u"Calculator_1"_s)->text(),
+        QCOMPARE(need<QLineEdit>(w(), u"Calculator_1"_s).text(),
                  positionForecast(u"718"_s).hundreds);
         // The sum range lists: 0..27 once each, however often the refresh runs.
         w().csh();
         w().csh();
-        auto* low = w().findChild<QComboBox*>(u"Combo1"_s);
-        auto* high = w().findChild<QComboBox*>(u"Combo2"_s);
+        auto* low = &need<QComboBox>(w(), u"Combo1"_s);
+        auto* high = &need<QComboBox>(w(), u"Combo2"_s);
         QCOMPARE(low->count(), 28);
         QCOMPARE(high->count(), 28);
         int lo = 27, hi = 0;
@@ -149,8 +151,8 @@ private slots:
         // The ratio frames over the last three and two draws.
         const std::array<DigitTriple, 3> last3 = {s.windowTriple(198), s.windowTriple(199),
                                                   s.windowTriple(200)};
-        QCOMPARE(w().findChild<QLabel*>(u"Ratio3_3"_s)->text(), ratioTexts(last3).residue);
-        QCOMPARE(w().findChild<QLabel*>(u"Ratio2_0"_s)->text(),
+        QCOMPARE(need<QLabel>(w(), u"Ratio3_3"_s).text(), ratioTexts(last3).residue);
+        QCOMPARE(need<QLabel>(w(), u"Ratio2_0"_s).text(),
                  ratioTexts(std::span(last3).subspan(1)).oddEven);
         // The menus in their order ("过滤方案" holds the filter schemes).
         QStringList menus;
@@ -185,35 +187,35 @@ private slots:
         QTEST(caption(), "latest");
         QTEST(app_->state().LotteryName, "name");
         QTEST(app_->state().DrawCount, "count");
-        QCOMPARE(w().findChild<QLCDNumber*>(u"Digital_1"_s)->isVisible(), fiveShown);
-        QVERIFY(w().findChild<QLCDNumber*>(u"Digital_5"_s)->isVisible());
+        QCOMPARE(need<QLCDNumber>(w(), u"Digital_1"_s).isVisible(), fiveShown);
+        QVERIFY(need<QLCDNumber>(w(), u"Digital_5"_s).isVisible());
         QCOMPARE(app_->state().DrawDigits, fiveShown ? 5 : 3);
         // Back to a five-digit kind shows the first two displays again.
         click(u"Lottery_CQSSC"_s);
-        QVERIFY(w().findChild<QLCDNumber*>(u"Digital_1"_s)->isVisible());
+        QVERIFY(need<QLCDNumber>(w(), u"Digital_1"_s).isVisible());
     }
 
     void frontAndBackThree() {
         click(u"FrontThree"_s);
-        QCOMPARE(w().findChild<QLineEdit*>(u"CalculatorInput"_s)->text(), u"387"_s);
+        QCOMPARE(need<QLineEdit>(w(), u"CalculatorInput"_s).text(), u"387"_s);
         click(u"BackThree"_s);
-        QCOMPARE(w().findChild<QLineEdit*>(u"CalculatorInput"_s)->text(), u"718"_s);
+        QCOMPARE(need<QLineEdit>(w(), u"CalculatorInput"_s).text(), u"718"_s);
         // A three-digit kind reloads unchanged.
         click(u"Lottery_3D"_s);
         click(u"FrontThree"_s);
-        QCOMPARE(w().findChild<QLineEdit*>(u"CalculatorInput"_s)->text(), u"894"_s);
+        QCOMPARE(need<QLineEdit>(w(), u"CalculatorInput"_s).text(), u"894"_s);
         QCOMPARE(app_->state().DrawCount, 8374);
     }
 
     void analysisSpanFromDataWindow() {
         // The loaders read the data window's span box; the change applies at the next load.
-        auto* span = app_->form19().findChild<QLineEdit*>(u"AnalysisSpanBox"_s);
+        auto* span = &need<QLineEdit>(app_->form19(), u"AnalysisSpanBox"_s);
         QCOMPARE(span->text(), u"200"_s);
         span->setText(u"50"_s);
         QCOMPARE(app_->state().DrawCount, 200);
         click(u"Lottery_CQSSC"_s);
         QCOMPARE(app_->state().DrawCount, 50);
-        QCOMPARE(w().findChild<GridView*>(u"RecentGrid"_s)->grid().rows(), 51);
+        QCOMPARE(need<GridView>(w(), u"RecentGrid"_s).grid().rows(), 51);
         span->setText(u"abc"_s);
         click(u"Lottery_JXSSC"_s); // refused: 重庆's 50 draws stay
         QCOMPARE(app_->state().DrawCount, 50);
@@ -306,17 +308,17 @@ private slots:
         const DrawState& s = app_->state();
         // The 总期数 box, then 刷新数据.
         Form19& data = app_->form19();
-        data.findChild<QLineEdit*>(u"AnalysisSpanBox"_s)->setText(typed);
+        need<QLineEdit>(data, u"AnalysisSpanBox"_s).setText(typed);
         const qsizetype messages = platform_.messages.size();
         clickNamed(data, u"RefreshButton"_s);
         QCOMPARE(s.DrawCount, drawCount);
         QVERIFY(s.DrawWindow.lastColumn() <= s.FileLineCount + 1);
         QCOMPARE(platform_.messages.size(), messages + (refused ? 1 : 0));
         // 条件5 "除去 [N] 期历史开奖号码" on the full list.
-        data.findChild<QLineEdit*>(u"AnalysisSpanBox"_s)->setText(u"200"_s);
+        need<QLineEdit>(data, u"AnalysisSpanBox"_s).setText(u"200"_s);
         clickNamed(data, u"RefreshButton"_s);
         click(u"AllNumbersButton"_s);
-        w().findChild<QLineEdit*>(u"Text5"_s)->setText(typed);
+        need<QLineEdit>(w(), u"Text5"_s).setText(typed);
         click(u"RemoveLastDraws"_s);
         QVERIFY(s.DrawWindow.lastColumn() <= s.FileLineCount + 1);
         QVERIFY(s.DrawCount <= 10000);
@@ -377,11 +379,11 @@ private slots:
         click(u"AllNumbersButton"_s);
         // Pyramid 1 of the latest draw 894: 8 9 4 0 1 2; numbers only of 3 5 6 7 go.
         click(u"Pyramid1"_s);
-        QCOMPARE(w().findChild<QLabel*>(u"Label7"_s)->text(), u"8 9 4 0 1 2"_s);
+        QCOMPARE(need<QLabel>(w(), u"Label7"_s).text(), u"8 9 4 0 1 2"_s);
         QCOMPARE(count(), u"单选号码,  共936注"_s);
         // Remove the last 250 draws: more than the span, which is raised first.
         click(u"AllNumbersButton"_s);
-        w().findChild<QLineEdit*>(u"Text5"_s)->setText(u"250"_s);
+        need<QLineEdit>(w(), u"Text5"_s).setText(u"250"_s);
         click(u"RemoveLastDraws"_s);
         QCOMPARE(app_->form19().analysisSpan(), 250);
         QSet<int> drawn;
@@ -390,7 +392,7 @@ private slots:
                          s.DrawHistory.digit(5, k));
         QCOMPARE(count(), u"2025218  共"_s + QString::number(1000 - drawn.size()) + u"注"_s);
         // A smaller N later does not lower the span again.
-        w().findChild<QLineEdit*>(u"Text5"_s)->setText(u"5"_s);
+        need<QLineEdit>(w(), u"Text5"_s).setText(u"5"_s);
         click(u"RemoveLastDraws"_s);
         QCOMPARE(app_->form19().analysisSpan(), 250);
         // The pair table: only 05 checked, 除去.
@@ -402,12 +404,12 @@ private slots:
         QVERIFY(box().contains(u"555 "_s));
         // 推荐 and 断组过滤 (断1 and 断2 checked at start); the undo copy is left alone.
         click(u"BrokenGroupRecommend"_s);
-        QCOMPARE(w().findChild<QPlainTextEdit*>(u"Text26"_s)->toPlainText(), u"48-39-012567"_s);
+        QCOMPARE(need<QPlainTextEdit>(w(), u"Text26"_s).toPlainText(), u"48-39-012567"_s);
         click(u"BrokenGroupFilter"_s); // over the 946 the pair filter left
         QVERIFY(count().startsWith(u"第2025218期,共"_s));
         QVERIFY(box().contains(u"777 "_s));  // hits only the third group
         QVERIFY(!box().contains(u"430 "_s)); // hits all three
-        QVERIFY(w().findChild<QLineEdit*>(u"CalculatorInput"_s)->text().isEmpty());
+        QVERIFY(need<QLineEdit>(w(), u"CalculatorInput"_s).text().isEmpty());
         click(u"UndoButton"_s);
         QCOMPARE(count(), u"单选号码, 1000注"_s); // what the pair filter had saved
         // The residue pattern 012 kept alone: 36 numbers.
@@ -416,20 +418,20 @@ private slots:
         click(u"ResidueKeep"_s);
         QCOMPARE(count(), u"单选号码, 共36注"_s);
         // Recommended dan digits from the combo.
-        auto* combo3 = w().findChild<QComboBox*>(u"Combo3"_s);
+        auto* combo3 = &need<QComboBox>(w(), u"Combo3"_s);
         combo3->setCurrentIndex(1);
         emit combo3->activated(1);
         QCOMPARE(checkedDigits(w(), u"Check4"_s).size(), 1);
     }
 
     void usageAndWebMenus() {
-        w().findChild<QAction*>(u"MenuUsage"_s)->trigger();
+        need<QAction>(w(), u"MenuUsage"_s).trigger();
         QCOMPARE(platform_.messages.size(), 1);
         QVERIFY(platform_.messages[0].text.startsWith(u"使用方法：先单击'单选全排列'"_s));
         // No web site configured: the menus say so and open nothing.
         QVERIFY(app_->config().webSite.isEmpty());
         for (const QString& menu : {u"MenuWebSoft"_s, u"MenuWebHome"_s}) {
-            auto* action = w().findChild<QAction*>(menu);
+            auto* action = &need<QAction>(w(), menu);
             QVERIFY2(action, qPrintable(menu));
             action->trigger();
             QVERIFY(platform_.messages.last().text.startsWith(u"没有设置网站地址。"_s));
@@ -443,7 +445,7 @@ private slots:
         FakePlatform& platform_ = f.platform;
         auto w = [&]() -> Form29& { return f.app->form29(); };
         platform_.urlOpenFails = true;
-        w().findChild<QAction*>(u"MenuWebSoft"_s)->trigger();
+        need<QAction>(w(), u"MenuWebSoft"_s).trigger();
         QCOMPARE(platform_.openedUrls.size(), 1);
         QVERIFY(platform_.openedUrls[0].endsWith(u"/soft1/index_soft.asp"_s));
         QCOMPARE(platform_.openedUrls[0], u"http://example.org/soft1/index_soft.asp"_s);
