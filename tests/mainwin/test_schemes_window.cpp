@@ -151,7 +151,14 @@ private slots:
         // Cancelled half way: nothing is shown as a result.
         clickNamed(b, u"StartButton"_s);
         QVERIFY(b.running());
-        QTRY_VERIFY(b.findChild<QProgressBar*>(u"ProgressBar"_s)->value() > 0);
+        // One slice of 25 draws at a time, from a zero timer: run events until the first has
+        // shown, far from the 80 slices of the whole run.
+        auto* progress = b.findChild<QProgressBar*>(u"ProgressBar"_s);
+        QVERIFY(progress);
+        for (int i = 0; i < 1000 && progress->value() == 0; ++i)
+            QCoreApplication::processEvents();
+        QVERIFY(progress->value() > 0);
+        QVERIFY(b.running());
         // The main window answers meanwhile.
         click(u"AllNumbersButton"_s);
         QCOMPARE(f_->app->state().Candidates.count(), 1000);

@@ -18,6 +18,7 @@
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -280,8 +281,9 @@ private slots:
     void closingDestroysState() {
         auto* span = data().findChild<QLineEdit*>(u"AnalysisSpanBox"_s);
         span->setText(u"50"_s);
+        const QPointer<Form19> closed = &data();
         data().close();
-        QTest::qWait(10);
+        QTRY_VERIFY(closed.isNull()); // destroyed once the event loop has run
         QCOMPARE(data().analysisSpan(), 200); // created again, with its start value
     }
 };
