@@ -10,6 +10,9 @@
 
 namespace {
 
+// How long a load waits for another writer's lock before it reads the file as it stands.
+constexpr int LoadLockWaitMs = 500;
+
 struct DigitLayout {
     std::array<int, 3> analysed; // character positions (1-based) of the analysed digits in F
     std::array<int, 5> history;  // positions of the digits written to DrawHistory rows 1..5
@@ -50,7 +53,8 @@ bool inRange(QByteArrayView issue, const IssueRange& r) {
 
 // Moves the over-long file aside and leaves a file holding one empty line in its place.
 std::optional<QString> resetOverlongFile(const QString& filePath, const QDateTime& now) {
-    WriteLock lock(QFileInfo(filePath).absolutePath());
+    // A load answers a click: it waits briefly for another writer, then keeps the file.
+    WriteLock lock(QFileInfo(filePath).absolutePath(), LoadLockWaitMs);
     if (!lock.held()) return std::nullopt;
     const QString backup = datedBackupPath(filePath, now);
     if (!QFile::rename(filePath, backup)) return std::nullopt;
@@ -219,7 +223,7 @@ TornRepair repairTornEnd(LotteryKind kind, const QString& filePath, const QDateT
     if (f.read(1) == "\n") return r;
     f.close();
     const QFileInfo info(filePath);
-    WriteLock lock(info.absolutePath());
+    WriteLock lock(info.absolutePath(), LoadLockWaitMs);
     if (!lock.held()) {
         r.outcome = TornRepair::Failed;
         r.error = lock.error();

@@ -234,6 +234,32 @@ private slots:
         QVERIFY2(t.elapsed() < 1000, "taken over at once, not after a wait");
     }
 
+    // An over-long history is moved to a backup and reset for an update; while another
+    // program holds the folder's lock the load keeps it as it stands and changes nothing.
+    void overLongHistoryKeptWhileAnotherWrites() {
+        const QString file = QDir(dataDir_).filePath(u"data.txt"_s);
+        QByteArray big;
+        for (int i = 0; i <= MaxHistoryLines; ++i)
+            big += "20150101" + QByteArray::number(i % 1000).rightJustified(3, '0') + " 12345\r\n";
+        writeAll(file, big);
+        QProcess holder;
+        holder.start(QStringLiteral(SANMA_WRITE_HELPER), {u"hold"_s, dataDir_, u"60000"_s});
+        QVERIFY(holder.waitForReadyRead(10000));
+        QCOMPARE(holder.readLine().trimmed(), QByteArray("held"));
+        DrawState s;
+        LoadRequest req; // 重庆, the line limit applies
+        const LoadResult kept = loadDraws(s, DataFolder(dataDir_), req);
+        QCOMPARE(kept.outcome, LoadOutcome::TooLongKept);
+        QCOMPARE(readAll(file), big);
+        QCOMPARE(QDir(dataDir_).entryList({u"data.txt.*.bak"_s}).size(), 0);
+        holder.kill();
+        holder.waitForFinished();
+        // The holder gone, the same load resets it, the history whole in its backup.
+        const LoadResult reset = loadDraws(s, DataFolder(dataDir_), req);
+        QCOMPARE(reset.outcome, LoadOutcome::ResetForUpdate);
+        QCOMPARE(readAll(reset.backupPath), big);
+    }
+
     void tornHistoryIsMended_data() {
         QTest::addColumn<QByteArray>("tail");     // what follows the last whole line
         QTest::addColumn<bool>("torn");

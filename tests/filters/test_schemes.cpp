@@ -319,6 +319,75 @@ private slots:
             QVERIFY(lines.contains(u"2025012,=\"135\",100,中,中,200,1040"_s));
         }
     }
+
+    // The exports of the command: an .xlsx beside the CSV, and exit code 1 with the file's
+    // name when one cannot be written (its folder does not exist); the summary still prints.
+    void commandLineExports() {
+        QTemporaryDir dir;
+        const QString data = dir.filePath(u"DATA"_s);
+        QDir().mkpath(data);
+        writeAll(QDir(data).filePath(u"data_3D.txt"_s), historyFile());
+        AppConfig c;
+        c.dataDir = data;
+        c.schemeDir = dir.filePath(u"schemes"_s);
+        QVERIFY(SchemeStore(c.schemeDir).save(named(u"百位1"_s, {digitStep(u"Check6"_s, {1})}),
+                                              nullptr));
+        const auto run = [&](const QStringList& extra, QString& said) {
+            QString outText, errText;
+            QTextStream out(&outText), err(&errText);
+            const int rc = runBacktestCommand(QStringList{u"sanma"_s, u"--backtest"_s, u"百位1"_s,
+                                                          u"--lottery"_s, u"3D"_s, u"--draws"_s,
+                                                          u"10"_s} + extra,
+                                              c, out, err);
+            said = outText + errText;
+            return rc;
+        };
+        QString said;
+        const QString xlsx = dir.filePath(u"bt.xlsx"_s);
+        QCOMPARE(run({u"--xlsx"_s, xlsx}, said), 0);
+        QVERIFY(said.contains(u"已导出 Excel："_s + xlsx));
+        QFile f(xlsx);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.read(2), QByteArray("PK")); // a zip container
+        for (const QString& option : {u"--csv"_s, u"--xlsx"_s}) {
+            const QString nowhere = dir.filePath(u"no/such/folder/bt"_s);
+            QCOMPARE(run({option, nowhere}, said), 1);
+            QVERIFY2(said.contains(u"回测最近10期"_s) && said.contains(u"bt"_s), qPrintable(said));
+            QVERIFY(!QFile::exists(nowhere));
+        }
+    }
+
+    // --front and --back choose the three digits of a 时时彩 draw.
+    void commandLineFrontAndBack() {
+        QTemporaryDir dir;
+        const QString data = dir.filePath(u"DATA"_s);
+        QDir().mkpath(data);
+        // 12 draws whose first three digits are 1xx and last three x00: 百位 1 keeps the
+        // front three every time and the back three never.
+        QByteArray history;
+        for (int i = 1; i <= 12; ++i)
+            history += "20151224" + QByteArray::number(i).rightJustified(3, '0') + " 1" +
+                       QByteArray::number(i % 10) + "500\r\n";
+        writeAll(QDir(data).filePath(u"data.txt"_s), history);
+        AppConfig c;
+        c.dataDir = data;
+        c.schemeDir = dir.filePath(u"schemes"_s);
+        QVERIFY(SchemeStore(c.schemeDir).save(named(u"百位1"_s, {digitStep(u"Check6"_s, {1})}),
+                                              nullptr));
+        for (const QString& side : {u"--front"_s, u"--back"_s}) {
+            QString outText, errText;
+            QTextStream out(&outText), err(&errText);
+            QCOMPARE(runBacktestCommand({u"sanma"_s, u"--backtest"_s, u"百位1"_s, u"--lottery"_s,
+                                         u"CQSSC"_s, u"--draws"_s, u"10"_s, side},
+                                        c, out, err),
+                     0);
+            const bool front = side == u"--front"_s;
+            QVERIFY2(outText.contains(front ? u"重庆时时彩前三"_s : u"重庆时时彩后三"_s),
+                     qPrintable(outText));
+            QVERIFY2(outText.contains(front ? u"直选命中：10期"_s : u"直选命中：0期"_s),
+                     qPrintable(outText));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestSchemes)

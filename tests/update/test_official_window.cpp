@@ -14,6 +14,8 @@
 #include "update/official_sources.h"
 
 #include <QLabel>
+#include <QPointer>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -151,6 +153,35 @@ private slots:
         clickNamed(w(), u"Lottery_3D"_s);
         waitIdle();
         QCOMPARE(platform_.messages.size(), 1); // told once
+    }
+
+    // The job's outcome as the updater keeps it: refused, replaced and finished.
+    void updateOutcomes() {
+        service_->officialFault = DrawService::OfficialFault::Refuse;
+        clickNamed(w(), u"Lottery_P3"_s);
+        waitIdle();
+        QCOMPARE(app_->updater().job()->outcome(), UpdateJob::Outcome::Failed);
+        service_->officialFault = DrawService::OfficialFault::None;
+        clickNamed(w(), u"Lottery_3D"_s);
+        QTRY_COMPARE(app_->updater().phaseText(), u"等待读取下一页"_s);
+        const QPointer<const UpdateJob> replaced = app_->updater().job();
+        QSignalSpy finished(&app_->updater(), &Updater::finished);
+        app_->updater().start(); // "手动更新" in the middle: the running job is cancelled
+        QVERIFY(replaced.isNull() || replaced->outcome() == UpdateJob::Outcome::Cancelled);
+        waitIdle();
+        QCOMPARE(app_->updater().job()->outcome(), UpdateJob::Outcome::Appended);
+        QCOMPARE(finished.size(), 1); // the cancelled job reported nothing
+        QCOMPARE(readAll(local(u"data_3D.txt"_s)), served(u"data_3D.txt"_s));
+    }
+
+    // The program quits while pages are still to come: nothing is written, nothing crashes.
+    void quittingDuringAnUpdate() {
+        clickNamed(w(), u"Lottery_3D"_s);
+        QTRY_COMPARE(app_->updater().phaseText(), u"等待读取下一页"_s);
+        app_.reset();
+        QTest::qWait(600); // past the pause: the second page would have been asked for
+        QCOMPARE(welfarePages(), 1);
+        QCOMPARE(readAll(local(u"data_3D.txt"_s)), before3D_);
     }
 
     void backgroundCheckRunsTheOfficialUpdate() {
