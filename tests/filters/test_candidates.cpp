@@ -181,14 +181,31 @@ private slots:
         QVERIFY(!list.contains(u"122"_s));
     }
 
+    // The product's 和值 step, both bounds included. How many of 000..999 have each sum:
+    // 0:1, 13:75, 14:75, and 10..17: 63 + 69 + 73 + 75 + 75 + 73 + 69 + 63 = 560.
+    void sumRange_data() {
+        QTest::addColumn<int>("low");
+        QTest::addColumn<int>("high");
+        QTest::addColumn<int>("kept");
+        QTest::newRow("10..17") << 10 << 17 << 560;
+        QTest::newRow("13..13") << 13 << 13 << 75;
+        QTest::newRow("0..0") << 0 << 0 << 1;
+        QTest::newRow("27..27") << 27 << 27 << 1;
+        QTest::newRow("0..27") << 0 << 27 << 1000;
+        QTest::newRow("low above high") << 17 << 10 << 0;
+    }
     void sumRange() {
+        QFETCH(int, low);
+        QFETCH(int, high);
         DrawState s;
         CandidatePanel p(s);
         p.generateAll();
-        p.filterPass({}, false, [](const DigitTriple& x) {
-            return 10 <= triple::sum(x) && triple::sum(x) <= 17;
-        });
-        QCOMPARE(s.Candidates.count(), 560);
+        FilterStep step;
+        step.kind = StepKind::Sum;
+        step.low = low;
+        step.high = high;
+        p.filterPass({}, stepReadsBox(step), stepTest(step, DrawState{}));
+        QTEST(s.Candidates.count(), "kept");
     }
 
     void save() {

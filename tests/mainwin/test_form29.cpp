@@ -100,16 +100,16 @@ private slots:
         QVERIFY(w().findChild<QCheckBox*>(u"Check6_0"_s)); // the page in front is there
         QVERIFY(QTest::qWaitForWindowExposed(&w()));
         QTRY_VERIFY(w().filterPanel().allPagesBuilt());
-        const LatestIndicators ind = computeIndicators(app_->state());
-        QVERIFY(need<CheckRow>(w(), u"Check9"_s).value() == ind.htRow);
-        QVERIFY(need<CheckRow>(w(), u"Check4"_s).value() == ind.danRow);
-        QVERIFY(need<CheckRow>(w(), u"Check1"_s).value() == ind.pairTailRow);
-        QCOMPARE(need<QComboBox>(w(), u"Combo1"_s).currentIndex(), ind.sumLow);
-        QCOMPARE(need<QComboBox>(w(), u"Combo2"_s).currentIndex(), ind.sumHigh);
-        // A reload presets the rows that now exist.
+        // 重庆's latest back three is 718 (20151224120 38718); the last ten sums run 3..16
+        // (030 at 112 to 925 at 118 and 718 at 120), worked out from the sample by hand.
+        QCOMPARE(checkedDigits(w(), u"Check9"_s), u"8"_s);   // (7 + 1) mod 10
+        QCOMPARE(checkedDigits(w(), u"Check4"_s), u"589"_s); // 7+1, 1+8, 7+8 mod 10
+        QCOMPARE(checkedDigits(w(), u"Check1"_s), u"024"_s);
+        QCOMPARE(need<QComboBox>(w(), u"Combo1"_s).currentText(), u"3"_s);
+        QCOMPARE(need<QComboBox>(w(), u"Combo2"_s).currentText(), u"16"_s);
+        // A reload presets the rows that now exist: 3D's latest is 894, (8 + 9) mod 10 = 7.
         click(u"Lottery_3D"_s);
-        const LatestIndicators ind3d = computeIndicators(app_->state());
-        QVERIFY(need<CheckRow>(w(), u"Check9"_s).value() == ind3d.htRow);
+        QCOMPARE(checkedDigits(w(), u"Check9"_s), u"7"_s);
     }
 
     void startUpState() {
@@ -131,8 +131,10 @@ private slots:
         GridView* grid = &need<GridView>(w(), u"RecentGrid"_s);
         QCOMPARE(grid->grid().rows(), 201);
         QCOMPARE(grid->grid().textMatrix(200, 1), u"38718"_s);
-        QCOMPARE(need<QLineEdit>(w(), u"Calculator_1"_s).text(),
-                 positionForecast(u"718"_s).hundreds);
+        // PositionForecast of 718 by hand: A 7, B 1, C 8; C mod 3 = 2, B mod 3 = 1.
+        QCOMPARE(need<QLineEdit>(w(), u"Calculator_1"_s).text(), u"026-7036-814"_s);
+        QCOMPARE(need<QLineEdit>(w(), u"Calculator_2"_s).text(), u"460-1470-258"_s);
+        QCOMPARE(need<QLineEdit>(w(), u"Calculator_3"_s).text(), u"137-8147-036"_s);
         // The sum range lists: 0..27 once each, however often the refresh runs.
         w().csh();
         w().csh();
@@ -140,20 +142,12 @@ private slots:
         auto* high = &need<QComboBox>(w(), u"Combo2"_s);
         QCOMPARE(low->count(), 28);
         QCOMPARE(high->count(), 28);
-        int lo = 27, hi = 0;
-        for (int k = s.DrawCount - 9; k <= s.DrawCount; ++k) {
-            lo = std::min(lo, triple::sum(s.windowTriple(k)));
-            hi = std::max(hi, triple::sum(s.windowTriple(k)));
-        }
-        QCOMPARE(low->currentText(), QString::number(lo));
-        QCOMPARE(high->currentText(), QString::number(hi));
-        QVERIFY(lo < hi);
-        // The ratio frames over the last three and two draws.
-        const std::array<DigitTriple, 3> last3 = {s.windowTriple(198), s.windowTriple(199),
-                                                  s.windowTriple(200)};
-        QCOMPARE(need<QLabel>(w(), u"Ratio3_3"_s).text(), ratioTexts(last3).residue);
-        QCOMPARE(need<QLabel>(w(), u"Ratio2_0"_s).text(),
-                 ratioTexts(std::span(last3).subspan(1)).oddEven);
+        QCOMPARE(low->currentText(), u"3"_s);
+        QCOMPARE(high->currentText(), u"16"_s);
+        // The ratio frames over the last three (925 034 718) and two (034 718) draws:
+        // residues 0: 9 0 3, 1: 4 7 1, 2: 2 5 8; odd 3 7 1 against even 0 4 8.
+        QCOMPARE(need<QLabel>(w(), u"Ratio3_3"_s).text(), u"012路比：3:3:3"_s);
+        QCOMPARE(need<QLabel>(w(), u"Ratio2_0"_s).text(), u"单双比：3:3"_s);
         // The menus in their order ("过滤方案" holds the filter schemes).
         QStringList menus;
         for (QAction* a : w().menuBar()->actions())
