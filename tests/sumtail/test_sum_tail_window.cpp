@@ -37,7 +37,7 @@ class TestSumTailWindow : public QObject {
     QString checkedTails() {
         QString s;
         for (int d = 0; d < 10; ++d)
-            if (w().findChild<QCheckBox*>(u"Check1_"_s + QString::number(d))->isChecked())
+            if (need<QCheckBox>(w(), u"Check1_"_s + QString::number(d)).isChecked())
                 s += QChar(u'0' + d);
         return s;
     }
@@ -68,14 +68,9 @@ private slots:
         QVERIFY(!app_->form6Loaded());
         clickNamed(w(), u"SumTailAlarmButton"_s);
         QVERIFY(!app_->form6Loaded()); // the due tails come from the logic, no window is built
-        const auto& due = app_->state().RecommendedTails;
-        QString expected, prompt = u"当前推荐合尾:"_s;
-        for (int t = 0; t < 10; ++t)
-            if (due[std::size_t(t)]) {
-                expected += QChar(u'0' + t);
-                prompt += QString::number(t) + u' ';
-            }
-        QVERIFY(!expected.isEmpty()); // 200 draws: some tail is always due
+        // By hand: the last three back threes 925, 034 and 718 hit the pair tails 1 7 4,
+        // 3 7 4 and 8 9 5; 0, 2 and 6 have been missed three times or more.
+        const QString expected = u"026"_s, prompt = u"当前推荐合尾:0 2 6 "_s;
         QCOMPARE(checkedTails(), expected);
         QCOMPARE(platform_.messages.last().text, prompt);
         // Shown, then the alarm again: the same.
@@ -103,9 +98,11 @@ private slots:
     void manualUpdate() {
         clickNamed(w(), u"ManualUpdateButton"_s);
         QVERIFY(!platform_.setting(u"sanma_ssc"_s, u"Startup"_s, u"time"_s).isEmpty());
-        // The sum-tail tables are recomputed without a window: the due tails are set.
+        // The sum-tail tables are recomputed without a window: the due tails are set (the
+        // history is the sample's, due 0 2 6 as worked out in the alarm test).
         const auto& due = app_->state().RecommendedTails;
-        QVERIFY(std::any_of(due.begin(), due.end(), [](bool b) { return b; }));
+        for (int t = 0; t < 10; ++t)
+            QCOMPARE(bool(due[std::size_t(t)]), t == 0 || t == 2 || t == 6);
         QVERIFY(!app_->form6Loaded());
         // An open sum-tail window refills every table on the next manual update (the one on
         // screen at once, the others when they are looked at).
