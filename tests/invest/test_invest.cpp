@@ -54,25 +54,28 @@ private slots:
         QTEST(yieldText(value), "text");
     }
 
+    // Prize 100, 10 bets (20 a period at multiple 1), 50%: worked out period by period.
+    // 3: C 60, 100 - 60 = 40, 66.67%. 4: at 1, C 80 gives 25%; at 2, C 100, 200 - 100 = 100%.
+    // 5: at 2, C 140 gives 42.86%; at 3, C 160, 87.5%. 6: at 3, C 220 gives 36.36%; at 4,
+    // C 240, 400 - 240 = 160, 66.67%.
     void multipleRises() {
-        // Prize 100, 10 bets: the multiple must rise period after period to keep 50%.
         PlanInputs in;
         in.periods = 6;
         in.prize = 100;
         const auto plan = computePlan(in);
-        double last = 0;
-        for (const PlanRow& r : plan) {
-            QVERIFY(r.reachable);
-            QVERIFY(r.yield >= 50);
-            QVERIFY(r.multiple >= last);
-            // The multiple before it would not have reached the yield.
-            if (r.multiple > last && last > 0) {
-                const double c = r.cumulative - r.stake + (r.multiple - 1) * 20;
-                QVERIFY((100 * (r.multiple - 1) - c) * 100 / c < 50);
-            }
-            last = r.multiple;
+        const QList<QStringList> expected = {
+            {u"1"_s, u"1"_s, u"20"_s, u"20"_s, u"100"_s, u"80"_s, u"400.00%"_s},
+            {u"2"_s, u"1"_s, u"20"_s, u"40"_s, u"100"_s, u"60"_s, u"150.00%"_s},
+            {u"3"_s, u"1"_s, u"20"_s, u"60"_s, u"100"_s, u"40"_s, u"66.67%"_s},
+            {u"4"_s, u"2"_s, u"40"_s, u"100"_s, u"200"_s, u"100"_s, u"100.00%"_s},
+            {u"5"_s, u"3"_s, u"60"_s, u"160"_s, u"300"_s, u"140"_s, u"87.50%"_s},
+            {u"6"_s, u"4"_s, u"80"_s, u"240"_s, u"400"_s, u"160"_s, u"66.67%"_s},
+        };
+        QCOMPARE(int(plan.size()), expected.size());
+        for (std::size_t k = 0; k < plan.size(); ++k) {
+            QVERIFY(plan[k].reachable);
+            QCOMPARE(plan[k].texts(), expected[qsizetype(k)]);
         }
-        QVERIFY(plan.back().multiple > 1);
     }
 
     void bounds_data() {
@@ -132,17 +135,32 @@ private slots:
         QVERIFY(wb[u"merged"_s].toArray().contains(u"A5:M5"_s));
         const QJsonArray rows = wb[u"rows"_s].toArray();
         QCOMPARE(rows.size(), 26);
-        const QStringList titles = exportTitleRows({u"400-123"_s, u"http://example.org"_s});
+        const QStringList titles = {u"以下投资计划由《青岚数阵三码通析》软件提供"_s,
+                                    u"青岚数阵网络科技有限公司"_s,
+                                    u"客服电话：400-123   网址：http://example.org"_s,
+                                    u"青岚数阵三码通析投资计划"_s, u" "_s};
+        const auto cells = [&](int r) {
+            QStringList out;
+            for (const QJsonValue& v : rows[r].toArray())
+                out << v.toString();
+            return out;
+        };
         for (int r = 0; r < 5; ++r)
-            QCOMPARE(rows[r].toArray()[0].toString(), titles[r]);
-        QCOMPARE(titles[2], u"客服电话：400-123   网址：http://example.org"_s);
-        // No web site configured: no address and no label for one.
-        QCOMPARE(exportTitleRows({u"400-123"_s, QString()})[2], u"客服电话：400-123"_s);
-        for (int c = 0; c < 7; ++c)
-            QCOMPARE(rows[5].toArray()[c].toString(), planHeaders()[c]);
-        for (std::size_t k = 0; k < plan.size(); ++k)
-            for (int c = 0; c < 7; ++c)
-                QCOMPARE(rows[int(k) + 6].toArray()[c].toString(), plan[k].texts()[c]);
+            QCOMPARE(cells(r).value(0), titles[r]);
+        QCOMPARE(cells(5).mid(0, 7), (QStringList{u"期数"_s, u"倍数"_s, u"本期投入额"_s,
+                                                  u"累计投入额"_s, u"本期收入额"_s, u"净收益"_s,
+                                                  u"收益率"_s}));
+        // Period k at multiple 1: stake 20, cumulative 20k, net 1000 - 20k.
+        QCOMPARE(cells(6).mid(0, 7), (QStringList{u"1"_s, u"1"_s, u"20"_s, u"20"_s, u"1000"_s,
+                                                  u"980"_s, u"4900.00%"_s}));
+        QCOMPARE(cells(15).mid(0, 7), (QStringList{u"10"_s, u"1"_s, u"20"_s, u"200"_s,
+                                                   u"1000"_s, u"800"_s, u"400.00%"_s}));
+        QCOMPARE(cells(25).mid(0, 7), (QStringList{u"20"_s, u"1"_s, u"20"_s, u"400"_s,
+                                                   u"1000"_s, u"600"_s, u"150.00%"_s}));
+        // No web site configured: no address and no label for one, in the file itself.
+        QVERIFY(exportPlan(path, plan, {u"400-123"_s, QString()}, &error));
+        QCOMPARE(readBack(path)[u"rows"_s].toArray()[2].toArray()[0].toString(),
+                 u"客服电话：400-123"_s);
         QVERIFY(wb[u"left"_s].toBool());
         QVERIFY(!QFile::exists(path + u".part"_s));
     }
