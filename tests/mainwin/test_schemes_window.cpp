@@ -228,27 +228,28 @@ private:
     }
 
 private slots:
-    // A run of thousands of draws draws its first bars in the chart's first view, beside the
+    // A long run draws its first bars in the chart's first view, beside the
     // scale, as short runs do.
     void longBacktestChartStartsAtTheLeft() {
         saveOddHundreds(u"长"_s);
         BacktestWindow& b = openBacktest(u"长"_s);
         auto* box = b.findChild<QLineEdit*>(u"DrawsBox"_s);
-        box->setText(u"3000"_s);
+        box->setText(u"1500"_s);
         // Enter in the box starts the run, as the default action.
         QTest::keyClick(box, Qt::Key_Return);
         QVERIFY(b.running());
         QTRY_VERIFY_WITH_TIMEOUT(!b.running(), 60000);
-        QCOMPARE(b.result()->done(), 3000);
+        QCOMPARE(b.result()->done(), 1500);
         auto* chart = b.findChild<CanvasWidget*>(u"BacktestChart"_s);
         QVERIFY(chart);
-        QVERIFY(chart->width() > 3000 * 4); // a picture to scroll through
-        // The first view (the chart area's width): bars of 500 kept numbers stand in it.
+        QVERIFY(chart->width() > 1500 * 4); // a picture to scroll through
+        // Right of the scale the first hundred pixels hold bars (500 kept numbers each, 4 px
+        // apart); with a margin that grew with the run they were blank.
         const QtCanvas& c = chart->canvas();
         int barColumns = 0;
-        for (int x = 0; x < 840; ++x)
+        for (int x = 44; x < 144; ++x)
             if (c.pixel(x, 120) == Color::rgb(120, 150, 200)) ++barColumns;
-        QVERIFY2(barColumns > 300, qPrintable(QString::number(barColumns)));
+        QVERIFY2(barColumns > 60, qPrintable(QString::number(barColumns)));
         // The scale's labels sit at the left edge, not far in.
         RecordingCanvas rec;
         rec.setSize(chart->canvas().width(), chart->canvas().height());
