@@ -160,23 +160,14 @@ LoadResult loadDraws(DrawState& state, const DataFolder& folder, const LoadReque
     return r;
 }
 
-namespace {
-bool digitsOnly(QByteArrayView v) {
-    if (v.isEmpty()) return false;
-    for (char c : v)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-} // namespace
-
 bool isWholeDrawLine(LotteryKind kind, QByteArrayView line) {
     const LotteryInfo& info = lotteryInfo(kind);
     const auto fields = splitFields(line.trimmed());
-    if (fields.size() < 2 || fields[0].size() != info.issueLength || !digitsOnly(fields[0]))
+    if (fields.size() < 2 || fields[0].size() != info.issueLength || !allDigits(fields[0]))
         return false;
     switch (info.layout) {
     case HistoryLayout::Joined:
-        return fields.size() == 2 && fields[1].size() == info.digits && digitsOnly(fields[1]);
+        return fields.size() == 2 && fields[1].size() == info.digits && allDigits(fields[1]);
     case HistoryLayout::Separated: {
         if (fields.size() != 2 || fields[1].size() != 2 * info.digits - 1) return false;
         for (qsizetype i = 0; i < fields[1].size(); ++i) {
@@ -189,7 +180,7 @@ bool isWholeDrawLine(LotteryKind kind, QByteArrayView line) {
     case HistoryLayout::Fields: {
         const int n = int(fields.size()) - 1;
         for (std::size_t i = 1; i < fields.size(); ++i)
-            if (!digitsOnly(fields[i])) return false;
+            if (!allDigits(fields[i])) return false;
         // 3D lines from the data service carry five more numbers after the three digits.
         const bool withExtras = kind == LotteryKind::D3 && n == 8;
         if (!info.digitCounts.contains(n) && !withExtras) return false;

@@ -22,6 +22,14 @@ QString wholeText(double value);
 // thousand, and a shared text costs no allocation.
 QString numberText(int n);
 
+// Whether the text is one or more of the digits 0..9 and nothing else.
+inline bool allDigits(QByteArrayView v) {
+    if (v.isEmpty()) return false;
+    for (char c : v)
+        if (c < '0' || c > '9') return false;
+    return true;
+}
+
 // Value of one character as a digit: '0'..'9' give 0..9, anything else -1.
 inline int digitOf(QChar c) {
     const char16_t u = c.unicode();

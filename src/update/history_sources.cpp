@@ -12,13 +12,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-bool allDigits(QByteArrayView v) {
-    if (v.isEmpty()) return false;
-    for (char c : v)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
-
 // "d,d,d,d,d" with `count` single digits.
 bool digitList(QByteArrayView v, int count) {
     if (v.size() != count * 2 - 1) return false;

@@ -1,5 +1,7 @@
 #include "update/official_sources.h"
 
+#include "core/text_number.h"
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -17,13 +19,6 @@ QString officialPageUrl(const OfficialSource& source, int page) {
 }
 
 namespace {
-
-bool allDigits(QByteArrayView v) {
-    if (v.isEmpty()) return false;
-    for (char c : v)
-        if (c < '0' || c > '9') return false;
-    return true;
-}
 
 // A stored issue: seven digits, a year of this century, a draw number from 001.
 bool issueForm(QByteArrayView issue) {

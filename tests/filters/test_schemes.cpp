@@ -44,6 +44,22 @@ QByteArray historyFile() {
     }
     return b;
 }
+// A DATA folder holding one history and the scheme 百位1 (百位 1 kept), as the backtest
+// command sees them; nullopt when the scheme could not be saved.
+std::optional<AppConfig> commandConfig(const QTemporaryDir& dir, const QString& file,
+                                       const QByteArray& history) {
+    const QString data = dir.filePath(u"DATA"_s);
+    QDir().mkpath(data);
+    QFile f(QDir(data).filePath(file));
+    if (!f.open(QIODevice::WriteOnly) || f.write(history) != history.size()) return std::nullopt;
+    f.close();
+    AppConfig c;
+    c.dataDir = data;
+    c.schemeDir = dir.filePath(u"schemes"_s);
+    if (!SchemeStore(c.schemeDir).save(named(u"百位1"_s, {digitStep(u"Check6"_s, {1})}), nullptr))
+        return std::nullopt;
+    return c;
+}
 } // namespace
 
 class TestSchemes : public QObject {
@@ -286,15 +302,9 @@ private slots:
         QFETCH(int, code);
         QFETCH(QString, said);
         QTemporaryDir dir;
-        const QString data = dir.filePath(u"DATA"_s);
-        QDir().mkpath(data);
-        writeAll(QDir(data).filePath(u"data_3D.txt"_s), historyFile());
-        AppConfig c;
-        c.dataDir = data;
-        c.schemeDir = dir.filePath(u"schemes"_s);
-        QString why;
-        QVERIFY(
-            SchemeStore(c.schemeDir).save(named(u"百位1"_s, {digitStep(u"Check6"_s, {1})}), &why));
+        const auto config = commandConfig(dir, u"data_3D.txt"_s, historyFile());
+        QVERIFY(config);
+        const AppConfig& c = *config;
         const QString csv = dir.filePath(u"out.csv"_s);
         QString outText, errText;
         QTextStream out(&outText), err(&errText);
@@ -324,14 +334,9 @@ private slots:
     // name when one cannot be written (its folder does not exist); the summary still prints.
     void commandLineExports() {
         QTemporaryDir dir;
-        const QString data = dir.filePath(u"DATA"_s);
-        QDir().mkpath(data);
-        writeAll(QDir(data).filePath(u"data_3D.txt"_s), historyFile());
-        AppConfig c;
-        c.dataDir = data;
-        c.schemeDir = dir.filePath(u"schemes"_s);
-        QVERIFY(SchemeStore(c.schemeDir).save(named(u"百位1"_s, {digitStep(u"Check6"_s, {1})}),
-                                              nullptr));
+        const auto config = commandConfig(dir, u"data_3D.txt"_s, historyFile());
+        QVERIFY(config);
+        const AppConfig& c = *config;
         const auto run = [&](const QStringList& extra, QString& said) {
             QString outText, errText;
             QTextStream out(&outText), err(&errText);
@@ -359,21 +364,16 @@ private slots:
 
     // --front and --back choose the three digits of a 时时彩 draw.
     void commandLineFrontAndBack() {
-        QTemporaryDir dir;
-        const QString data = dir.filePath(u"DATA"_s);
-        QDir().mkpath(data);
-        // 12 draws whose first three digits are 1xx and last three x00: 百位 1 keeps the
+        // 12 draws whose first three digits are 1x5 and last three 500: 百位 1 keeps the
         // front three every time and the back three never.
         QByteArray history;
         for (int i = 1; i <= 12; ++i)
             history += "20151224" + QByteArray::number(i).rightJustified(3, '0') + " 1" +
                        QByteArray::number(i % 10) + "500\r\n";
-        writeAll(QDir(data).filePath(u"data.txt"_s), history);
-        AppConfig c;
-        c.dataDir = data;
-        c.schemeDir = dir.filePath(u"schemes"_s);
-        QVERIFY(SchemeStore(c.schemeDir).save(named(u"百位1"_s, {digitStep(u"Check6"_s, {1})}),
-                                              nullptr));
+        QTemporaryDir dir;
+        const auto config = commandConfig(dir, u"data.txt"_s, history);
+        QVERIFY(config);
+        const AppConfig& c = *config;
         for (const QString& side : {u"--front"_s, u"--back"_s}) {
             QString outText, errText;
             QTextStream out(&outText), err(&errText);
