@@ -19,7 +19,8 @@
 
 SanmaApp::SanmaApp(AppConfig config, PlatformServices& platform)
     : config_(std::move(config)), platform_(platform), folder_(config_.dataDir),
-      session_(state_, folder_), updater_(session_, config_) {
+      session_(state_, folder_), updater_(session_, config_),
+      context_{state_, session_, updater_, platform_, config_, folder_, *this} {
     state_.AccountName = config_.accountName;
     state_.MachineId = config_.machineId;
     versionCheck_ =
@@ -68,42 +69,36 @@ SanmaApp::~SanmaApp() {
 
 namespace {
 // Creates a window on first use; it is built hidden and shown by its menu or button.
-template <typename W> W& created(QPointer<W>& slot, SanmaApp& app) {
-    if (!slot) slot = new W(app);
+template <typename W> W& created(QPointer<W>& slot, const WindowContext& context) {
+    if (!slot) slot = new W(context);
     return *slot;
 }
 } // namespace
 
 Form29& SanmaApp::form29() {
-    return created(form29_, *this);
+    return created(form29_, context_);
 }
 Form6& SanmaApp::form6() {
-    return created(form6_, *this);
+    return created(form6_, context_);
 }
 Form27& SanmaApp::form27() {
-    return created(form27_, *this);
+    return created(form27_, context_);
 }
 Form14& SanmaApp::form14() {
-    return created(form14_, *this);
+    return created(form14_, context_);
 }
 Form45& SanmaApp::form45() {
-    return created(form45_, *this);
+    return created(form45_, context_);
 }
 Form44& SanmaApp::form44() {
     if (!form44_) form44_ = new Form44(session_, updater_, config_, this);
     return *form44_;
 }
 Form17& SanmaApp::form17() {
-    return created(form17_, *this);
+    return created(form17_, context_);
 }
-SchemeStore SanmaApp::schemeStore() const {
-    QString dir = config_.schemeDir;
-    if (dir.isEmpty()) dir = QDir(folder_.programFolder()).filePath(QStringLiteral("schemes"));
-    return SchemeStore(dir);
-}
-
 BacktestWindow& SanmaApp::backtestWindow() {
-    return created(backtest_, *this);
+    return created(backtest_, context_);
 }
 void SanmaApp::openBacktest(const QString& scheme) {
     BacktestWindow& w = backtestWindow();
@@ -114,7 +109,7 @@ void SanmaApp::openBacktest(const QString& scheme) {
 }
 
 Form19& SanmaApp::form19() {
-    return created(form19_, *this);
+    return created(form19_, context_);
 }
 
 void SanmaApp::deleteOtherWindows() {

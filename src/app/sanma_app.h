@@ -1,14 +1,17 @@
 #pragma once
 // The application object: owns the shared draw state, the session (selection and loads),
 // the online update, the configuration, the platform services and every window, each
-// created on first use. Windows reach one another only to open them.
+// created on first use. A window gets a WindowContext, never this object: it reaches other
+// windows only through the WindowOpener this object implements.
 
+#include "core/app_title.h"
 #include "core/config.h"
 #include "core/data_files.h"
 #include "core/draw_state.h"
 #include "core/session.h"
 #include "filters/scheme.h"
 #include "platform/platform_services.h"
+#include "ui/window_context.h"
 #include "update/update_job.h"
 
 #include <QObject>
@@ -27,10 +30,7 @@ class Form27;
 class Form44;
 class BacktestWindow;
 
-inline const QString AppTitle = QStringLiteral("青岚数阵三码通析");
-inline const QString AppVersion = QStringLiteral(SANMA_VERSION_TEXT);
-
-class SanmaApp : public QObject {
+class SanmaApp : public QObject, public WindowOpener {
     Q_OBJECT
 public:
     SanmaApp(AppConfig config, PlatformServices& platform);
@@ -42,33 +42,33 @@ public:
     const AppConfig& config() const { return config_; }
     const DataFolder& folder() const { return folder_; }
     PlatformServices& platform() { return platform_; }
-    static QString titleAndVersion() { return AppTitle + AppVersion; }
+    static QString titleAndVersion() { return ::titleAndVersion(); }
+    // What every window is given.
+    const WindowContext& context() const { return context_; }
 
     // The windows; each is created hidden the first time it is asked for.
     Form29& form29();
-    Form19& form19();
-    Form17& form17();
-    Form6& form6();
-    Form45& form45();
-    Form14& form14();
-    Form27& form27();
-    bool form6Loaded() const { return !form6_.isNull(); }
+    Form19& form19() override;
+    Form17& form17() override;
+    Form6& form6() override;
+    Form45& form45() override;
+    Form14& form14() override;
+    Form27& form27() override;
+    bool form6Loaded() const override { return !form6_.isNull(); }
     bool form19Loaded() const { return !form19_.isNull(); }
     // The background checker (never shown).
-    Form44& form44();
+    Form44& form44() override;
     // The saved filter schemes (the per-user scheme folder).
-    SchemeStore schemeStore() const;
+    SchemeStore schemeStore() const { return context_.schemeStore(); }
     // The scheme backtest window.
     BacktestWindow& backtestWindow();
-    // Shows the backtest window with a scheme chosen ("" keeps its choice).
-    void openBacktest(const QString& scheme);
+    void openBacktest(const QString& scheme) override;
 
     // Shows the main window and runs its start-up.
     void start();
-    // Closes every window and ends the program.
-    void closeAll();
+    void closeAll() override;
 
-    VersionCheck& versionCheck() { return *versionCheck_; }
+    VersionCheck& versionCheck() override { return *versionCheck_; }
 
 private:
     AppConfig config_;
@@ -77,6 +77,7 @@ private:
     DrawState state_;
     Session session_;
     Updater updater_;
+    WindowContext context_;
     QPointer<Form29> form29_;
     QPointer<Form19> form19_;
     QPointer<Form17> form17_;

@@ -1,6 +1,11 @@
 #include "brokengroup/form45.h"
 
-#include "app/sanma_app.h"
+#include "core/app_title.h"
+#include "core/draw_state.h"
+#include "core/session.h"
+#include "platform/platform_services.h"
+#include "ui/window_context.h"
+#include "update/update_job.h"
 #include "core/text_number.h"
 #include "filters/candidates.h"
 #include "surfaces/button_table.h"
@@ -34,7 +39,7 @@ const std::array<QString, 10> AllowedNames = {u"Check1"_s,  u"Check3"_s, u"Check
                                               u"Check10"_s, u"Check11"_s};
 } // namespace
 
-Form45::Form45(SanmaApp& app) : QWidget(nullptr), app_(app) {
+Form45::Form45(const WindowContext& ctx) : QWidget(nullptr), ctx_(ctx) {
     setObjectName(u"Form45"_s);
     setWindowTitle(u"断组过滤工具"_s);
     resize(820, 560);
@@ -165,9 +170,9 @@ QLayout* Form45::buildButtons() {
         {u"导入"_s, u"ImportButton"_s, [this] { importFromMain(); }},
         {u"导出"_s, u"ExportButton"_s, [this] { exportToMain(); }},
         {u"复制"_s, u"CopyButton"_s,
-         [this] { app_.platform().setClipboardText(box_->toPlainText()); }},
+         [this] { ctx_.platform.setClipboardText(box_->toPlainText()); }},
         {u"复制断组号码"_s, u"CopyConditionsButton"_s,
-         [this] { app_.platform().setClipboardText(conditionsText(conditions())); }},
+         [this] { ctx_.platform.setClipboardText(conditionsText(conditions())); }},
         {u"清空号码"_s, u"ClearNumbersButton"_s, [this] { clearNumbers(); }},
         {u"清空条件"_s, u"ClearConditionsButton"_s, [this] { clearConditions(); }},
     }};
@@ -224,7 +229,7 @@ void Form45::shrinkList() {
         }
         list_ = shrink(list_, conditions(), low, high, true);
         show(u"本次投注:直选 "_s + u" 共"_s + QString::number(list_.size()) + u"注,第"_s +
-             wholeText(app_.state().nextIssue()) + u"期预测"_s);
+             wholeText(ctx_.state.nextIssue()) + u"期预测"_s);
     } else {
         list_ = shrink(list_, conditions(), low, high, false);
         show(u"本次投注:直选 "_s + u" 共"_s + QString::number(list_.size()) + u"注"_s);
@@ -233,7 +238,7 @@ void Form45::shrinkList() {
 
 void Form45::importFromMain() {
     // Every entry of the main window's box is kept, however many there are.
-    const QString text = app_.session().numberBoxText();
+    const QString text = ctx_.session.numberBoxText();
     list_ = toolEntries(text);
     QString s = u"本次投注:直选 "_s + u" 共"_s + QString::number(list_.size()) + u"注"_s;
     if (list_.size() > 1000) s += u"（超过1000注，全部保留）"_s;
@@ -242,7 +247,7 @@ void Form45::importFromMain() {
 }
 
 void Form45::exportToMain() {
-    app_.session().sendNumbersToMain(box_->toPlainText());
+    ctx_.session.sendNumbersToMain(box_->toPlainText());
 }
 
 void Form45::clearNumbers() {

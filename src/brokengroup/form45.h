@@ -2,12 +2,12 @@
 // Form45: the broken-group filter tool: its own list, ten conditions with tolerance, and
 // the exchange of number lists with the main window.
 
+#include "ui/window_context.h"
 #include "brokengroup/broken_group_tool.h"
 
 #include <QWidget>
 #include <array>
 
-class SanmaApp;
 class QCheckBox;
 class QComboBox;
 class QGridLayout;
@@ -19,7 +19,7 @@ class QRadioButton;
 class Form45 : public QWidget {
     Q_OBJECT
 public:
-    explicit Form45(SanmaApp& app);
+    explicit Form45(const WindowContext& ctx);
 
     void generate();        // "组号"
     void shrinkList();      // "缩水": SXGL or EXGL
@@ -41,7 +41,7 @@ private:
     void show(const QString& summary);
     bool threeStar() const;
 
-    SanmaApp& app_;
+    WindowContext ctx_;
     std::vector<DigitTriple> list_;
     QRadioButton* three_;
     QRadioButton* two_;

@@ -2,7 +2,12 @@
 
 #include "surfaces/button_table.h"
 
-#include "app/sanma_app.h"
+#include "core/app_title.h"
+#include "core/draw_state.h"
+#include "core/session.h"
+#include "platform/platform_services.h"
+#include "ui/window_context.h"
+#include "update/update_job.h"
 #include "core/text_number.h"
 #include "surfaces/qt_canvas.h"
 #include "surfaces/qt_grid.h"
@@ -29,7 +34,7 @@ namespace {
 constexpr int DrawsPerSlice = 25; // a slice stays well under a frame on the 3D history
 }
 
-BacktestWindow::BacktestWindow(SanmaApp& app) : QWidget(nullptr), app_(app) {
+BacktestWindow::BacktestWindow(const WindowContext& ctx) : QWidget(nullptr), ctx_(ctx) {
     setObjectName(u"BacktestWindow"_s);
     setWindowTitle(AppTitle + u" - 方案回测"_s);
     resize(900, 640);
@@ -106,7 +111,7 @@ QLayout* BacktestWindow::buildChoices() {
         back_->setEnabled(ssc);
     };
     connect(lottery_, &QComboBox::currentIndexChanged, this, frontBack);
-    lottery_->setCurrentIndex(int(app_.session().lottery()));
+    lottery_->setCurrentIndex(int(ctx_.session.lottery()));
     frontBack();
 
     auto* top = new QHBoxLayout;
@@ -154,7 +159,7 @@ void BacktestWindow::closeEvent(QCloseEvent* e) {
 void BacktestWindow::refillSchemes() {
     const QString current = schemes_->currentText();
     schemes_->clear();
-    schemes_->addItems(app_.schemeStore().names());
+    schemes_->addItems(ctx_.schemeStore().names());
     if (const int i = schemes_->findText(current); i >= 0) schemes_->setCurrentIndex(i);
     start_->setEnabled(schemes_->count() > 0);
     if (schemes_->count() == 0)
@@ -172,9 +177,9 @@ bool BacktestWindow::running() const {
 
 void BacktestWindow::start() {
     if (running()) return;
-    PlatformServices& p = app_.platform();
+    PlatformServices& p = ctx_.platform;
     QString why;
-    const auto scheme = app_.schemeStore().load(schemes_->currentText(), &why);
+    const auto scheme = ctx_.schemeStore().load(schemes_->currentText(), &why);
     if (!scheme) {
         p.message(why, windowTitle(), MsgButtons::Ok, MsgIcon::Warning);
         return;
@@ -183,7 +188,7 @@ void BacktestWindow::start() {
     r.kind = LotteryKind(lottery_->currentData().toInt());
     r.backThree = back_->isChecked();
     r.prizes = defaultPrizes(r.kind);
-    DrawState history = loadWholeHistory(app_.folder(), r.kind, r.backThree);
+    DrawState history = loadWholeHistory(ctx_.folder, r.kind, r.backThree);
     // N from 10 to the whole file; a text that is not a number is no N.
     r.draws = leadingInt(draws_->text());
     if (const QString problem = backtestProblem(r.draws, history, r.kind); !problem.isEmpty()) {
@@ -269,7 +274,7 @@ void BacktestWindow::exportAs(bool xlsx) {
     if (!backtest_ || !backtest_->finished()) return;
     const QString suffix = xlsx ? u".xlsx"_s : u".csv"_s;
     QString path;
-    PlatformServices& p = app_.platform();
+    PlatformServices& p = ctx_.platform;
     if (savePathHook_) {
         path = savePathHook_(suffix);
     } else {
@@ -291,8 +296,8 @@ void BacktestWindow::exportAs(bool xlsx) {
         if (!ok) error = writeFailureText(path, why);
     }
     if (!ok) {
-        app_.platform().message(error, windowTitle(), MsgButtons::Ok, MsgIcon::Warning);
+        ctx_.platform.message(error, windowTitle(), MsgButtons::Ok, MsgIcon::Warning);
         return;
     }
-    app_.platform().message(u"已导出到 %1"_s.arg(QDir::toNativeSeparators(path)), windowTitle());
+    ctx_.platform.message(u"已导出到 %1"_s.arg(QDir::toNativeSeparators(path)), windowTitle());
 }

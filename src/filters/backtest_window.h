@@ -4,13 +4,13 @@
 // cancelled while the other windows stay usable. The per-draw table and the summary go to
 // .xlsx or CSV.
 
+#include "ui/window_context.h"
 #include "filters/backtest.h"
 
 #include <QWidget>
 #include <functional>
 #include <memory>
 
-class SanmaApp;
 class CanvasWidget;
 class GridView;
 class QComboBox;
@@ -25,7 +25,7 @@ class QTimer;
 class BacktestWindow : public QWidget {
     Q_OBJECT
 public:
-    explicit BacktestWindow(SanmaApp& app);
+    explicit BacktestWindow(const WindowContext& ctx);
     ~BacktestWindow() override;
 
     void chooseScheme(const QString& name);
@@ -53,7 +53,7 @@ private:
     void showResult();
     void exportAs(bool xlsx);
 
-    SanmaApp& app_;
+    WindowContext ctx_;
     QComboBox* schemes_;
     QComboBox* lottery_;
     QRadioButton* front_;

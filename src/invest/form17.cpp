@@ -1,6 +1,11 @@
 #include "invest/form17.h"
 
-#include "app/sanma_app.h"
+#include "core/app_title.h"
+#include "core/draw_state.h"
+#include "core/session.h"
+#include "platform/platform_services.h"
+#include "ui/window_context.h"
+#include "update/update_job.h"
 #include "invest/plan_export.h"
 #include "surfaces/qt_grid.h"
 
@@ -16,7 +21,7 @@
 
 using namespace Qt::StringLiterals;
 
-Form17::Form17(SanmaApp& app) : QWidget(nullptr), app_(app) {
+Form17::Form17(const WindowContext& ctx) : QWidget(nullptr), ctx_(ctx) {
     setObjectName(u"Form17"_s);
     setWindowTitle(AppTitle);
     resize(900, 540);
@@ -121,18 +126,18 @@ void Form17::showPlan() {
 
 bool Form17::exportTo(const QString& path) {
     QString error;
-    if (!exportPlan(path, plan_, {app_.config().vendorPhone, app_.config().webSite}, &error)) {
-        app_.platform().message(error, AppTitle, MsgButtons::Ok, MsgIcon::Warning);
+    if (!exportPlan(path, plan_, {ctx_.config.vendorPhone, ctx_.config.webSite}, &error)) {
+        ctx_.platform.message(error, AppTitle, MsgButtons::Ok, MsgIcon::Warning);
         return false;
     }
-    if (!app_.platform().openFile(path))
-        app_.platform().message(u"无法打开 "_s + QDir::toNativeSeparators(path), AppTitle,
+    if (!ctx_.platform.openFile(path))
+        ctx_.platform.message(u"无法打开 "_s + QDir::toNativeSeparators(path), AppTitle,
                                 MsgButtons::Ok, MsgIcon::Warning);
     return true;
 }
 
 void Form17::exportAsked() {
-    PlatformServices& p = app_.platform();
+    PlatformServices& p = ctx_.platform;
     // The dialog opens where the user last exported to, else in the documents folder.
     const QString suggested =
         QDir(lastFolder(p, u"export"_s)).filePath(u"青岚数阵三码通析投资计划.xlsx"_s);
@@ -144,8 +149,8 @@ void Form17::exportAsked() {
 
 void Form17::startCalculator() {
     const QString calc =
-        app_.platform().findProgram({u"gnome-calculator"_s, u"kcalc"_s, u"galculator"_s,
+        ctx_.platform.findProgram({u"gnome-calculator"_s, u"kcalc"_s, u"galculator"_s,
                                      u"mate-calc"_s, u"qalculate-gtk"_s, u"xcalc"_s});
-    if (calc.isEmpty() || !app_.platform().startProgram(calc, {}, true))
-        app_.platform().message(u"未找到系统计算器。"_s, AppTitle);
+    if (calc.isEmpty() || !ctx_.platform.startProgram(calc, {}, true))
+        ctx_.platform.message(u"未找到系统计算器。"_s, AppTitle);
 }

@@ -1,12 +1,12 @@
 #pragma once
 // Form17: the investment plan calculator.
 
+#include "ui/window_context.h"
 #include "invest/investment_plan.h"
 
 #include <QWidget>
 #include <array>
 
-class SanmaApp;
 class GridView;
 class QLabel;
 class QLineEdit;
@@ -14,7 +14,7 @@ class QLineEdit;
 class Form17 : public QWidget {
     Q_OBJECT
 public:
-    explicit Form17(SanmaApp& app);
+    explicit Form17(const WindowContext& ctx);
     // "确定": computes the plan into the grid.
     void computeIntoGrid();
     // Writes the plan shown to the file; a failure is shown in a message box.
@@ -27,7 +27,7 @@ private:
     void exportAsked();
     void startCalculator();
 
-    SanmaApp& app_;
+    WindowContext ctx_;
     std::array<QLineEdit*, 5> inputs_{};
     GridView* grid_;
     QLabel* note_;

@@ -1,6 +1,11 @@
 #include "mainwin/form29.h"
 
-#include "app/sanma_app.h"
+#include "core/app_title.h"
+#include "core/draw_state.h"
+#include "core/session.h"
+#include "platform/platform_services.h"
+#include "ui/window_context.h"
+#include "update/update_job.h"
 #include "brokengroup/form45.h"
 #include "charts/distribution/form27.h"
 #include "charts/trend/form14.h"
@@ -55,7 +60,7 @@ const QString UsageText =
 
 } // namespace
 
-Form29::Form29(SanmaApp& app) : QMainWindow(nullptr), app_(app), panel_(app.state()) {
+Form29::Form29(const WindowContext& ctx) : QMainWindow(nullptr), ctx_(ctx), panel_(ctx.state) {
     setObjectName(u"Form29"_s);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setCaption();
@@ -73,7 +78,7 @@ Form29::Form29(SanmaApp& app) : QMainWindow(nullptr), app_(app), panel_(app.stat
     grid->addLayout(topRow, 0, 0, 1, 3);
 
     grid->addWidget(buildButtonColumn(), 1, 0, 2, 1);
-    filters_ = new FilterPanel(app_.state());
+    filters_ = new FilterPanel(ctx_.state);
     connect(filters_, &FilterPanel::stepRequested, this, &Form29::runStep);
     grid->addWidget(filters_, 1, 1);
     grid->addWidget(buildNumberPanel(), 2, 1);
@@ -89,25 +94,25 @@ Form29::Form29(SanmaApp& app) : QMainWindow(nullptr), app_(app), panel_(app.stat
     connect(backgroundTimer_, &QTimer::timeout, this, &Form29::backgroundTick);
 
     // The main window shows whatever the session has loaded, and the update's progress.
-    connect(&app_.session(), &Session::drawsLoaded, this, &Form29::onDrawsLoaded);
-    connect(&app_.session(), &Session::loadRefused, this, [this](const QString& why) {
-        app_.platform().message(why, SanmaApp::titleAndVersion(), MsgButtons::Ok, MsgIcon::Warning);
+    connect(&ctx_.session, &Session::drawsLoaded, this, &Form29::onDrawsLoaded);
+    connect(&ctx_.session, &Session::loadRefused, this, [this](const QString& why) {
+        ctx_.platform.message(why, titleAndVersion(), MsgButtons::Ok, MsgIcon::Warning);
     });
-    connect(&app_.session(), &Session::historyRepaired, this, [this](const QString& note) {
-        app_.platform().message(note, SanmaApp::titleAndVersion(), MsgButtons::Ok, MsgIcon::Warning);
+    connect(&ctx_.session, &Session::historyRepaired, this, [this](const QString& note) {
+        ctx_.platform.message(note, titleAndVersion(), MsgButtons::Ok, MsgIcon::Warning);
     });
-    connect(&app_.session(), &Session::numbersForMain, this, [this](const QString& text) {
+    connect(&ctx_.session, &Session::numbersForMain, this, [this](const QString& text) {
         numberBox_->setPlainText(text);
         activateWindow();
         numberBox_->setFocus();
         更新_Click();
     });
-    connect(&app_.updater(), &Updater::statusChanged, this,
-            [this] { setProgress(app_.updater().progress()); });
-    connect(&app_.updater(), &Updater::noHost, this, [this] {
+    connect(&ctx_.updater, &Updater::statusChanged, this,
+            [this] { setProgress(ctx_.updater.progress()); });
+    connect(&ctx_.updater, &Updater::noHost, this, [this] {
         // No address to fetch from: the host is not configured.
-        app_.platform().message(u"Please, enter the URL to retrieve."_s,
-                                SanmaApp::titleAndVersion(), MsgButtons::Ok, MsgIcon::Information);
+        ctx_.platform.message(u"Please, enter the URL to retrieve."_s,
+                                titleAndVersion(), MsgButtons::Ok, MsgIcon::Information);
     });
 }
 
@@ -121,11 +126,11 @@ void Form29::showWindow(QWidget& w) {
 }
 
 void Form29::setCaption() {
-    setWindowTitle(SanmaApp::titleAndVersion());
+    setWindowTitle(titleAndVersion());
 }
 
 LotteryKind Form29::selectedLottery() const {
-    return app_.session().lottery();
+    return ctx_.session.lottery();
 }
 
 void Form29::setProgress(double percent) {
@@ -143,14 +148,14 @@ void Form29::buildMenus() {
         return a;
     };
     action(u"青岚数阵网"_s, u"MenuWebHome"_s, [this] { openWeb(u"/"_s); });
-    action(u"数据管理"_s, u"MenuData"_s, [this] { showWindow(app_.form19()); });
-    action(u"软件升级"_s, u"MenuUpgrade"_s, [this] { app_.versionCheck().menuCheck(); });
-    action(u"投资工具"_s, u"MenuInvest"_s, [this] { showWindow(app_.form17()); });
+    action(u"数据管理"_s, u"MenuData"_s, [this] { showWindow(ctx_.opener.form19()); });
+    action(u"软件升级"_s, u"MenuUpgrade"_s, [this] { ctx_.opener.versionCheck().menuCheck(); });
+    action(u"投资工具"_s, u"MenuInvest"_s, [this] { showWindow(ctx_.opener.form17()); });
     QMenu* tools = bar->addMenu(u"常用工具"_s);
     tools->setObjectName(u"MenuTools"_s);
     QAction* broken = tools->addAction(u"断组工具"_s);
     broken->setObjectName(u"MenuBrokenGroup"_s);
-    connect(broken, &QAction::triggered, this, [this] { showWindow(app_.form45()); });
+    connect(broken, &QAction::triggered, this, [this] { showWindow(ctx_.opener.form45()); });
     QMenu* schemes = bar->addMenu(u"过滤方案"_s);
     schemes->setObjectName(u"MenuSchemes"_s);
     const auto schemeAction = [&](const QString& caption, const QString& name, auto&& slot) {
@@ -160,9 +165,9 @@ void Form29::buildMenus() {
     };
     schemeAction(u"保存方案..."_s, u"MenuSaveScheme"_s, [this] { saveSchemeAsked(); });
     schemeAction(u"载入方案..."_s, u"MenuLoadScheme"_s, [this] { loadSchemeAsked(); });
-    schemeAction(u"方案回测..."_s, u"MenuBacktest"_s, [this] { app_.openBacktest({}); });
+    schemeAction(u"方案回测..."_s, u"MenuBacktest"_s, [this] { ctx_.opener.openBacktest({}); });
     action(u"使用说明"_s, u"MenuUsage"_s,
-           [this] { app_.platform().message(UsageText, SanmaApp::titleAndVersion()); });
+           [this] { ctx_.platform.message(UsageText, titleAndVersion()); });
     action(u"青岚数阵软件"_s, u"MenuWebSoft"_s, [this] { openWeb(u"/soft1/index_soft.asp"_s); });
     action(u"关于..."_s, u"MenuAbout"_s, [this] { showAbout(); });
 }
@@ -205,7 +210,7 @@ QWidget* Form29::buildUpdateFrame() {
     lineList_ = new QComboBox;
     lineList_->setObjectName(u"LineList"_s);
     connect(lineList_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
-        app_.session().setSourceLine(t == u"线路二"_s ? SourceLine::Two : SourceLine::One);
+        ctx_.session.setSourceLine(t == u"线路二"_s ? SourceLine::Two : SourceLine::One);
     });
     front_ = new QRadioButton(u"前三"_s);
     front_->setObjectName(u"FrontThree"_s);
@@ -215,8 +220,8 @@ QWidget* Form29::buildUpdateFrame() {
     auto* fb = new QButtonGroup(frame);
     fb->addButton(front_);
     fb->addButton(back_);
-    connect(front_, &QRadioButton::clicked, this, [this] { app_.session().setBackThree(false); });
-    connect(back_, &QRadioButton::clicked, this, [this] { app_.session().setBackThree(true); });
+    connect(front_, &QRadioButton::clicked, this, [this] { ctx_.session.setBackThree(false); });
+    connect(back_, &QRadioButton::clicked, this, [this] { ctx_.session.setBackThree(true); });
     progress_ = new QProgressBar;
     progress_->setObjectName(u"ProgressBar"_s);
     progress_->setRange(0, 100);
@@ -273,9 +278,9 @@ QWidget* Form29::buildButtonColumn() {
     // {caption, object name, what a click does}
     const std::array<ButtonDef, 6> buttons = {{
         {u"单选全排列"_s, u"AllNumbersButton"_s, [this] { 单选全排列_Click(); }},
-        {u"技术走势"_s, u"TrendButton"_s, [this] { showWindow(app_.form14()); }},
-        {u"技术分布"_s, u"DistributionButton"_s, [this] { showWindow(app_.form27()); }},
-        {u"合尾分布"_s, u"SumTailButton"_s, [this] { showWindow(app_.form6()); }},
+        {u"技术走势"_s, u"TrendButton"_s, [this] { showWindow(ctx_.opener.form14()); }},
+        {u"技术分布"_s, u"DistributionButton"_s, [this] { showWindow(ctx_.opener.form27()); }},
+        {u"合尾分布"_s, u"SumTailButton"_s, [this] { showWindow(ctx_.opener.form6()); }},
         {u"一键出号"_s, u"OneClickButton"_s,
          [this] {
              单选全排列_Click();
@@ -298,7 +303,7 @@ QWidget* Form29::buildNumberPanel() {
     numberBox_->setObjectName(u"NumberBox"_s);
     numberBox_->setTabChangesFocus(true); // Tab moves on: a number list holds no tabs
     connect(numberBox_, &QPlainTextEdit::textChanged, this,
-            [this] { app_.session().setNumberBoxText(numberBox_->toPlainText()); });
+            [this] { ctx_.session.setNumberBoxText(numberBox_->toPlainText()); });
     numberBox_->setFont(songFont(12));
     numberBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     l->addWidget(numberBox_, 1);
@@ -328,7 +333,7 @@ QWidget* Form29::buildNumberPanel() {
              recording_.reset();
          }},
         {u"复制"_s, u"CopyButton"_s,
-         [this] { app_.platform().setClipboardText(numberBox_->toPlainText()); }},
+         [this] { ctx_.platform.setClipboardText(numberBox_->toPlainText()); }},
     }};
     addButtons(buttons, defs, this);
     buttons->addStretch();
@@ -391,20 +396,20 @@ QWidget* Form29::buildIndicatorPanel() {
 
 void Form29::recomputeSumTails(bool allTables) {
     // The due tails come from the logic; a loaded sum-tail window refills its tables.
-    app_.state().RecommendedTails = dueSumTails(app_.state());
-    app_.session().sumTailsRecomputed(allTables);
+    ctx_.state.RecommendedTails = dueSumTails(ctx_.state);
+    ctx_.session.sumTailsRecomputed(allTables);
 }
 
 void Form29::sumTailAlarm() {
     recomputeSumTails(false); // "合尾" only
-    const auto& due = app_.state().RecommendedTails;
+    const auto& due = ctx_.state.RecommendedTails;
     filters_->setPairTails(due);
-    app_.platform().message(alarmText(due), SanmaApp::titleAndVersion());
+    ctx_.platform.message(alarmText(due), titleAndVersion());
 }
 
 void Form29::manualUpdate() {
-    app_.updater().start();
-    app_.platform().setSetting(u"sanma_ssc"_s, u"Startup"_s, u"time"_s,
+    ctx_.updater.start();
+    ctx_.platform.setSetting(u"sanma_ssc"_s, u"Startup"_s, u"time"_s,
                                QTime::currentTime().toString(u"HH:mm:ss"_s));
     csh();
     // The sum-tail tables follow, without showing their window.
@@ -412,27 +417,27 @@ void Form29::manualUpdate() {
 }
 
 void Form29::backgroundTick() {
-    if (autoUpdate_->isChecked()) app_.form44().check();
+    if (autoUpdate_->isChecked()) ctx_.opener.form44().check();
 }
 
 void Form29::startUp() {
     setCaption();
-    app_.state().LotteryName = lotteryInfo(LotteryKind::CQSSC).name;
-    app_.state().DrawDigits = 5;
+    ctx_.state.LotteryName = lotteryInfo(LotteryKind::CQSSC).name;
+    ctx_.state.DrawDigits = 5;
     // The refresh follows once the start-up is done, not also on the way (it is not cheap).
     startingUp_ = true;
-    app_.session().load();
+    ctx_.session.load();
     startingUp_ = false;
-    app_.state().TrendSpan = 50;
-    app_.state().DrawDigits = 5;
+    ctx_.state.TrendSpan = 50;
+    ctx_.state.DrawDigits = 5;
     lineList_->clear();
     lineList_->addItems({u"线路一"_s, u"线路二"_s});
     lineList_->setCurrentIndex(0);
     // The version file is fetched anew at every start, in the background.
-    app_.versionCheck().clearFlag();
+    ctx_.opener.versionCheck().clearFlag();
     // In the background: after the window has been painted, so the network stack is not
     // part of what the user waits for at start.
-    QTimer::singleShot(300, &app_.versionCheck(), [this] { app_.versionCheck().startUpCheck(); });
+    QTimer::singleShot(300, &ctx_.opener.versionCheck(), [this] { ctx_.opener.versionCheck().startUpCheck(); });
     csh();
     setCaption();
     backgroundTimer_->start();
@@ -441,16 +446,16 @@ void Form29::startUp() {
 void Form29::chooseLottery(LotteryKind kind) {
     lotteryButtons_[std::size_t(kind)]->setChecked(true);
     // Its name and digits, its load (the windows follow), then its update.
-    app_.session().chooseLottery(kind);
+    ctx_.session.chooseLottery(kind);
 }
 
 void Form29::onDrawsLoaded() {
-    if (isSsc(app_.session().lottery())) setCaption();
+    if (isSsc(ctx_.session.lottery())) setCaption();
     if (!startingUp_) csh(); // also redraws RecentGrid
 }
 
 void Form29::csh() {
-    const DrawState& s = app_.state();
+    const DrawState& s = ctx_.state;
     const LatestIndicators ind = computeIndicators(s);
     calcInput_->setText(ind.calculatorInput);
     latestCaption_->setText(ind.latestCaption);
@@ -473,7 +478,7 @@ void Form29::csh() {
 }
 
 void Form29::Display() {
-    fillRecentGrid(recentGrid_->grid(), app_.state());
+    fillRecentGrid(recentGrid_->grid(), ctx_.state);
     recentGrid_->scrollToLastRow();
 }
 
@@ -490,25 +495,25 @@ void Form29::calculate() {
 void Form29::showPanel(const PanelView& v) {
     numberBox_->setPlainText(v.box);
     numberFrame_->setTitle(v.caption);
-    filters_->showSummary(app_.state().Candidates);
+    filters_->showSummary(ctx_.state.Candidates);
 }
 
 void Form29::runStep(const FilterStep& step, PassCaption caption, bool saveUndo) {
-    if (step.kind == StepKind::RemoveLast && app_.session().analysisSpan() < step.n) {
+    if (step.kind == StepKind::RemoveLast && ctx_.session.analysisSpan() < step.n) {
         // Not enough draws loaded: raise the span and reload before testing.
-        app_.session().setAnalysisSpan(step.n);
-        app_.session().load();
+        ctx_.session.setAnalysisSpan(step.n);
+        ctx_.session.load();
     }
     // The broken-group filter clears the calculator input when a candidate was tested.
     const bool clearsCalculator = step.kind == StepKind::BrokenGroup &&
                                   !definitionKeepsAll(filters_->brokenDefinition()) &&
                                   !reloadFromBox(numberBox_->toPlainText()).entries.empty();
-    const CandidateList previous = app_.state().Candidates;
+    const CandidateList previous = ctx_.state.Candidates;
     const PanelView v = panel_.filterPass(numberBox_->toPlainText(), stepReadsBox(step),
-                                          stepTest(step, app_.state()), caption, saveUndo);
+                                          stepTest(step, ctx_.state), caption, saveUndo);
     showPanel(v);
     // A scheme being recorded takes the step when it changed the list.
-    if (recording_ && !(app_.state().Candidates == previous)) recording_->steps.push_back(step);
+    if (recording_ && !(ctx_.state.Candidates == previous)) recording_->steps.push_back(step);
     if (clearsCalculator) calcInput_->clear();
 }
 
@@ -527,14 +532,14 @@ void Form29::更新_Click() {
 }
 
 SchemeStore Form29::schemeStore() const {
-    return app_.schemeStore();
+    return ctx_.schemeStore();
 }
 
 void Form29::saveSchemeAsked() {
-    PlatformServices& p = app_.platform();
+    PlatformServices& p = ctx_.platform;
     if (!recording_ || recording_->steps.empty()) {
         p.message(u"还没有可保存的过滤步骤：请先单击“单选全排列”，再进行过滤。"_s,
-                  SanmaApp::titleAndVersion(), MsgButtons::Ok, MsgIcon::Information);
+                  titleAndVersion(), MsgButtons::Ok, MsgIcon::Information);
         return;
     }
     QString name;
@@ -548,7 +553,7 @@ void Form29::saveSchemeAsked() {
     }
     name = name.trimmed();
     if (name.isEmpty() || name.size() > 100) {
-        p.message(u"方案名称不能为空，也不能超过100个字。"_s, SanmaApp::titleAndVersion(),
+        p.message(u"方案名称不能为空，也不能超过100个字。"_s, titleAndVersion(),
                   MsgButtons::Ok, MsgIcon::Warning);
         return;
     }
@@ -556,15 +561,15 @@ void Form29::saveSchemeAsked() {
     s.name = name;
     QString why;
     if (!schemeStore().save(s, &why)) {
-        p.message(why, SanmaApp::titleAndVersion(), MsgButtons::Ok, MsgIcon::Warning);
+        p.message(why, titleAndVersion(), MsgButtons::Ok, MsgIcon::Warning);
         return;
     }
     p.message(u"已保存方案“%1”：%2个过滤步骤。"_s.arg(name).arg(s.steps.size()),
-              SanmaApp::titleAndVersion());
+              titleAndVersion());
 }
 
 void Form29::applyScheme(const Scheme& s) {
-    DrawState& st = app_.state();
+    DrawState& st = ctx_.state;
     st.PreviousCandidates = st.Candidates;
     st.Candidates = replayScheme(s, st);
     numberBox_->setPlainText(numberListText(st.Candidates));
@@ -576,7 +581,7 @@ void Form29::applyScheme(const Scheme& s) {
 
 void Form29::loadSchemeAsked() {
     const SchemeStore store = schemeStore();
-    PlatformServices& p = app_.platform();
+    PlatformServices& p = ctx_.platform;
     QDialog dlg(this);
     dlg.setObjectName(u"SchemeDialog"_s);
     dlg.setWindowTitle(u"载入方案"_s);
@@ -671,14 +676,14 @@ void Form29::loadSchemeAsked() {
     else
         dlg.exec();
     if (!toTest.isEmpty()) {
-        app_.openBacktest(toTest);
+        ctx_.opener.openBacktest(toTest);
         return;
     }
     if (dlg.result() != QDialog::Accepted || !list->currentItem()) return;
     QString why;
     const auto s = store.load(list->currentItem()->text(), &why);
     if (!s) {
-        p.message(why, SanmaApp::titleAndVersion(), MsgButtons::Ok, MsgIcon::Warning);
+        p.message(why, titleAndVersion(), MsgButtons::Ok, MsgIcon::Warning);
         return;
     }
     applyScheme(*s);
@@ -687,24 +692,24 @@ void Form29::loadSchemeAsked() {
 void Form29::saveNumbers() {
     const QString box = numberBox_->toPlainText();
     QString why;
-    const QString path = saveNumberFile(app_.state(), app_.folder().programFolder(), box, &why);
+    const QString path = saveNumberFile(ctx_.state, ctx_.folder.programFolder(), box, &why);
     if (path.isEmpty()) {
         // The list would be lost without a word: say so instead of opening nothing.
-        app_.platform().message(u"无法保存号码文件。\n"_s + why, SanmaApp::titleAndVersion(),
+        ctx_.platform.message(u"无法保存号码文件。\n"_s + why, titleAndVersion(),
                                 MsgButtons::Ok, MsgIcon::Warning);
         return;
     }
-    if (!app_.platform().openInTextEditor(path))
-        app_.platform().message(u"号码已保存到 "_s + QDir::toNativeSeparators(path) +
+    if (!ctx_.platform.openInTextEditor(path))
+        ctx_.platform.message(u"号码已保存到 "_s + QDir::toNativeSeparators(path) +
                                     u"，但没有找到可以打开它的文本编辑器。"_s,
-                                SanmaApp::titleAndVersion(), MsgButtons::Ok, MsgIcon::Warning);
+                                titleAndVersion(), MsgButtons::Ok, MsgIcon::Warning);
 }
 
 void Form29::openWeb(const QString& path) {
-    QString base = app_.config().webSite.trimmed();
+    QString base = ctx_.config.webSite.trimmed();
     if (base.isEmpty()) {
-        app_.platform().message(u"没有设置网站地址。可在配置文件的 [hosts] web= 或命令行 --web-site 中设置。"_s,
-                                SanmaApp::titleAndVersion());
+        ctx_.platform.message(u"没有设置网站地址。可在配置文件的 [hosts] web= 或命令行 --web-site 中设置。"_s,
+                                titleAndVersion());
         return;
     }
     while (base.endsWith(u'/'))
@@ -712,12 +717,12 @@ void Form29::openWeb(const QString& path) {
     const QString address = base + path;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QString error;
-    const bool ok = app_.platform().openUrl(address, &error);
+    const bool ok = ctx_.platform.openUrl(address, &error);
     QApplication::restoreOverrideCursor();
     if (!ok) {
-        app_.platform().message(u"Unable to load '"_s + address + u"' : "_s + error +
+        ctx_.platform.message(u"Unable to load '"_s + address + u"' : "_s + error +
                                     u" (Error "_s + QString::number(2) + u")"_s,
-                                SanmaApp::titleAndVersion());
+                                titleAndVersion());
     }
 }
 
@@ -736,12 +741,12 @@ void Form29::showAbout() {
     auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok);
     auto* info = buttons->addButton(u"系统信息..."_s, QDialogButtonBox::ActionRole);
     info->setObjectName(u"SystemInfoButton"_s);
-    const QString tool = app_.platform().findProgram(
+    const QString tool = ctx_.platform.findProgram(
         {u"hardinfo"_s, u"kinfocenter"_s, u"gnome-system-monitor"_s, u"lshw-gtk"_s});
     info->setEnabled(!tool.isEmpty());
     if (tool.isEmpty()) info->setToolTip(u"未找到系统信息工具"_s);
     connect(info, &QPushButton::clicked, &dlg,
-            [this, tool] { app_.platform().startProgram(tool, {}); });
+            [this, tool] { ctx_.platform.startProgram(tool, {}); });
     connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
     l->addWidget(buttons);
     dlg.exec();
@@ -757,7 +762,7 @@ void Form29::paintEvent(QPaintEvent* e) {
 }
 
 void Form29::closeEvent(QCloseEvent* e) {
-    app_.closeAll();
+    ctx_.opener.closeAll();
     e->accept();
     QApplication::quit();
 }

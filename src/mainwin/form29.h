@@ -2,6 +2,7 @@
 // Form29: the main window: lottery choice, latest-draw indicators, the number filters and
 // the candidate panel, and the menus that open every other window.
 
+#include "ui/window_context.h"
 #include "core/lottery.h"
 #include "filters/candidates.h"
 #include "filters/scheme.h"
@@ -11,7 +12,6 @@
 #include <array>
 #include <optional>
 
-class SanmaApp;
 class FilterPanel;
 class GridView;
 class QCheckBox;
@@ -28,7 +28,7 @@ class QTimer;
 class Form29 : public QMainWindow {
     Q_OBJECT
 public:
-    explicit Form29(SanmaApp& app);
+    explicit Form29(const WindowContext& ctx);
     ~Form29() override;
 
     // The start-up sequence: load the default lottery, fill the lists, refresh.
@@ -92,7 +92,7 @@ private:
     void showAbout();
     void saveNumbers();
 
-    SanmaApp& app_;
+    WindowContext ctx_;
     CandidatePanel panel_;
     std::array<QRadioButton*, 6> lotteryButtons_{};
     QRadioButton* front_ = nullptr;

@@ -1,6 +1,11 @@
 #include "sumtail/form6.h"
 
-#include "app/sanma_app.h"
+#include "core/app_title.h"
+#include "core/draw_state.h"
+#include "core/session.h"
+#include "platform/platform_services.h"
+#include "ui/window_context.h"
+#include "update/update_job.h"
 #include "sumtail/sum_tail_tables.h"
 #include "surfaces/qt_grid.h"
 
@@ -10,7 +15,7 @@
 
 using namespace Qt::StringLiterals;
 
-Form6::Form6(SanmaApp& app) : QWidget(nullptr), app_(app) {
+Form6::Form6(const WindowContext& ctx) : QWidget(nullptr), ctx_(ctx) {
     setObjectName(u"Form6"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
@@ -31,7 +36,7 @@ Form6::Form6(SanmaApp& app) : QWidget(nullptr), app_(app) {
     l->addWidget(tabs_);
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) { fillIfStale(tab); });
     Form_Load();
-    connect(&app_.session(), &Session::sumTailsChanged, this, [this](bool all) {
+    connect(&ctx_.session, &Session::sumTailsChanged, this, [this](bool all) {
         if (all)
             Form_Load();
         else
@@ -43,7 +48,7 @@ void Form6::Form_Load() {
     setWindowTitle(AppTitle + u"合尾统计"_s);
     // "合尾" now (it also sets RecommendedTails); the other four from the same draws when
     // their tab is first shown.
-    draws_ = app_.state();
+    draws_ = ctx_.state;
     em09_fbt();
     stale_ = {false, true, true, true, true};
     fillIfStale(tabs_->currentIndex());
@@ -64,7 +69,7 @@ void Form6::fillIfStale(int tab) {
 }
 
 void Form6::em09_fbt() {
-    DrawState& s = app_.state();
+    DrawState& s = ctx_.state;
     const SumTailResult r = fillSumTailTable(grids_[0]->grid(), s, PairRule::AnyTwo);
     s.RecommendedTails = recommendedTails(r);
 }

@@ -3,19 +3,19 @@
 // fills the table on screen at once and the others from the same draws when they are
 // first looked at, so opening and refreshing cost one table, not five.
 
+#include "ui/window_context.h"
 #include "core/draw_state.h"
 
 #include <QWidget>
 #include <array>
 
-class SanmaApp;
 class GridView;
 class QTabWidget;
 
 class Form6 : public QWidget {
     Q_OBJECT
 public:
-    explicit Form6(SanmaApp& app);
+    explicit Form6(const WindowContext& ctx);
     // Fills all five tables from the loaded draws (also what opening the window does).
     void Form_Load();
     // Tab "合尾": also rebuilds RecommendedTails.
@@ -30,7 +30,7 @@ public:
 private:
     void fillIfStale(int tab);
 
-    SanmaApp& app_;
+    WindowContext ctx_;
     DrawState draws_;             // the draws of the last Form_Load
     std::array<bool, 5> stale_{}; // tables still to be filled from draws_
     QTabWidget* tabs_;

@@ -2,7 +2,12 @@
 
 #include "surfaces/button_table.h"
 
-#include "app/sanma_app.h"
+#include "core/app_title.h"
+#include "core/draw_state.h"
+#include "core/session.h"
+#include "platform/platform_services.h"
+#include "ui/window_context.h"
+#include "update/update_job.h"
 #include "core/text_number.h"
 #include "surfaces/qt_grid.h"
 #include "surfaces/qt_issue_list.h"
@@ -28,9 +33,9 @@
 
 using namespace Qt::StringLiterals;
 
-Form19::Form19(SanmaApp& app) : QWidget(nullptr), app_(app) {
+Form19::Form19(const WindowContext& ctx) : QWidget(nullptr), ctx_(ctx) {
     setObjectName(u"Form19"_s);
-    setWindowTitle(SanmaApp::titleAndVersion() + u" - 数据管理"_s);
+    setWindowTitle(titleAndVersion() + u" - 数据管理"_s);
     resize(720, 520);
 
     dataGrid_ = new GridView;
@@ -125,11 +130,11 @@ QWidget* Form19::buildStatusBar() {
 
 void Form19::followSession() {
     // A view of the session and of the update: it never runs either itself.
-    Session& session = app_.session();
-    Updater& updater = app_.updater();
+    Session& session = ctx_.session;
+    Updater& updater = ctx_.updater;
     spanBox_->setText(QString::number(session.analysisSpan()));
     connect(spanBox_, &QLineEdit::textChanged, this,
-            [this](const QString& t) { app_.session().setAnalysisSpan(leadingInt(t)); });
+            [this](const QString& t) { ctx_.session.setAnalysisSpan(leadingInt(t)); });
     connect(&session, &Session::analysisSpanChanged, this, [this](int span) {
         if (analysisSpan() != span) spanBox_->setText(QString::number(span));
     });
@@ -150,9 +155,9 @@ void Form19::followSession() {
 }
 
 void Form19::viewDataFile() {
-    const QString file = app_.session().dataFile();
-    if (!app_.platform().openInTextEditor(file))
-        app_.platform().message(u"没有找到可以打开数据文件的文本编辑器：\n"_s +
+    const QString file = ctx_.session.dataFile();
+    if (!ctx_.platform.openInTextEditor(file))
+        ctx_.platform.message(u"没有找到可以打开数据文件的文本编辑器：\n"_s +
                                     QDir::toNativeSeparators(file),
                                 windowTitle(), MsgButtons::Ok, MsgIcon::Warning);
 }
@@ -165,7 +170,7 @@ int Form19::analysisSpan() const {
 
 void Form19::setAnalysisSpan(int span) {
     spanBox_->setText(QString::number(span));
-    app_.session().setAnalysisSpan(span);
+    ctx_.session.setAnalysisSpan(span);
 }
 
 QString Form19::sourceText() const {
@@ -173,8 +178,8 @@ QString Form19::sourceText() const {
 }
 
 void Form19::showSource() {
-    const LotteryKind kind = app_.session().lottery();
-    const AppConfig& c = app_.config();
+    const LotteryKind kind = ctx_.session.lottery();
+    const AppConfig& c = ctx_.config;
     QString text = u"数据来源："_s;
     if (const OfficialSource* official = c.officialSource(kind))
         text += official->host() + u"（官方开奖数据）"_s;
@@ -182,7 +187,7 @@ void Form19::showSource() {
         text += u"数据服务 "_s + (kind == LotteryKind::SSL ? c.historyHost : c.serviceHost).text();
     else
         text += u"未配置"_s;
-    const QDateTime last = lastUpdateSuccess(app_.folder().dataFile(kind), kind);
+    const QDateTime last = lastUpdateSuccess(ctx_.folder.dataFile(kind), kind);
     text += u"    上次成功更新："_s +
             (last.isValid() ? last.toString(u"yyyy-MM-dd HH:mm"_s) : u"无"_s);
     source_->setText(text);
@@ -193,7 +198,7 @@ QString Form19::statusText(int panel) const {
 }
 
 void Form19::refillIssueLists() {
-    const DrawState& s = app_.state();
+    const DrawState& s = ctx_.state;
     QStringList issues;
     issues.reserve(std::max(0, s.DrawCount - s.DrawFirst + 1));
     for (int k = s.DrawFirst; k <= s.DrawCount; ++k)
@@ -205,7 +210,7 @@ void Form19::refillIssueLists() {
 }
 
 void Form19::refillDataGrid() {
-    const DrawState& s = app_.state();
+    const DrawState& s = ctx_.state;
     Grid& g = dataGrid_->grid();
     g.setVisible(false);
     g.clear();
@@ -238,7 +243,7 @@ void Form19::refillDataGrid() {
 }
 
 void Form19::chooseRange(bool from, int index) {
-    DrawState& s = app_.state();
+    DrawState& s = ctx_.state;
     QComboBox* list = from ? fromList_ : toList_;
     const QString chosen = list->itemText(index);
     for (int k = s.DrawFirst; k <= s.DrawCount; ++k) {
@@ -249,11 +254,11 @@ void Form19::chooseRange(bool from, int index) {
     }
     const QString start = s.DrawHistory.text(0, s.DrawFirst);
     const QString end = s.DrawHistory.text(0, s.DrawCount);
-    app_.session().loadRange(IssueRange{start, end}); // the lists and the grid follow
+    ctx_.session.loadRange(IssueRange{start, end}); // the lists and the grid follow
 }
 
 void Form19::refreshData() {
-    app_.session().load();
+    ctx_.session.load();
 }
 
 void Form19::onDrawsLoaded() {
@@ -280,7 +285,7 @@ void Form19::selectRow(int row) {
 }
 
 void Form19::deleteSelected() {
-    PlatformServices& p = app_.platform();
+    PlatformServices& p = ctx_.platform;
     if (selIssue_.isEmpty()) {
         p.message(u"您还没有选择数据请点击左侧的表格!"_s, windowTitle());
         return;
@@ -290,16 +295,16 @@ void Form19::deleteSelected() {
         return;
     QString number = selNumber_;
     number.remove(u' ');
-    const DeleteResult r = deleteDraw(app_.session().dataFile(), selIssue_, number);
+    const DeleteResult r = deleteDraw(ctx_.session.dataFile(), selIssue_, number);
     if (!r.error.isEmpty())
         p.message(r.error + u"\n未删除。"_s, windowTitle(), MsgButtons::Ok, MsgIcon::Warning);
     refreshData();
 }
 
 void Form19::addDrawAsked() {
-    const LotteryKind kind = app_.session().lottery();
+    const LotteryKind kind = ctx_.session.lottery();
     // Suggest the issue after the newest stored one when it is a simple successor.
-    const QString newest = newestStoredIssue(app_.folder().dataFile(kind));
+    const QString newest = newestStoredIssue(ctx_.folder.dataFile(kind));
     const QString suggested =
         newest.isEmpty() ? QString() : QString::number(newest.toLongLong() + 1);
     AddDrawDialog dlg(kind, suggested, this);
@@ -312,34 +317,34 @@ void Form19::addDrawAsked() {
 }
 
 bool Form19::addDraw(const QString& issue, const QString& digits) {
-    const LotteryKind kind = app_.session().lottery();
-    const AddResult r = ::addDraw(kind, app_.folder().dataFile(kind), issue, digits);
+    const LotteryKind kind = ctx_.session.lottery();
+    const AddResult r = ::addDraw(kind, ctx_.folder.dataFile(kind), issue, digits);
     const bool ok = r.outcome == AddResult::Appended || r.outcome == AddResult::Inserted;
-    app_.platform().message(r.message, windowTitle(), MsgButtons::Ok,
+    ctx_.platform.message(r.message, windowTitle(), MsgButtons::Ok,
                             ok ? MsgIcon::Information : MsgIcon::Warning);
     if (ok) refreshData(); // as after an update: tables, indicators, lists and grid follow
     return ok;
 }
 
 void Form19::importAsked() {
-    PlatformServices& p = app_.platform();
+    PlatformServices& p = ctx_.platform;
     const QString file = p.askOpenFile(u"导入数据"_s, lastFolder(p, u"import"_s),
                                        u"开奖数据 (*.txt *.csv);;所有文件 (*)"_s);
     if (file.isEmpty()) return;
     rememberFolder(p, u"import"_s, file);
-    const LotteryKind kind = app_.session().lottery();
-    const ImportResult r = importHistory(kind, app_.folder().dataFile(kind), file);
-    app_.platform().message(r.summary, windowTitle(), MsgButtons::Ok,
+    const LotteryKind kind = ctx_.session.lottery();
+    const ImportResult r = importHistory(kind, ctx_.folder.dataFile(kind), file);
+    ctx_.platform.message(r.summary, windowTitle(), MsgButtons::Ok,
                             r.refused ? MsgIcon::Warning : MsgIcon::Information);
     if (r.written) refreshData();
 }
 
 void Form19::startUpdate() {
-    app_.updater().start();
+    ctx_.updater.start();
 }
 
 void Form19::showUpdateStatus() {
-    const Updater& u = app_.updater();
+    const Updater& u = ctx_.updater;
     panels_[1]->setText(u.phaseText());
     panels_[1]->setToolTip(u.phaseText()); // a long message may not fit the panel
     panels_[2]->setText(u.bytesText());
@@ -347,7 +352,7 @@ void Form19::showUpdateStatus() {
 }
 
 void Form19::showSocketState() {
-    panels_[0]->setText(socketStateText(app_.updater().socketState()));
+    panels_[0]->setText(socketStateText(ctx_.updater.socketState()));
 }
 
 void Form19::showEvent(QShowEvent* e) {
@@ -361,7 +366,7 @@ void Form19::closeEvent(QCloseEvent* e) {
     // Closing destroys the window with its state (a running exchange is dropped); it is
     // created again, hidden, the next time anything needs it.
     e->accept();
-    app_.updater().cancel();
-    app_.session().setAnalysisSpan(Session::DefaultAnalysisSpan);
+    ctx_.updater.cancel();
+    ctx_.session.setAnalysisSpan(Session::DefaultAnalysisSpan);
     deleteLater();
 }

@@ -2,13 +2,13 @@
 // Form19: the data management window: the analysis span, the issue range, the draw list
 // with delete, add and import, and a view of the online update with its status bar.
 
+#include "ui/window_context.h"
 #include "core/loaders.h"
 
 #include <QWidget>
 #include <functional>
 #include <memory>
 
-class SanmaApp;
 class QComboBox;
 class QLabel;
 class QLayout;
@@ -20,7 +20,7 @@ class GridView;
 class Form19 : public QWidget {
     Q_OBJECT
 public:
-    explicit Form19(SanmaApp& app);
+    explicit Form19(const WindowContext& ctx);
     ~Form19() override;
 
     // AnalysisSpan: the number in the "200" box (a text that is not a number counts as 0).
@@ -67,7 +67,7 @@ private:
     void onDrawsLoaded();
     void showSource();
 
-    SanmaApp& app_;
+    WindowContext ctx_;
     QComboBox* fromList_;
     QComboBox* toList_;
     QLineEdit* spanBox_;

@@ -1,6 +1,11 @@
 #include "charts/distribution/form27.h"
 
-#include "app/sanma_app.h"
+#include "core/app_title.h"
+#include "core/draw_state.h"
+#include "core/session.h"
+#include "platform/platform_services.h"
+#include "ui/window_context.h"
+#include "update/update_job.h"
 #include "surfaces/qt_canvas.h"
 #include "surfaces/qt_fonts.h"
 #include "surfaces/qt_grid.h"
@@ -29,7 +34,7 @@ QLabel* redLabel(const QString& text) {
 }
 } // namespace
 
-Form27::Form27(SanmaApp& app) : QWidget(nullptr), app_(app), draws_(app.state()) {
+Form27::Form27(const WindowContext& ctx) : QWidget(nullptr), ctx_(ctx), draws_(ctx.state) {
     setObjectName(u"Form27"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     resize(11880 / Twips, 8085 / Twips);
@@ -170,7 +175,7 @@ void Form27::open() {
     combo2_->setCurrentIndex(int(issues.size()) - 1);
     setPeriodLabel();
     // The newest issue and the web site only when there are any.
-    const QString web = app_.config().webSite;
+    const QString web = ctx_.config.webSite;
     setWindowTitle(u"分布图"_s +
                    (s.DrawCount > 0 ? u"--第"_s + s.DrawWindow.text(0, s.DrawCount) + u"期"_s
                                     : QString()) +

@@ -2,12 +2,12 @@
 // Form27: the distribution window: an issue range, the distribution grid, four frequency
 // pictures and the position trend chart.
 
+#include "ui/window_context.h"
 #include "charts/distribution/distribution.h"
 
 #include <QWidget>
 #include <array>
 
-class SanmaApp;
 class CanvasWidget;
 class GridView;
 class QComboBox;
@@ -20,7 +20,7 @@ class QTabWidget;
 class Form27 : public QWidget {
     Q_OBJECT
 public:
-    explicit Form27(SanmaApp& app);
+    explicit Form27(const WindowContext& ctx);
 
     const DistributionRange& range() const { return range_; }
     int chartPosition() const { return position_; }
@@ -39,7 +39,7 @@ private:
     QWidget* buildTrendPage();
     void open();
 
-    SanmaApp& app_;
+    WindowContext ctx_;
     // The draws as they were when the window opened: it does not follow later loads (a new
     // lottery, an update) until it is opened again.
     const DrawState draws_;

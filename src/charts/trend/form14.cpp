@@ -1,6 +1,11 @@
 #include "charts/trend/form14.h"
 
-#include "app/sanma_app.h"
+#include "core/app_title.h"
+#include "core/draw_state.h"
+#include "core/session.h"
+#include "platform/platform_services.h"
+#include "ui/window_context.h"
+#include "update/update_job.h"
 #include "charts/trend/group_six_chart.h"
 #include "charts/trend/pattern_chart.h"
 #include "charts/trend/residue_chart.h"
@@ -74,7 +79,7 @@ struct Form14::ChartPageDef {
     StartAt start;
 };
 
-Form14::Form14(SanmaApp& app) : QWidget(nullptr), app_(app) {
+Form14::Form14(const WindowContext& ctx) : QWidget(nullptr), ctx_(ctx) {
     setObjectName(u"Form14"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -100,7 +105,7 @@ Form14::Form14(SanmaApp& app) : QWidget(nullptr), app_(app) {
     connect(tabs_, &QTabWidget::currentChanged, this, &Form14::tabChanged);
     // The charts read the shared tables on every tab switch: after a reload the window takes
     // the new draws as a whole, as if opened again, instead of mixing old and new.
-    connect(&app_.session(), &Session::drawsLoaded, this, [this] {
+    connect(&ctx_.session, &Session::drawsLoaded, this, [this] {
         loadDraws();
         if (tabs_->currentIndex() != 0) tabChanged(tabs_->currentIndex());
     });
@@ -156,14 +161,14 @@ QWidget* Form14::buildMoveButtons() {
 
 void Form14::loadDraws() {
     // Opening: in this order.
-    sums_ = sumChartValues(app_.state(), 0);
+    sums_ = sumChartValues(ctx_.state, 0);
     groupSixDepth_ = tailDepth_ = spanDepth_ = 121;
-    app_.state().TrendSpan = 121;
+    ctx_.state.TrendSpan = 121;
     // The move buttons keep the depths within 21..N: with fewer draws loaded they start at N,
     // so that the first press already shows a change.
-    tailDepth_ = spanDepth_ = openingDepth(app_.state().DrawCount);
-    classes_ = classify(app_.state());
-    fillDataList(dataList_->grid(), app_.state(), classes_);
+    tailDepth_ = spanDepth_ = openingDepth(ctx_.state.DrawCount);
+    classes_ = classify(ctx_.state);
+    fillDataList(dataList_->grid(), ctx_.state, classes_);
     // The newest draw in view, once the list has its size on screen.
     QTimer::singleShot(0, dataList_, [list = dataList_] { list->scrollToLastRow(); });
 }
@@ -236,7 +241,7 @@ void Form14::buildChartPage(const ChartPageDef& def) {
 
 void Form14::optionChosen(int tab, int option) {
     // The sum chart's values depend on the option; the 012 chart is shown again in full.
-    if (tab == 5) sums_ = sumChartValues(app_.state(), option);
+    if (tab == 5) sums_ = sumChartValues(ctx_.state, option);
     (this->*pages_[std::size_t(tab)].draw)();
     if (tab == 3) ShowBmp();
 }
@@ -328,30 +333,30 @@ int Form14::selectedOption(int tab) const {
 }
 
 void Form14::HZ_zs() {
-    drawSumChart(pages_[5].canvas->canvas(), app_.state(), sums_, selectedOption(5));
+    drawSumChart(pages_[5].canvas->canvas(), ctx_.state, sums_, selectedOption(5));
 }
 
 void Form14::Kd_Zst() {
-    drawOmissionChart(pages_[4].canvas->canvas(), app_.state(),
-                      spanChartSpec(app_.state(), spanDepth_, selectedOption(4)));
+    drawOmissionChart(pages_[4].canvas->canvas(), ctx_.state,
+                      spanChartSpec(ctx_.state, spanDepth_, selectedOption(4)));
 }
 
 void Form14::hsw_zs() {
-    drawOmissionChart(pages_[2].canvas->canvas(), app_.state(),
-                      tailChartSpec(app_.state(), tailDepth_, selectedOption(2)));
+    drawOmissionChart(pages_[2].canvas->canvas(), ctx_.state,
+                      tailChartSpec(ctx_.state, tailDepth_, selectedOption(2)));
 }
 
 void Form14::Tz_ZS1() {
-    drawOmissionChart(pages_[3].canvas->canvas(), app_.state(),
-                      residueChartSpec(app_.state(), selectedOption(3)));
+    drawOmissionChart(pages_[3].canvas->canvas(), ctx_.state,
+                      residueChartSpec(ctx_.state, selectedOption(3)));
 }
 
 void Form14::dxds() {
-    drawOmissionChart(pages_[6].canvas->canvas(), app_.state(), patternChartSpec(app_.state()));
+    drawOmissionChart(pages_[6].canvas->canvas(), ctx_.state, patternChartSpec(ctx_.state));
 }
 
 void Form14::z6_zs() {
-    drawGroupSixChart(pages_[1].canvas->canvas(), app_.state(), classes_, groupSixDepth_);
+    drawGroupSixChart(pages_[1].canvas->canvas(), ctx_.state, classes_, groupSixDepth_);
 }
 
 void Form14::ShowBmp() {
@@ -372,7 +377,7 @@ void Form14::tabChanged(int tab) {
         QRadioButton* first = pages_[std::size_t(t)].options.front();
         if (!first->isChecked()) {
             first->setChecked(true);
-            if (t == 5) sums_ = sumChartValues(app_.state(), 0);
+            if (t == 5) sums_ = sumChartValues(ctx_.state, 0);
         }
     };
     if (tab < 1 || tab > 6) return;
@@ -392,18 +397,18 @@ void Form14::up() {
 
 void Form14::down() {
     const int tab = tabs_->currentIndex();
-    const int n = app_.state().DrawCount;
+    const int n = ctx_.state.DrawCount;
     if (tab == 2 && moveDown(tailDepth_, n)) hsw_zs();
     if (tab == 4 && moveDown(spanDepth_, n)) Kd_Zst();
 }
 
 void Form14::left() {
-    if (!moveLeft(app_.state().TrendSpan)) return;
+    if (!moveLeft(ctx_.state.TrendSpan)) return;
     redrawTrend();
 }
 
 void Form14::right() {
-    if (!moveRight(app_.state().TrendSpan, app_.state().DrawCount)) return;
+    if (!moveRight(ctx_.state.TrendSpan, ctx_.state.DrawCount)) return;
     redrawTrend();
 }
 

@@ -2,6 +2,7 @@
 // Form14: the technical analysis window: the data list and the trend charts, each drawn
 // once into its canvas when its tab is selected and scrolled inside its viewport.
 
+#include "ui/window_context.h"
 #include "charts/trend/trend_data.h"
 #include "surfaces/qt_scroll.h"
 
@@ -10,7 +11,6 @@
 #include <memory>
 #include <span>
 
-class SanmaApp;
 class CanvasWidget;
 class GridView;
 class QRadioButton;
@@ -21,7 +21,7 @@ class QToolButton;
 class Form14 : public QWidget {
     Q_OBJECT
 public:
-    explicit Form14(SanmaApp& app);
+    explicit Form14(const WindowContext& ctx);
 
     // A chart tab: its viewport, canvas, scroll bars and option buttons.
     // Where a chart's view starts when its tab is selected: the newest draws at the right or
@@ -68,7 +68,7 @@ private:
     void redrawTrend();
     int selectedOption(int tab) const;
 
-    SanmaApp& app_;
+    WindowContext ctx_;
     QTabWidget* tabs_;
     GridView* dataList_;
     std::array<ChartPage, 7> pages_{};
