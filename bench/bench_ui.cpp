@@ -7,14 +7,14 @@
 //      QT_QPA_PLATFORM=offscreen build/bench-ui/bench/sanma_bench_ui
 
 #include "app/sanma_app.h"
-#include "brokengroup/form45.h"
-#include "charts/distribution/form27.h"
-#include "charts/trend/form14.h"
+#include "ui/brokengroup/form45.h"
+#include "ui/charts/form27.h"
+#include "ui/charts/form14.h"
 #include "fake_platform.h"
-#include "invest/form17.h"
-#include "mainwin/form29.h"
-#include "sumtail/form6.h"
-#include "update/form19.h"
+#include "ui/invest/form17.h"
+#include "ui/main/form29.h"
+#include "ui/sumtail/form6.h"
+#include "ui/update/form19.h"
 
 #include <QAbstractButton>
 #include <QApplication>

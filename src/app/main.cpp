@@ -1,11 +1,11 @@
 // sanma: analysis tool for digit-three lotteries.
 
-#include "app/app_setup.h"
+#include "platform/app_setup.h"
 #include "app/sanma_app.h"
 #include "filters/backtest_command.h"
 #include "update/update_command.h"
-#include "mainwin/form29.h"
-#include "platform/qt_platform.h"
+#include "ui/main/form29.h"
+#include "ui/platform/qt_platform.h"
 #include "startup/first_paint.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // sanma_up: downloads and opens a newer installer of sanma.
 
-#include "app/app_setup.h"
+#include "platform/app_setup.h"
 #include "platform/close_channel.h"
 #include "upgrader/form1.h"
 

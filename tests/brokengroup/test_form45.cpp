@@ -4,8 +4,8 @@
 #include "../common/clicks.h"
 #include "../common/fake_platform.h"
 #include "app/sanma_app.h"
-#include "brokengroup/form45.h"
-#include "mainwin/form29.h"
+#include "ui/brokengroup/form45.h"
+#include "ui/main/form29.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -4,11 +4,11 @@
 #include "../common/clicks.h"
 #include "../common/fake_platform.h"
 #include "app/sanma_app.h"
-#include "charts/trend/form14.h"
-#include "mainwin/form29.h"
-#include "surfaces/qt_canvas.h"
-#include "surfaces/qt_grid.h"
-#include "update/form19.h"
+#include "ui/charts/form14.h"
+#include "ui/main/form29.h"
+#include "ui/surfaces/qt_canvas.h"
+#include "ui/surfaces/qt_grid.h"
+#include "ui/update/form19.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,10 +4,10 @@
 #include "../common/clicks.h"
 #include "../common/fake_platform.h"
 #include "app/sanma_app.h"
-#include "charts/distribution/form27.h"
-#include "mainwin/form29.h"
-#include "surfaces/qt_canvas.h"
-#include "surfaces/qt_grid.h"
+#include "ui/charts/form27.h"
+#include "ui/main/form29.h"
+#include "ui/surfaces/qt_canvas.h"
+#include "ui/surfaces/qt_grid.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -4,8 +4,8 @@
 
 #include "app/sanma_app.h"
 #include "fake_platform.h"
-#include "mainwin/filter_panel.h"
-#include "mainwin/form29.h"
+#include "ui/main/filter_panel.h"
+#include "ui/main/form29.h"
 
 #include <QDir>
 #include <QFile>

@@ -4,9 +4,9 @@
 #include "../common/clicks.h"
 #include "../common/fake_platform.h"
 #include "app/sanma_app.h"
-#include "invest/form17.h"
-#include "mainwin/form29.h"
-#include "surfaces/qt_grid.h"
+#include "ui/invest/form17.h"
+#include "ui/main/form29.h"
+#include "ui/surfaces/qt_grid.h"
 
 #include <QAction>
 #include <QLineEdit>

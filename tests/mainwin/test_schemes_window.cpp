@@ -5,10 +5,10 @@
 #include "../common/app_fixture.h"
 #include "../common/clicks.h"
 #include "filters/backtest.h"
-#include "filters/backtest_window.h"
+#include "ui/filters/backtest_window.h"
 #include "filters/scheme.h"
-#include "surfaces/qt_canvas.h"
-#include "mainwin/check_row.h"
+#include "ui/surfaces/qt_canvas.h"
+#include "ui/main/check_row.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -7,12 +7,12 @@
 #include "../common/files.h"
 #include "app/sanma_app.h"
 #include "draw_service.h"
-#include "mainwin/check_row.h"
-#include "mainwin/filter_panel.h"
-#include "mainwin/form29.h"
-#include "sumtail/form6.h"
-#include "surfaces/qt_grid.h"
-#include "update/form19.h"
+#include "ui/main/check_row.h"
+#include "ui/main/filter_panel.h"
+#include "ui/main/form29.h"
+#include "ui/sumtail/form6.h"
+#include "ui/surfaces/qt_grid.h"
+#include "ui/update/form19.h"
 #include "update/form44.h"
 
 #include <QDir>

@@ -1,7 +1,7 @@
 // The Qt canvas paints what the recording canvas records; the grid view shows a Grid.
 
-#include "surfaces/qt_canvas.h"
-#include "surfaces/qt_grid.h"
+#include "ui/surfaces/qt_canvas.h"
+#include "ui/surfaces/qt_grid.h"
 
 #include <QHeaderView>
 #include <QScrollBar>

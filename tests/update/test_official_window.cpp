@@ -9,7 +9,7 @@
 #include "../common/tls_files.h"
 #include "app/sanma_app.h"
 #include "draw_service.h"
-#include "update/form19.h"
+#include "ui/update/form19.h"
 #include "update/form44.h"
 #include "update/official_sources.h"
 

@@ -7,13 +7,13 @@
 #include "../common/fake_platform.h"
 #include "../common/files.h"
 #include "app/sanma_app.h"
-#include "charts/distribution/form27.h"
-#include "charts/trend/form14.h"
+#include "ui/charts/form27.h"
+#include "ui/charts/form14.h"
 #include "draw_service.h"
-#include "mainwin/form29.h"
-#include "sumtail/form6.h"
-#include "surfaces/qt_grid.h"
-#include "update/form19.h"
+#include "ui/main/form29.h"
+#include "ui/sumtail/form6.h"
+#include "ui/surfaces/qt_grid.h"
+#include "ui/update/form19.h"
 
 #include <QComboBox>
 #include <QDir>

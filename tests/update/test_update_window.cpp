@@ -8,10 +8,10 @@
 #include "../common/files.h"
 #include "app/sanma_app.h"
 #include "draw_service.h"
-#include "mainwin/form29.h"
-#include "surfaces/qt_grid.h"
-#include "update/add_draw_dialog.h"
-#include "update/form19.h"
+#include "ui/main/form29.h"
+#include "ui/surfaces/qt_grid.h"
+#include "ui/update/add_draw_dialog.h"
+#include "ui/update/form19.h"
 
 #include <QComboBox>
 #include <QDir>

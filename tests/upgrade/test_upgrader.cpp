@@ -7,7 +7,7 @@
 #include "../common/fake_platform.h"
 #include "../common/file_server.h"
 #include "app/sanma_app.h"
-#include "mainwin/form29.h"
+#include "ui/main/form29.h"
 #include "platform/close_channel.h"
 #include "upgrader/form1.h"
 

@@ -3,17 +3,17 @@
 // usage: sanma_shots DATA_DIR OUT_DIR
 
 #include "app/sanma_app.h"
-#include "brokengroup/form45.h"
-#include "charts/distribution/form27.h"
-#include "charts/trend/form14.h"
+#include "ui/brokengroup/form45.h"
+#include "ui/charts/form27.h"
+#include "ui/charts/form14.h"
 #include "fake_platform.h"
-#include "filters/backtest_window.h"
-#include "invest/form17.h"
-#include "mainwin/form29.h"
+#include "ui/filters/backtest_window.h"
+#include "ui/invest/form17.h"
+#include "ui/main/form29.h"
 #include "platform/translations.h"
-#include "sumtail/form6.h"
-#include "update/add_draw_dialog.h"
-#include "update/form19.h"
+#include "ui/sumtail/form6.h"
+#include "ui/update/add_draw_dialog.h"
+#include "ui/update/form19.h"
 #include "upgrader/form1.h"
 
 #include <QApplication>

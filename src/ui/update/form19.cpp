@@ -1,6 +1,6 @@
-#include "update/form19.h"
+#include "ui/update/form19.h"
 
-#include "surfaces/button_table.h"
+#include "ui/surfaces/button_table.h"
 
 #include "core/app_title.h"
 #include "core/draw_state.h"
@@ -9,9 +9,9 @@
 #include "ui/window_context.h"
 #include "update/update_job.h"
 #include "core/text_number.h"
-#include "surfaces/qt_grid.h"
-#include "surfaces/qt_issue_list.h"
-#include "update/add_draw_dialog.h"
+#include "ui/surfaces/qt_grid.h"
+#include "ui/surfaces/qt_issue_list.h"
+#include "ui/update/add_draw_dialog.h"
 #include "update/data_edit.h"
 #include "update/manual_entry.h"
 #include "update/update_job.h"

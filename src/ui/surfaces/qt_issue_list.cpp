@@ -1,4 +1,4 @@
-#include "surfaces/qt_issue_list.h"
+#include "ui/surfaces/qt_issue_list.h"
 
 #include <QListView>
 #include <QSignalBlocker>

@@ -4,7 +4,7 @@
 
 #include "ui/window_context.h"
 #include "charts/trend/trend_data.h"
-#include "surfaces/qt_scroll.h"
+#include "ui/surfaces/qt_scroll.h"
 
 #include <QWidget>
 #include <array>

@@ -1,4 +1,4 @@
-#include "surfaces/qt_grid.h"
+#include "ui/surfaces/qt_grid.h"
 
 #include <QFont>
 #include <QHeaderView>

@@ -1,4 +1,4 @@
-#include "sumtail/form6.h"
+#include "ui/sumtail/form6.h"
 
 #include "core/app_title.h"
 #include "core/draw_state.h"
@@ -7,7 +7,7 @@
 #include "ui/window_context.h"
 #include "update/update_job.h"
 #include "sumtail/sum_tail_tables.h"
-#include "surfaces/qt_grid.h"
+#include "ui/surfaces/qt_grid.h"
 
 #include <QHeaderView>
 #include <QTabWidget>

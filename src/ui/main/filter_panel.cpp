@@ -1,7 +1,7 @@
 // The filter panel: its pages, rows and buttons, and the step each filter button asks for
 // (the tests themselves live in the filters folder).
 
-#include "mainwin/filter_panel.h"
+#include "ui/main/filter_panel.h"
 
 #include "core/draw_state.h"
 #include "core/text_number.h"
@@ -9,8 +9,8 @@
 #include "filters/digit_filters.h"
 #include "filters/history_filters.h"
 #include "filters/pattern_filters.h"
-#include "mainwin/check_row.h"
-#include "surfaces/button_table.h"
+#include "ui/main/check_row.h"
+#include "ui/surfaces/button_table.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "invest/form17.h"
+#include "ui/invest/form17.h"
 
 #include "core/app_title.h"
 #include "core/draw_state.h"
@@ -7,7 +7,7 @@
 #include "ui/window_context.h"
 #include "update/update_job.h"
 #include "invest/plan_export.h"
-#include "surfaces/qt_grid.h"
+#include "ui/surfaces/qt_grid.h"
 
 #include <QDir>
 #include <QGridLayout>

@@ -1,4 +1,4 @@
-#include "surfaces/qt_canvas.h"
+#include "ui/surfaces/qt_canvas.h"
 
 #include <QFontMetricsF>
 #include <QHash>

@@ -1,4 +1,4 @@
-#include "charts/trend/form14.h"
+#include "ui/charts/form14.h"
 
 #include "core/app_title.h"
 #include "core/draw_state.h"
@@ -12,9 +12,9 @@
 #include "charts/trend/sum_span_charts.h"
 #include "charts/trend/tail_chart.h"
 #include "charts/trend/trend_navigation.h"
-#include "surfaces/qt_canvas.h"
-#include "surfaces/qt_fonts.h"
-#include "surfaces/qt_grid.h"
+#include "ui/surfaces/qt_canvas.h"
+#include "ui/surfaces/qt_fonts.h"
+#include "ui/surfaces/qt_grid.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>

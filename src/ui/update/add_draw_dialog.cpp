@@ -1,4 +1,4 @@
-#include "update/add_draw_dialog.h"
+#include "ui/update/add_draw_dialog.h"
 
 #include "update/manual_entry.h"
 

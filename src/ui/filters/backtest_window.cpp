@@ -1,6 +1,6 @@
-#include "filters/backtest_window.h"
+#include "ui/filters/backtest_window.h"
 
-#include "surfaces/button_table.h"
+#include "ui/surfaces/button_table.h"
 
 #include "core/app_title.h"
 #include "core/draw_state.h"
@@ -9,8 +9,8 @@
 #include "ui/window_context.h"
 #include "update/update_job.h"
 #include "core/text_number.h"
-#include "surfaces/qt_canvas.h"
-#include "surfaces/qt_grid.h"
+#include "ui/surfaces/qt_canvas.h"
+#include "ui/surfaces/qt_grid.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

@@ -1,4 +1,4 @@
-#include "brokengroup/form45.h"
+#include "ui/brokengroup/form45.h"
 
 #include "core/app_title.h"
 #include "core/draw_state.h"
@@ -8,9 +8,9 @@
 #include "update/update_job.h"
 #include "core/text_number.h"
 #include "filters/candidates.h"
-#include "surfaces/button_table.h"
+#include "ui/surfaces/button_table.h"
 
-#include "surfaces/qt_fonts.h"
+#include "ui/surfaces/qt_fonts.h"
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>

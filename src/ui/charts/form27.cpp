@@ -1,4 +1,4 @@
-#include "charts/distribution/form27.h"
+#include "ui/charts/form27.h"
 
 #include "core/app_title.h"
 #include "core/draw_state.h"
@@ -6,10 +6,10 @@
 #include "platform/platform_services.h"
 #include "ui/window_context.h"
 #include "update/update_job.h"
-#include "surfaces/qt_canvas.h"
-#include "surfaces/qt_fonts.h"
-#include "surfaces/qt_grid.h"
-#include "surfaces/qt_issue_list.h"
+#include "ui/surfaces/qt_canvas.h"
+#include "ui/surfaces/qt_fonts.h"
+#include "ui/surfaces/qt_grid.h"
+#include "ui/surfaces/qt_issue_list.h"
 
 #include <QComboBox>
 #include <QFrame>
