@@ -145,21 +145,22 @@ namespace {
 Scheme tenSteps() {
     Scheme s;
     s.name = QStringLiteral("bench");
-    const auto digit = [](const char* row, std::vector<int> v, const char* rule = "") {
+    const auto digit = [](const char* row, std::vector<int> v,
+                          StepSource source = StepSource::Stored) {
         FilterStep f;
         f.kind = StepKind::Digit;
         f.row = QString::fromLatin1(row);
         f.values = std::move(v);
-        f.rule = QString::fromUtf8(rule);
+        f.source = source;
         return f;
     };
     s.steps.push_back(digit("Check6", {0, 1, 2, 3, 4, 5, 6, 7}));
-    s.steps.push_back(digit("Check2", {}, "latest"));
-    s.steps.push_back(digit("Check5", {}, "latest"));
-    s.steps.push_back(digit("Check4", {}, "推荐:老周三胆"));
+    s.steps.push_back(digit("Check2", {}, StepSource::Latest));
+    s.steps.push_back(digit("Check5", {}, StepSource::Latest));
+    s.steps.push_back(digit("Check4", {}, StepSource::Recommended)); // 老周三胆
     FilterStep sum;
     sum.kind = StepKind::Sum;
-    sum.rule = QStringLiteral("latest");
+    sum.source = StepSource::Latest;
     s.steps.push_back(sum);
     FilterStep last;
     last.kind = StepKind::RemoveLast;
@@ -176,7 +177,7 @@ Scheme tenSteps() {
     s.steps.push_back(count);
     FilterStep broken;
     broken.kind = StepKind::BrokenGroup;
-    broken.rule = QStringLiteral("latest");
+    broken.source = StepSource::Latest;
     broken.values = {1, 2};
     s.steps.push_back(broken);
     FilterStep pair;

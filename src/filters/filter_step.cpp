@@ -70,7 +70,36 @@ bool hasPreset(const QString& row) {
     return indicatorPreset(LatestIndicators{}, row).has_value();
 }
 
-const QStringList DanRules = {u"老周三胆"_s, u"数阵毒胆"_s, u"数阵双胆"_s, u"数阵三胆"_s};
+// A step's source as a scheme file writes it ("" for values stored in the step).
+QString sourceText(const FilterStep& s) {
+    switch (s.source) {
+    case StepSource::Stored:
+        return {};
+    case StepSource::Latest:
+        return u"latest"_s;
+    case StepSource::Recommended:
+        return u"推荐:"_s + danRuleName(s.dan);
+    }
+    return {};
+}
+
+// Reads a source; false for a text that names none.
+bool readSource(const QString& text, FilterStep& s) {
+    if (text.isEmpty()) {
+        s.source = StepSource::Stored;
+        return true;
+    }
+    if (text == u"latest"_s) {
+        s.source = StepSource::Latest;
+        return true;
+    }
+    if (!text.startsWith(u"推荐:"_s)) return false;
+    const auto rule = danRuleFromName(text.mid(3));
+    if (!rule) return false;
+    s.source = StepSource::Recommended;
+    s.dan = *rule;
+    return true;
+}
 
 DigitTriple latestOf(const DrawState& s) {
     return s.DrawCount > 0 ? s.windowTriple(s.DrawCount) : DigitTriple{};
@@ -104,10 +133,10 @@ Test digitTest(const FilterStep& step, const DrawState& history) {
     const DigitFilterDef* d = digitRow(step.row);
     if (!d) return [](const DigitTriple&) { return true; };
     DigitRow row = boxes<10>(step.values);
-    if (step.rule == u"latest"_s)
+    if (step.source == StepSource::Latest)
         row = indicatorPreset(computeIndicators(history), step.row).value_or(DigitRow{});
-    else if (step.rule.startsWith(u"推荐:"_s))
-        row = recommendedDan(history, step.rule.mid(3));
+    else if (step.source == StepSource::Recommended)
+        row = recommendedDan(history, step.dan);
     const DigitProperty p = d->property;
     const bool keep = d->keep;
     return [p, keep, row](const DigitTriple& x) { return digitFilterMatches(p, x, row) == keep; };
@@ -115,7 +144,7 @@ Test digitTest(const FilterStep& step, const DrawState& history) {
 
 Test sumTest(const FilterStep& step, const DrawState& history) {
     int low = step.low, high = step.high;
-    if (step.rule == u"latest"_s) {
+    if (step.source == StepSource::Latest) {
         const LatestIndicators ind = computeIndicators(history);
         low = ind.sumLow;
         high = ind.sumHigh;
@@ -143,7 +172,7 @@ Test removeLastTest(const FilterStep& step, const DrawState& history) {
 
 Test brokenGroupTest(const FilterStep& step, const DrawState& history) {
     QString text = step.text;
-    if (step.rule == u"latest"_s)
+    if (step.source == StepSource::Latest)
         text = recommendBrokenDefinition(history.DrawHistory.digit(3, history.DrawCount),
                                          history.DrawHistory.digit(4, history.DrawCount),
                                          history.DrawHistory.digit(5, history.DrawCount));
@@ -214,10 +243,10 @@ QJsonObject stepToJson(const FilterStep& s) {
     switch (s.kind) {
     case StepKind::Digit:
         o[u"row"_s] = s.row;
-        if (s.rule.isEmpty()) o[u"values"_s] = values();
+        if (s.source == StepSource::Stored) o[u"values"_s] = values();
         break;
     case StepKind::Sum:
-        if (s.rule.isEmpty()) {
+        if (s.source == StepSource::Stored) {
             o[u"low"_s] = s.low;
             o[u"high"_s] = s.high;
         }
@@ -245,11 +274,11 @@ QJsonObject stepToJson(const FilterStep& s) {
         o[u"values"_s] = values();
         break;
     case StepKind::BrokenGroup:
-        if (s.rule.isEmpty()) o[u"definition"_s] = s.text;
+        if (s.source == StepSource::Stored) o[u"definition"_s] = s.text;
         o[u"values"_s] = values();
         break;
     }
-    if (!s.rule.isEmpty()) o[u"from"_s] = s.rule;
+    if (s.source != StepSource::Stored) o[u"from"_s] = sourceText(s);
     return o;
 }
 
@@ -285,10 +314,12 @@ bool readInt(const QJsonObject& o, const QString& key, int lo, int hi, int& out,
 } // namespace
 
 namespace {
-// The step's "from" rule is one the kind allows (none = the values are stored).
-bool ruleAllowed(const FilterStep& s, const QStringList& allowed, QString* why) {
-    if (s.rule.isEmpty() || allowed.contains(s.rule)) return true;
-    *why = u"未知的来源“%1”"_s.arg(s.rule);
+// The step's source is one the kind allows (values stored in the step always are).
+bool ruleAllowed(const FilterStep& s, std::initializer_list<StepSource> allowed, QString* why) {
+    if (s.source == StepSource::Stored ||
+        std::find(allowed.begin(), allowed.end(), s.source) != allowed.end())
+        return true;
+    *why = u"未知的来源“%1”"_s.arg(sourceText(s));
     return false;
 }
 
@@ -298,13 +329,14 @@ bool readDigitStep(const QJsonObject& o, FilterStep& s, QString* why) {
         *why = u"未知的条件行“%1”"_s.arg(s.row);
         return false;
     }
-    QStringList rules;
-    if (hasPreset(s.row)) rules << u"latest"_s;
-    if (s.row == u"Check4"_s)
-        for (const QString& r : DanRules)
-            rules << u"推荐:"_s + r;
-    if (!ruleAllowed(s, rules, why)) return false;
-    return !s.rule.isEmpty() || readValues(o, 0, 9, s.values, why);
+    // The latest draw's preset where the row has one; a recommended dan set on 胆码 only.
+    const bool preset = hasPreset(s.row), dan = s.row == u"Check4"_s;
+    if ((s.source == StepSource::Latest && !preset) ||
+        (s.source == StepSource::Recommended && !dan)) {
+        *why = u"未知的来源“%1”"_s.arg(sourceText(s));
+        return false;
+    }
+    return s.source != StepSource::Stored || readValues(o, 0, 9, s.values, why);
 }
 
 bool readFormStep(const QJsonObject& o, FilterStep& s, QString* why) {
@@ -337,8 +369,8 @@ bool readStepFields(const QJsonObject& o, FilterStep& s, QString* why) {
     case StepKind::Digit:
         return readDigitStep(o, s, why);
     case StepKind::Sum:
-        return ruleAllowed(s, {u"latest"_s}, why) &&
-               (!s.rule.isEmpty() || (readInt(o, u"low"_s, 0, 27, s.low, why) &&
+        return ruleAllowed(s, {StepSource::Latest}, why) &&
+               (s.source != StepSource::Stored || (readInt(o, u"low"_s, 0, 27, s.low, why) &&
                                       readInt(o, u"high"_s, 0, 27, s.high, why)));
     case StepKind::Count:
         s.row = o.value(u"row"_s).toString();
@@ -369,9 +401,9 @@ bool readStepFields(const QJsonObject& o, FilterStep& s, QString* why) {
         return ruleAllowed(s, {}, why) && readInt(o, u"n"_s, 0, 1, s.n, why) &&
                readValues(o, 0, 3, s.values, why) && textWithin(s.text, 100, u"胆组过长"_s, why);
     case StepKind::BrokenGroup:
-        if (!ruleAllowed(s, {u"latest"_s}, why) || !readValues(o, 0, 3, s.values, why))
+        if (!ruleAllowed(s, {StepSource::Latest}, why) || !readValues(o, 0, 3, s.values, why))
             return false;
-        if (s.rule.isEmpty()) s.text = o.value(u"definition"_s).toString();
+        if (s.source == StepSource::Stored) s.text = o.value(u"definition"_s).toString();
         return textWithin(s.text, 2000, u"断组定义过长"_s, why);
     }
     return false;
@@ -393,7 +425,10 @@ std::optional<FilterStep> stepFromJson(const QJsonObject& o, QString* why) {
         *why = u"未知的过滤条件“%1”"_s.arg(name);
         return std::nullopt;
     }
-    s.rule = o.value(u"from"_s).toString();
+    if (const QString from = o.value(u"from"_s).toString(); !readSource(from, s)) {
+        *why = u"未知的来源“%1”"_s.arg(from);
+        return std::nullopt;
+    }
     if (!readStepFields(o, s, why)) return std::nullopt;
     return s;
 }
@@ -405,16 +440,16 @@ QString stepText(const FilterStep& s) {
             t << QString::number(v);
         return t.join(u' ');
     };
-    const QString from = s.rule == u"latest"_s           ? u"（按最新一期）"_s
-                         : s.rule.startsWith(u"推荐:"_s) ? u"（"_s + s.rule.mid(3) + u"）"_s
+    const QString from = s.source == StepSource::Latest        ? u"（按最新一期）"_s
+                         : s.source == StepSource::Recommended ? u"（"_s + danRuleName(s.dan) + u"）"_s
                                                          : QString();
     switch (s.kind) {
     case StepKind::Digit: {
         const DigitFilterDef* d = digitRow(s.row);
-        return (d ? d->caption.simplified() : s.row) + u"："_s + (s.rule.isEmpty() ? list() : from);
+        return (d ? d->caption.simplified() : s.row) + u"："_s + (s.source == StepSource::Stored ? list() : from);
     }
     case StepKind::Sum:
-        return s.rule.isEmpty() ? u"和值 %1 至 %2"_s.arg(s.low).arg(s.high) : u"和值"_s + from;
+        return s.source == StepSource::Stored ? u"和值 %1 至 %2"_s.arg(s.low).arg(s.high) : u"和值"_s + from;
     case StepKind::Count: {
         const CountDef* c = countRow(s.row);
         return (c ? QString::fromUtf16(c->caption) : s.row) + u"："_s + list();
@@ -432,7 +467,7 @@ QString stepText(const FilterStep& s) {
     case StepKind::DanGroup:
         return u"胆组过滤%1：%2，个数 %3"_s.arg(s.n + 1).arg(s.text, list());
     case StepKind::BrokenGroup:
-        return u"断组过滤："_s + (s.rule.isEmpty() ? s.text.simplified() : u"推荐"_s + from) +
+        return u"断组过滤："_s + (s.source == StepSource::Stored ? s.text.simplified() : u"推荐"_s + from) +
                u"，断 "_s + list();
     }
     return {};

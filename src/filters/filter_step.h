@@ -7,6 +7,8 @@
 
 #include "core/draw_state.h"
 
+#include "filters/history_filters.h"
+
 #include <QJsonObject>
 #include <QString>
 #include <functional>
@@ -26,6 +28,12 @@ enum class StepKind {
     BrokenGroup, // 断组过滤
 };
 
+enum class StepSource {
+    Stored,      // the step's own values
+    Latest,      // the latest draw's preset (or the broken-group recommendation)
+    Recommended, // a recommended dan set, FilterStep::dan
+};
+
 struct FilterStep {
     StepKind kind = StepKind::Digit;
     QString row;                  // Digit, Count: the row's name
@@ -35,9 +43,11 @@ struct FilterStep {
     int n = 0;                    // RemoveLast: N; Pyramid: button 1..3; DanGroup: 0..1
     QString text;                 // DanGroup: the group; BrokenGroup: the definition
     std::array<QString, 3> forms; // Form: the three position texts
-    // The values come from the history: the indicator preset of the row or sum range
-    // ("latest"), a recommended dan set ("推荐:老周三胆"), the broken-group "推荐".
-    QString rule;
+    // Where the values come from: stored in the step, or from the history the step is run
+    // on (the latest draw's preset of the row or sum range, the broken-group "推荐", or a
+    // recommended dan set). In a scheme file: "from": "latest" / "推荐:老周三胆".
+    StepSource source = StepSource::Stored;
+    DanRule dan = DanRule::LaoZhou; // with StepSource::Recommended
 
     friend bool operator==(const FilterStep&, const FilterStep&) = default;
 };

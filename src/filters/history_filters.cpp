@@ -65,9 +65,29 @@ template <typename Sets> DigitRow bestSet(const DrawState& s, int depth, const S
 }
 } // namespace
 
-DigitRow recommendedDan(const DrawState& s, const QString& rule) {
+QString danRuleName(DanRule rule) {
+    switch (rule) {
+    case DanRule::LaoZhou:
+        return u"老周三胆"_s;
+    case DanRule::Poison:
+        return u"数阵毒胆"_s;
+    case DanRule::Double:
+        return u"数阵双胆"_s;
+    case DanRule::Triple:
+        return u"数阵三胆"_s;
+    }
+    return {};
+}
+
+std::optional<DanRule> danRuleFromName(const QString& name) {
+    for (DanRule r : AllDanRules)
+        if (danRuleName(r) == name) return r;
+    return std::nullopt;
+}
+
+DigitRow recommendedDan(const DrawState& s, DanRule rule) {
     DigitRow row{};
-    if (rule == u"老周三胆"_s) {
+    if (rule == DanRule::LaoZhou) {
         const DigitTriple x = s.DrawCount > 0 ? s.windowTriple(s.DrawCount) : DigitTriple{};
         row[std::size_t(triple::htSum(x))] = true;
         row[std::size_t(triple::tuSum(x))] = true;
@@ -76,23 +96,21 @@ DigitRow recommendedDan(const DrawState& s, const QString& rule) {
     }
     std::vector<std::vector<int>> sets;
     int depth = 0;
-    if (rule == u"数阵毒胆"_s) {
+    if (rule == DanRule::Poison) {
         depth = 6;
         for (int d = 0; d < 10; ++d)
             sets.push_back({d});
-    } else if (rule == u"数阵双胆"_s) {
+    } else if (rule == DanRule::Double) {
         depth = 11;
         for (int a = 0; a < 10; ++a)
             for (int b = 0; b < 10; ++b)
                 sets.push_back({a, b});
-    } else if (rule == u"数阵三胆"_s) {
+    } else {
         depth = 19;
         for (int a = 0; a < 10; ++a)
             for (int b = a + 1; b < 10; ++b)
                 for (int c = b + 1; c < 10; ++c)
                     sets.push_back({a, b, c});
-    } else {
-        return row; // an unknown text leaves the row empty
     }
     return bestSet(s, depth, sets);
 }

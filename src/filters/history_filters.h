@@ -7,6 +7,8 @@
 #include "filters/pattern_filters.h"
 
 #include <QString>
+#include <array>
+#include <optional>
 #include <vector>
 
 // True when the candidate equals one of the last n draws (DrawHistory rows 3..5).
@@ -17,8 +19,16 @@ std::vector<int> pyramidSequence(const DigitTriple& latest);
 // The six digits of pyramid button 1, 2 or 3.
 std::vector<int> pyramidDigits(const DigitTriple& latest, int button);
 
-// The dan-digit row for a recommendation ("老周三胆", "数阵毒胆", "数阵双胆", "数阵三胆").
-DigitRow recommendedDan(const DrawState& s, const QString& rule);
+// The four dan-digit recommendations of "推荐胆码", in the order the list shows them.
+enum class DanRule { LaoZhou, Poison, Double, Triple };
+inline constexpr std::array<DanRule, 4> AllDanRules = {DanRule::LaoZhou, DanRule::Poison,
+                                                       DanRule::Double, DanRule::Triple};
+// Its caption ("老周三胆", "数阵毒胆", "数阵双胆", "数阵三胆"), and back.
+QString danRuleName(DanRule rule);
+std::optional<DanRule> danRuleFromName(const QString& name);
+
+// The dan-digit row for a recommendation.
+DigitRow recommendedDan(const DrawState& s, DanRule rule);
 
 // How many characters of the group equal one of the candidate's digits (non-digits are 0).
 int danGroupCount(const QString& group, const DigitTriple& x);

@@ -151,19 +151,23 @@ private slots:
         QTest::newRow("三胆") << QStringList{u"000"_s, u"111"_s, u"222"_s, u"999"_s}
                               << u"数阵三胆"_s << u"012"_s;
         QTest::newRow("no draws") << QStringList{} << u"数阵三胆"_s << u"0"_s;
-        QTest::newRow("unknown") << QStringList{u"123"_s} << u"别的"_s << QString();
+        QTest::newRow("unknown name: no recommendation") << QStringList{u"123"_s} << u"别的"_s
+                                                         << QString();
     }
     void recommendations() {
         QFETCH(QStringList, draws);
         QFETCH(QString, rule);
-        QTEST(checked(recommendedDan(drawsOf(draws), rule)), "row");
+        QFETCH(QString, row);
+        const std::optional<DanRule> r = danRuleFromName(rule);
+        QCOMPARE(r.has_value(), !row.isEmpty());
+        if (r) QCOMPARE(checked(recommendedDan(drawsOf(draws), *r)), row);
     }
 
     void shortHistoryKeepsEveryRecord() {
         // Two draws loaded: a set covering both must win even though it is counted after
         // the first two records.
         const DrawState s = drawsOf({u"888"_s, u"999"_s});
-        QCOMPARE(checked(recommendedDan(s, u"数阵双胆"_s)), u"89"_s);
+        QCOMPARE(checked(recommendedDan(s, DanRule::Double)), u"89"_s);
     }
 
     void danGroups() {

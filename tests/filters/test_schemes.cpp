@@ -67,6 +67,29 @@ class TestSchemes : public QObject {
     QTemporaryDir tmp_;
 
 private slots:
+    // A file as earlier versions wrote it: its sources read as typed values and are written
+    // back in the same words.
+    void sourcesOfEarlierFiles() {
+        const QByteArray file = QByteArray(
+            R"({"format":"sanma-scheme","version":1,"name":"旧","start":"all","steps":[)"
+            R"({"filter":"digit","row":"Check4","from":"推荐:数阵毒胆"},)"
+            R"({"filter":"digit","row":"Check5","from":"latest"},)"
+            R"({"filter":"sum","from":"latest"},)"
+            R"({"filter":"digit","row":"Check6","values":[1,3]}]})");
+        QString why;
+        const auto s = schemeFromJson(file, &why);
+        QVERIFY2(s, qPrintable(why));
+        QCOMPARE(s->steps.size(), std::size_t(4));
+        QCOMPARE(s->steps[0].source, StepSource::Recommended);
+        QCOMPARE(s->steps[0].dan, DanRule::Poison);
+        QCOMPARE(s->steps[1].source, StepSource::Latest);
+        QCOMPARE(s->steps[2].source, StepSource::Latest);
+        QCOMPARE(s->steps[3].source, StepSource::Stored);
+        const QByteArray again = schemeToJson(*s);
+        QVERIFY(again.contains(R"("from": "推荐:数阵毒胆")") || again.contains(R"("from":"推荐:数阵毒胆")"));
+        QCOMPARE(again.count("\"from\""), 3);
+    }
+
     // Every kind of step survives the file, values and history rules alike.
     void roundTrip() {
         FilterStep sum;
@@ -74,14 +97,15 @@ private slots:
         sum.low = 10;
         sum.high = 17;
         FilterStep preset = digitStep(u"Check4"_s, {});
-        preset.rule = u"推荐:老周三胆"_s;
+        preset.source = StepSource::Recommended;
+        preset.dan = DanRule::LaoZhou;
         FilterStep residue;
         residue.kind = StepKind::Residue;
         residue.keep = false;
         residue.values = {0, 12, 222};
         FilterStep broken;
         broken.kind = StepKind::BrokenGroup;
-        broken.rule = u"latest"_s;
+        broken.source = StepSource::Latest;
         broken.values = {1, 2};
         FilterStep form;
         form.kind = StepKind::Form;
@@ -135,6 +159,12 @@ private slots:
         QTest::newRow("pyramid 4") << head + R"("steps":[{"filter":"pyramid","n":4}]})" << u"n"_s;
         QTest::newRow("unknown rule")
             << head + R"("steps":[{"filter":"digit","row":"Check6","from":"latest"}]})"
+            << u"未知的来源"_s;
+        QTest::newRow("unknown dan rule")
+            << head + R"("steps":[{"filter":"digit","row":"Check4","from":"推荐:别的"}]})"
+            << u"未知的来源“推荐:别的”"_s;
+        QTest::newRow("a dan rule on another row")
+            << head + R"("steps":[{"filter":"digit","row":"Check6","from":"推荐:老周三胆"}]})"
             << u"未知的来源"_s;
         QTest::newRow("bad second step")
             << head +

@@ -153,11 +153,12 @@ void FilterPanel::buildSumRange(QGridLayout* l) {
 void FilterPanel::buildRecommendRow(QGridLayout* l) {
     combo3_ = new QComboBox;
     combo3_->setObjectName(u"Combo3"_s);
-    combo3_->addItems({u"老周三胆"_s, u"数阵毒胆"_s, u"数阵双胆"_s, u"数阵三胆"_s});
-    connect(combo3_, &QComboBox::activated, this, [this] {
+    for (DanRule r : AllDanRules)
+        combo3_->addItem(danRuleName(r));
+    connect(combo3_, &QComboBox::activated, this, [this](int index) {
         // The row now holds a recommendation of the history: a step run on it records that.
-        danRule_ = combo3_->currentText();
-        danRuleRow_ = recommendedDan(state_, danRule_);
+        danRule_ = AllDanRules[std::size_t(std::clamp(index, 0, int(AllDanRules.size()) - 1))];
+        danRuleRow_ = recommendedDan(state_, *danRule_);
         rows_.value(u"Check4"_s)->setValue(danRuleRow_);
     });
     auto* row = new QHBoxLayout;
@@ -439,7 +440,7 @@ std::span<const FilterPanel::PageDef> FilterPanel::pageDefs() {
 
 void FilterPanel::presetIndicators(const LatestIndicators& ind) {
     indicators_ = ind;
-    danRule_.clear();
+    danRule_.reset();
     applyPresets();
 }
 
@@ -491,13 +492,15 @@ void FilterPanel::runDigitFilter(const DigitFilterDef& def) {
     const DigitRow row = rows_.value(def.row)->value();
     step.values = checkedIndexes(row);
     // Values that came from the history are recorded as that rule.
-    if (def.row == u"Check4"_s && !danRule_.isEmpty() && row == danRuleRow_)
-        step.rule = u"推荐:"_s + danRule_;
-    else if (const auto preset =
-                 indicators_ ? indicatorPreset(*indicators_, def.row) : std::nullopt;
-             preset && row == *preset)
-        step.rule = u"latest"_s;
-    if (!step.rule.isEmpty()) step.values.clear();
+    if (def.row == u"Check4"_s && danRule_ && row == danRuleRow_) {
+        step.source = StepSource::Recommended;
+        step.dan = *danRule_;
+    } else if (const auto preset =
+                   indicators_ ? indicatorPreset(*indicators_, def.row) : std::nullopt;
+               preset && row == *preset) {
+        step.source = StepSource::Latest;
+    }
+    if (step.source != StepSource::Stored) step.values.clear();
     request(step, PassCaption::CommaBlank);
 }
 
@@ -507,7 +510,7 @@ void FilterPanel::runSumFilter() {
     step.low = leadingInt(combo1_->currentText());
     step.high = leadingInt(combo2_->currentText());
     if (indicators_ && step.low == indicators_->sumLow && step.high == indicators_->sumHigh)
-        step.rule = u"latest"_s;
+        step.source = StepSource::Latest;
     request(step, PassCaption::CommaBlank);
 }
 
@@ -557,7 +560,7 @@ void FilterPanel::brokenGroupFilter() {
     step.text = text26_->toPlainText();
     step.values = checkedIndexes(brokenCounts_->values<4>());
     if (state_.DrawCount > 0 && step.text == latestBrokenDefinition()) {
-        step.rule = u"latest"_s;
+        step.source = StepSource::Latest;
         step.text.clear();
     }
     request(step, PassCaption::BrokenGroup, false);

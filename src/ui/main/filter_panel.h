@@ -105,6 +105,6 @@ private:
     QLabel* statsLabel_ = nullptr;
     QString summary_;
     std::optional<LatestIndicators> indicators_; // none until the first preset
-    QString danRule_;       // the recommendation last put into "胆  码" (Check4)
+    std::optional<DanRule> danRule_; // the recommendation last put into "胆  码" (Check4)
     DigitRow danRuleRow_{}; // and the row it gave
 };
