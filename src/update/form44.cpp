@@ -10,6 +10,7 @@ Form44::Form44(Session& session, Updater& updater, const AppConfig& config, QObj
     : QObject(parent), session_(session), updater_(updater), config_(config) {
     setObjectName(QStringLiteral("Form44"));
     connect(&updater_, &Updater::reported, this, &Form44::addLog);
+
     exchange_ = std::make_unique<SocketExchange>(config.exchangeTimeoutMs, 64 * 1024);
     connect(exchange_.get(), &SocketExchange::bodyReady, this, &Form44::onBody);
     connect(exchange_.get(), &SocketExchange::statusChanged, this, [this] {
@@ -31,10 +32,12 @@ void Form44::addLog(const QString& line) {
 void Form44::check() {
     const LotteryKind kind = session_.lottery();
     if (config_.officialSource(kind)) {
-        const QDateTime now = QDateTime::currentDateTime();
-        const QDateTime last = lastOfficial_.value(int(kind));
-        if (updater_.busy() || (last.isValid() && last.msecsTo(now) < officialIntervalMs_)) return;
-        lastOfficial_[int(kind)] = now;
+        // Any update of the lottery (choosing it, 手动更新, this check) counts: the site is
+        // not asked again within the interval.
+        const QDateTime last = updater_.lastStarted(kind);
+        if (updater_.busy() ||
+            (last.isValid() && last.msecsTo(QDateTime::currentDateTime()) < officialIntervalMs_))
+            return;
         ++started_;
         addLog(lotteryInfo(kind).name + QStringLiteral("：自动更新"));
         updater_.start();

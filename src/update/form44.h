@@ -21,7 +21,7 @@ public:
     ~Form44() override;
     // A check of the selected lottery; a running check is replaced. A lottery read from its
     // official source has no latest-issue file: its update itself is the check, started at
-    // most once per OfficialCheckInterval.
+    // most once per OfficialCheckInterval after the last update of that lottery.
     void check();
     int checksStarted() const { return started_; }
     // What the checks led to, oldest first (the last 200 lines), with the time of each.
@@ -45,5 +45,5 @@ private:
     int started_ = 0;
     QStringList log_;
     qint64 officialIntervalMs_ = OfficialCheckInterval;
-    QHash<int, QDateTime> lastOfficial_; // by lottery: when its official update was started
+
 };

@@ -251,6 +251,7 @@ bool Updater::start() {
     connect(job, &UpdateJob::bodyReceived, this, &Updater::bodyReceived);
     connect(job, &UpdateJob::finished, this, &Updater::onFinished);
     progress_ = 0.01;
+    lastStarted_[int(kind)] = QDateTime::currentDateTime();
     emit started();
     job->start();
     return true;

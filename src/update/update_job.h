@@ -13,6 +13,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QObject>
 #include <memory>
 
@@ -114,6 +115,8 @@ public:
     const QString& bytesText() const { return bytes_; }
     double progress() const { return progress_; }
     void showStatus(const QString& phase, const QString& bytes, double progress);
+    // When an update of the lottery was last started (invalid: never in this run).
+    QDateTime lastStarted(LotteryKind kind) const { return lastStarted_.value(int(kind)); }
     // The day the starting issues are counted from (today; tests set their own).
     void setToday(const QDate& d) { today_ = d; }
 
@@ -138,4 +141,5 @@ private:
     QString phase_, bytes_;
     double progress_ = 0;
     QDate today_;
+    QHash<int, QDateTime> lastStarted_;
 };

@@ -190,19 +190,20 @@ private slots:
         QCOMPARE(readAll(local(u"data_P3.txt"_s)), served(u"data_P3.txt"_s));
         Form44& check = app_->form44();
         const int asked = service_->requests;
+        check.check(); // P3 was just updated by choosing it: not asked again so soon
+        QCOMPARE(check.checksStarted(), 0);
+        QVERIFY(!app_->updater().busy());
+        check.setOfficialInterval(0); // the interval over
         check.check();
         waitIdle();
         QCOMPARE(check.checksStarted(), 1);
         QCOMPARE(service_->requests, asked + 1);
         QVERIFY2(check.log().last().endsWith(u"体彩排列3：没有新的开奖数据，最新 2025194"_s),
                  qPrintable(check.log().join(u'\n')));
-        check.check(); // within the interval: the site is not asked again
+        check.setOfficialInterval(Form44::OfficialCheckInterval);
+        check.check(); // within the interval again
         QCOMPARE(check.checksStarted(), 1);
-        QVERIFY(!app_->updater().busy());
-        check.setOfficialInterval(0);
-        check.check();
-        QCOMPARE(check.checksStarted(), 2);
-        waitIdle();
+        QCOMPARE(service_->requests, asked + 1);
     }
 };
 
