@@ -9,6 +9,7 @@
 #include "filters/backtest.h"
 #include "filters/candidates.h"
 #include "filters/digit_filters.h"
+#include "filters/filter_rows.h"
 #include "mainwin/indicators.h"
 #include "sumtail/sum_tail_tables.h"
 
@@ -54,12 +55,12 @@ static void FilterPass1000(benchmark::State& st) {
     DrawState s;
     CandidatePanel p(s);
     const QString all = p.generateAll().box;
-    const DigitFilterDef* d = findDigitFilter(u"胆  码"_s);
+    const FilterRowDef& d = rowDef(FilterRow::Dan);
     DigitRow row{};
     row[3] = row[5] = true;
     for (auto _ : st) {
-        const PanelView v = p.filterPass(all, d->fromBox, [&](const DigitTriple& x) {
-            return digitFilterMatches(d->property, x, row) == d->keep;
+        const PanelView v = p.filterPass(all, d.fromBox, [&](const DigitTriple& x) {
+            return digitFilterMatches(*d.property, x, row) == d.keep;
         });
         benchmark::DoNotOptimize(v.box.size());
     }
@@ -145,19 +146,19 @@ namespace {
 Scheme tenSteps() {
     Scheme s;
     s.name = QStringLiteral("bench");
-    const auto digit = [](const char* row, std::vector<int> v,
+    const auto digit = [](FilterRow row, std::vector<int> v,
                           StepSource source = StepSource::Stored) {
         FilterStep f;
         f.kind = StepKind::Digit;
-        f.row = QString::fromLatin1(row);
+        f.row = row;
         f.values = std::move(v);
         f.source = source;
         return f;
     };
-    s.steps.push_back(digit("Check6", {0, 1, 2, 3, 4, 5, 6, 7}));
-    s.steps.push_back(digit("Check2", {}, StepSource::Latest));
-    s.steps.push_back(digit("Check5", {}, StepSource::Latest));
-    s.steps.push_back(digit("Check4", {}, StepSource::Recommended)); // 老周三胆
+    s.steps.push_back(digit(FilterRow::Hundreds, {0, 1, 2, 3, 4, 5, 6, 7}));
+    s.steps.push_back(digit(FilterRow::Span, {}, StepSource::Latest));
+    s.steps.push_back(digit(FilterRow::SumTail, {}, StepSource::Latest));
+    s.steps.push_back(digit(FilterRow::Dan, {}, StepSource::Recommended)); // 老周三胆
     FilterStep sum;
     sum.kind = StepKind::Sum;
     sum.source = StepSource::Latest;
@@ -172,7 +173,7 @@ Scheme tenSteps() {
     s.steps.push_back(pyramid);
     FilterStep count;
     count.kind = StepKind::Count;
-    count.row = QStringLiteral("Check13");
+    count.row = FilterRow::OddCount;
     count.values = {1, 2};
     s.steps.push_back(count);
     FilterStep broken;

@@ -37,28 +37,6 @@ QString kindName(StepKind k) {
     return {};
 }
 
-struct CountDef {
-    const char16_t* row;
-    DigitClass cls;
-    const char16_t* caption;
-};
-constexpr CountDef CountRows[] = {
-    {u"Check13", DigitClass::Odd, u"奇数个数"},     {u"Check14", DigitClass::Big, u"大数个数"},
-    {u"Check15", DigitClass::Prime, u"质数个数"},   {u"Check16", DigitClass::Residue0, u"0路个数"},
-    {u"Check17", DigitClass::Residue1, u"1路个数"}, {u"Check18", DigitClass::Residue2, u"2路个数"},
-};
-const CountDef* countRow(const QString& row) {
-    for (const CountDef& d : CountRows)
-        if (row == QString::fromUtf16(d.row)) return &d;
-    return nullptr;
-}
-
-const DigitFilterDef* digitRow(const QString& row) {
-    for (const DigitFilterDef& d : digitFilters())
-        if (d.row == row) return &d;
-    return nullptr;
-}
-
 template <std::size_t N> std::array<bool, N> boxes(const std::vector<int>& values) {
     std::array<bool, N> b{};
     for (int v : values)
@@ -66,8 +44,8 @@ template <std::size_t N> std::array<bool, N> boxes(const std::vector<int>& value
     return b;
 }
 
-bool hasPreset(const QString& row) {
-    return indicatorPreset(LatestIndicators{}, row).has_value();
+bool hasPreset(FilterRow row) {
+    return rowDef(row).preset != nullptr;
 }
 
 // A step's source as a scheme file writes it ("" for values stored in the step).
@@ -107,38 +85,25 @@ DigitTriple latestOf(const DrawState& s) {
 
 } // namespace
 
-std::optional<DigitRow> indicatorPreset(const LatestIndicators& ind, const QString& row) {
-    if (row == u"Check1"_s) return ind.pairTailRow;
-    if (row == u"Check2"_s) return ind.spanRow;
-    if (row == u"Check3"_s) return ind.intersectRow;
-    if (row == u"Check4"_s) return ind.danRow;
-    if (row == u"Check5"_s) return ind.sumTailRow;
-    if (row == u"Check9"_s) return ind.htRow;
-    if (row == u"Check10"_s) return ind.tuRow;
-    if (row == u"Check11"_s) return ind.huRow;
-    return std::nullopt;
-}
-
 bool stepReadsBox(const FilterStep& step) {
     if (step.kind == StepKind::BrokenGroup) return true;
     if (step.kind != StepKind::Digit) return false;
-    const DigitFilterDef* d = digitRow(step.row);
-    return d && d->fromBox;
+    return rowDef(step.row).fromBox;
 }
 
 namespace {
 using Test = std::function<bool(const DigitTriple&)>;
 
 Test digitTest(const FilterStep& step, const DrawState& history) {
-    const DigitFilterDef* d = digitRow(step.row);
-    if (!d) return [](const DigitTriple&) { return true; };
+    const FilterRowDef& d = rowDef(step.row);
+    if (!d.property) return [](const DigitTriple&) { return true; };
     DigitRow row = boxes<10>(step.values);
     if (step.source == StepSource::Latest)
         row = indicatorPreset(computeIndicators(history), step.row).value_or(DigitRow{});
     else if (step.source == StepSource::Recommended)
         row = recommendedDan(history, step.dan);
-    const DigitProperty p = d->property;
-    const bool keep = d->keep;
+    const DigitProperty p = *d.property;
+    const bool keep = d.keep;
     return [p, keep, row](const DigitTriple& x) { return digitFilterMatches(p, x, row) == keep; };
 }
 
@@ -197,8 +162,7 @@ std::function<bool(const DigitTriple&)> stepTest(const FilterStep& step, const D
     case StepKind::Sum:
         return sumTest(step, history);
     case StepKind::Count: {
-        const CountDef* c = countRow(step.row);
-        const DigitClass cls = c ? c->cls : DigitClass::Odd;
+        const DigitClass cls = rowDef(step.row).counts.value_or(DigitClass::Odd);
         const CountRow allowed = boxes<4>(step.values);
         return [cls, allowed](const DigitTriple& x) { return countMatches(x, cls, allowed); };
     }
@@ -242,7 +206,7 @@ QJsonObject stepToJson(const FilterStep& s) {
     };
     switch (s.kind) {
     case StepKind::Digit:
-        o[u"row"_s] = s.row;
+        o[u"row"_s] = rowDef(s.row).key;
         if (s.source == StepSource::Stored) o[u"values"_s] = values();
         break;
     case StepKind::Sum:
@@ -252,7 +216,7 @@ QJsonObject stepToJson(const FilterStep& s) {
         }
         break;
     case StepKind::Count:
-        o[u"row"_s] = s.row;
+        o[u"row"_s] = rowDef(s.row).key;
         o[u"values"_s] = values();
         break;
     case StepKind::Residue:
@@ -323,14 +287,22 @@ bool ruleAllowed(const FilterStep& s, std::initializer_list<StepSource> allowed,
     return false;
 }
 
-bool readDigitStep(const QJsonObject& o, FilterStep& s, QString* why) {
-    s.row = o.value(u"row"_s).toString();
-    if (!digitRow(s.row)) {
-        *why = u"未知的条件行“%1”"_s.arg(s.row);
+// The row a step names: of the kind the step wants (digit or count), else why not.
+bool readRow(const QJsonObject& o, FilterStep& s, bool digits, QString* why) {
+    const QString key = o.value(u"row"_s).toString();
+    const std::optional<FilterRow> row = rowFromKey(key);
+    if (!row || (digits ? !rowDef(*row).property : !rowDef(*row).counts)) {
+        *why = u"未知的条件行“%1”"_s.arg(key);
         return false;
     }
+    s.row = *row;
+    return true;
+}
+
+bool readDigitStep(const QJsonObject& o, FilterStep& s, QString* why) {
+    if (!readRow(o, s, true, why)) return false;
     // The latest draw's preset where the row has one; a recommended dan set on 胆码 only.
-    const bool preset = hasPreset(s.row), dan = s.row == u"Check4"_s;
+    const bool preset = hasPreset(s.row), dan = s.row == FilterRow::Dan;
     if ((s.source == StepSource::Latest && !preset) ||
         (s.source == StepSource::Recommended && !dan)) {
         *why = u"未知的来源“%1”"_s.arg(sourceText(s));
@@ -373,12 +345,8 @@ bool readStepFields(const QJsonObject& o, FilterStep& s, QString* why) {
                (s.source != StepSource::Stored || (readInt(o, u"low"_s, 0, 27, s.low, why) &&
                                       readInt(o, u"high"_s, 0, 27, s.high, why)));
     case StepKind::Count:
-        s.row = o.value(u"row"_s).toString();
-        if (!countRow(s.row)) {
-            *why = u"未知的条件行“%1”"_s.arg(s.row);
-            return false;
-        }
-        return ruleAllowed(s, {}, why) && readValues(o, 0, 3, s.values, why);
+        return readRow(o, s, false, why) && ruleAllowed(s, {}, why) &&
+               readValues(o, 0, 3, s.values, why);
     case StepKind::Residue: {
         const auto patterns = residuePatterns();
         s.keep = o.value(u"keep"_s).toBool(true);
@@ -445,14 +413,13 @@ QString stepText(const FilterStep& s) {
                                                          : QString();
     switch (s.kind) {
     case StepKind::Digit: {
-        const DigitFilterDef* d = digitRow(s.row);
-        return (d ? d->caption.simplified() : s.row) + u"："_s + (s.source == StepSource::Stored ? list() : from);
+        return rowDef(s.row).caption.simplified() + u"："_s +
+               (s.source == StepSource::Stored ? list() : from);
     }
     case StepKind::Sum:
         return s.source == StepSource::Stored ? u"和值 %1 至 %2"_s.arg(s.low).arg(s.high) : u"和值"_s + from;
     case StepKind::Count: {
-        const CountDef* c = countRow(s.row);
-        return (c ? QString::fromUtf16(c->caption) : s.row) + u"："_s + list();
+        return rowDef(s.row).caption + u"："_s + list();
     }
     case StepKind::Residue:
         return (s.keep ? u"012路保留："_s : u"012路除去："_s) + list();

@@ -7,6 +7,7 @@
 
 #include "core/draw_state.h"
 
+#include "filters/filter_rows.h"
 #include "filters/history_filters.h"
 
 #include <QJsonObject>
@@ -36,7 +37,7 @@ enum class StepSource {
 
 struct FilterStep {
     StepKind kind = StepKind::Digit;
-    QString row;                  // Digit, Count: the row's name
+    FilterRow row = FilterRow::Hundreds; // Digit, Count: the row
     bool keep = true;             // Residue, Form, Pair: 保留 (else 除去)
     std::vector<int> values;      // checked boxes: digits, counts, patterns or pairs
     int low = 0, high = 27;       // Sum
@@ -54,10 +55,6 @@ struct FilterStep {
 
 // The test a step applies to one candidate, with the history its history rules read.
 std::function<bool(const DigitTriple&)> stepTest(const FilterStep& step, const DrawState& history);
-// The row (or nothing) that the indicator refresh presets for the latest draw of a history:
-// "二码合尾", "跨   度", "交集保留", "胆  码", "和值尾" and the three sums that may not be.
-struct LatestIndicators;
-std::optional<DigitRow> indicatorPreset(const LatestIndicators& ind, const QString& row);
 
 // Whether the step reads the number box (the digit filters marked so, the broken group).
 bool stepReadsBox(const FilterStep& step);

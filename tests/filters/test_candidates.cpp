@@ -1,6 +1,7 @@
 // The candidate list: generate all, the filter pass and undo, conversions, take-over, save,
 // and the digit-condition filters.
 
+#include "filters/filter_rows.h"
 #include "filters/candidates.h"
 #include "filters/digit_filters.h"
 #include "filters/filter_step.h"
@@ -22,7 +23,10 @@ DigitRow rowOf(const QString& digits) {
 // Runs a digit filter through the same step the window builds from its row.
 PanelView runFilter(CandidatePanel& p, const QString& caption, const DigitRow& row,
                     const QString& box = {}) {
-    const DigitFilterDef* d = findDigitFilter(caption);
+    // The row by its button caption, as a user finds it on the panel.
+    const FilterRowDef* d = nullptr;
+    for (const FilterRowDef& r : filterRows())
+        if (r.caption == caption && r.property) d = &r;
     Q_ASSERT(d);
     FilterStep step;
     step.kind = StepKind::Digit;

@@ -15,7 +15,7 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-FilterStep digitStep(const QString& row, std::vector<int> values) {
+FilterStep digitStep(FilterRow row, std::vector<int> values) {
     FilterStep s;
     s.kind = StepKind::Digit;
     s.row = row;
@@ -56,7 +56,7 @@ std::optional<AppConfig> commandConfig(const QTemporaryDir& dir, const QString& 
     AppConfig c;
     c.dataDir = data;
     c.schemeDir = dir.filePath(u"schemes"_s);
-    if (!SchemeStore(c.schemeDir).save(named(u"百位1"_s, {digitStep(u"Check6"_s, {1})}), nullptr))
+    if (!SchemeStore(c.schemeDir).save(named(u"百位1"_s, {digitStep(FilterRow::Hundreds, {1})}), nullptr))
         return std::nullopt;
     return c;
 }
@@ -96,7 +96,7 @@ private slots:
         sum.kind = StepKind::Sum;
         sum.low = 10;
         sum.high = 17;
-        FilterStep preset = digitStep(u"Check4"_s, {});
+        FilterStep preset = digitStep(FilterRow::Dan, {});
         preset.source = StepSource::Recommended;
         preset.dan = DanRule::LaoZhou;
         FilterStep residue;
@@ -113,7 +113,7 @@ private slots:
         FilterStep last;
         last.kind = StepKind::RemoveLast;
         last.n = 30;
-        Scheme s = named(u"我的方案"_s, {digitStep(u"Check6"_s, {1, 2}), sum, preset, residue,
+        Scheme s = named(u"我的方案"_s, {digitStep(FilterRow::Hundreds, {1, 2}), sum, preset, residue,
                                          broken, form, last});
         s.startAll = false;
         s.startBox = u"123 456 "_s;
@@ -189,7 +189,7 @@ private slots:
         QTemporaryDir dir;
         SchemeStore store(dir.filePath(u"schemes"_s));
         QString why;
-        const Scheme s = named(u"../../etc/passwd 胆码"_s, {digitStep(u"Check6"_s, {1})});
+        const Scheme s = named(u"../../etc/passwd 胆码"_s, {digitStep(FilterRow::Hundreds, {1})});
         QVERIFY2(store.save(s, &why), qPrintable(why));
         // The name cannot steer the path: the file is inside the folder.
         QCOMPARE(QFileInfo(store.fileFor(s.name)).absolutePath(),
@@ -240,7 +240,7 @@ private slots:
         BacktestRequest r;
         r.kind = LotteryKind::D3;
         r.draws = 10;
-        Backtest b(named(u"百位1"_s, {digitStep(u"Check6"_s, {1})}), h, r);
+        Backtest b(named(u"百位1"_s, {digitStep(FilterRow::Hundreds, {1})}), h, r);
         QVERIFY(b.run(100));
         const auto& rows = b.rows();
         QCOMPARE(int(rows.size()), 10);

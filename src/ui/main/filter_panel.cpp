@@ -7,6 +7,7 @@
 #include "core/text_number.h"
 #include "filters/broken_group.h"
 #include "filters/digit_filters.h"
+#include "filters/filter_rows.h"
 #include "filters/history_filters.h"
 #include "filters/pattern_filters.h"
 #include "ui/main/check_row.h"
@@ -74,29 +75,29 @@ void FilterPanel::buildPage(Page& page) {
 
 // ---- the pages -------------------------------------------------------------------------
 
-QPushButton* FilterPanel::filterButton(const DigitFilterDef& def) {
-    auto* b = namedButton(def.caption, u"Button_"_s + def.row);
+QPushButton* FilterPanel::filterButton(const FilterRowDef& def) {
+    auto* b = namedButton(def.caption, u"Button_"_s + def.key);
     b->setMinimumWidth(96);
     connect(b, &QPushButton::clicked, this, [this, &def] { runDigitFilter(def); });
     return b;
 }
 
 void FilterPanel::buildDigitRows(const QString& tab, QGridLayout* l) {
-    for (const DigitFilterDef& def : digitFilters()) {
-        if (def.tab != tab) continue;
+    for (const FilterRowDef& def : filterRows()) {
+        if (!def.property || def.page != tab) continue;
         const int r = l->rowCount();
-        auto* row = new CheckRow(def.row);
-        rows_.insert(def.row, row);
+        auto* row = new CheckRow(def.key);
+        rows_.insert(def.key, row);
         QPushButton* b = filterButton(def);
-        if (def.row == u"Check3"_s) b->setToolTip(u"上期和尾落号"_s);
+        if (def.row == FilterRow::Intersect) b->setToolTip(u"上期和尾落号"_s);
         l->addWidget(b, r, 0);
         l->addWidget(row, r, 1);
-        if (def.row == u"Check1"_s) {
+        if (def.row == FilterRow::PairTails) {
             auto* clear = namedButton(u"清空"_s, u"ClearCheck1"_s);
             connect(clear, &QPushButton::clicked, row, [row] { row->setAll(false); });
             l->addWidget(clear, r, 2);
         }
-        if (def.row == u"Check30"_s) {
+        if (def.row == FilterRow::Mean) {
             auto* all = namedButton(u"全"_s, u"AllCheck30"_s);
             auto* none = namedButton(u"清"_s, u"ClearCheck30"_s);
             connect(all, &QPushButton::clicked, row, [row] { row->setAll(true); });
@@ -159,7 +160,7 @@ void FilterPanel::buildRecommendRow(QGridLayout* l) {
         // The row now holds a recommendation of the history: a step run on it records that.
         danRule_ = AllDanRules[std::size_t(std::clamp(index, 0, int(AllDanRules.size()) - 1))];
         danRuleRow_ = recommendedDan(state_, *danRule_);
-        rows_.value(u"Check4"_s)->setValue(danRuleRow_);
+        rows_.value(rowDef(FilterRow::Dan).key)->setValue(danRuleRow_);
     });
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(u"推荐胆码："_s));
@@ -169,23 +170,16 @@ void FilterPanel::buildRecommendRow(QGridLayout* l) {
 }
 
 void FilterPanel::buildCountRows(QGridLayout* l) {
-    const std::array<std::pair<QString, QString>, 6> defs = {{
-        {u"奇数个数"_s, u"Check13"_s},
-        {u"大数个数"_s, u"Check14"_s},
-        {u"质数个数"_s, u"Check15"_s},
-        {u"0路个数"_s, u"Check16"_s},
-        {u"1路个数"_s, u"Check17"_s},
-        {u"2路个数"_s, u"Check18"_s},
-    }};
-    for (const auto& [caption, name] : defs) {
+    for (const FilterRowDef& def : filterRows()) {
+        if (!def.counts) continue;
         const int r = l->rowCount();
-        auto* row = new CheckRow(name, 4);
-        rows_.insert(name, row);
-        auto* b = namedButton(caption, u"Button_"_s + name);
-        connect(b, &QPushButton::clicked, this, [this, row, name = name] {
+        auto* row = new CheckRow(def.key, 4);
+        rows_.insert(def.key, row);
+        auto* b = namedButton(def.caption, u"Button_"_s + def.key);
+        connect(b, &QPushButton::clicked, this, [this, row, id = def.row] {
             FilterStep step;
             step.kind = StepKind::Count;
-            step.row = name;
+            step.row = id;
             step.values = checkedIndexes(row->values<4>());
             request(step, PassCaption::CommaBlank);
         });
@@ -449,7 +443,8 @@ void FilterPanel::applyPresets() {
     const LatestIndicators& ind = *indicators_;
     // The rows built so far that the latest draws preset.
     for (auto it = rows_.cbegin(); it != rows_.cend(); ++it)
-        if (const auto preset = indicatorPreset(ind, it.key())) it.value()->setValue(*preset);
+        if (const auto id = rowFromKey(it.key()))
+            if (const auto preset = indicatorPreset(ind, *id)) it.value()->setValue(*preset);
     if (combo1_) {
         combo1_->setCurrentIndex(ind.sumLow);
         combo2_->setCurrentIndex(ind.sumHigh);
@@ -458,7 +453,7 @@ void FilterPanel::applyPresets() {
 
 void FilterPanel::setPairTails(const DigitRow& due) {
     buildAllPages();
-    rows_.value(u"Check1"_s)->setValue(due);
+    rows_.value(rowDef(FilterRow::PairTails).key)->setValue(due);
 }
 
 void FilterPanel::showSummary(const CandidateList& c) {
@@ -484,15 +479,15 @@ void FilterPanel::request(const FilterStep& step, PassCaption caption, bool save
     emit stepRequested(step, caption, saveUndo);
 }
 
-void FilterPanel::runDigitFilter(const DigitFilterDef& def) {
+void FilterPanel::runDigitFilter(const FilterRowDef& def) {
     buildAllPages();
     FilterStep step;
     step.kind = StepKind::Digit;
     step.row = def.row;
-    const DigitRow row = rows_.value(def.row)->value();
+    const DigitRow row = rows_.value(def.key)->value();
     step.values = checkedIndexes(row);
     // Values that came from the history are recorded as that rule.
-    if (def.row == u"Check4"_s && danRule_ && row == danRuleRow_) {
+    if (def.row == FilterRow::Dan && danRule_ && row == danRuleRow_) {
         step.source = StepSource::Recommended;
         step.dan = *danRule_;
     } else if (const auto preset =

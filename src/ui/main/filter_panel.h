@@ -26,7 +26,7 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-struct DigitFilterDef;
+struct FilterRowDef;
 struct DrawState;
 
 class FilterPanel : public QTabWidget {
@@ -49,7 +49,7 @@ public:
     // The broken-group definition box ("断组过滤") as typed.
     QString brokenDefinition();
     // What the digit filter's button does ("一键出号" runs three of them in turn).
-    void runDigitFilter(const DigitFilterDef& def);
+    void runDigitFilter(const FilterRowDef& def);
 
 signals:
     // A filter button was clicked: the step its controls describe, the caption of the pass
@@ -77,7 +77,7 @@ private:
     void buildHistoryRows(QGridLayout* l);
     void buildBrokenGroupRow(QGridLayout* l, int r);
     void buildStatistics(QGridLayout* l);
-    QPushButton* filterButton(const DigitFilterDef& def);
+    QPushButton* filterButton(const FilterRowDef& def);
     void applyPresets();
     void request(const FilterStep& step, PassCaption caption, bool saveUndo = true);
     static std::vector<int> checkedIndexes(std::span<const bool> boxes);

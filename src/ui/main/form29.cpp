@@ -13,6 +13,7 @@
 #include "core/text_number.h"
 #include "filters/broken_group.h"
 #include "filters/digit_filters.h"
+#include "filters/filter_rows.h"
 #include "ui/invest/form17.h"
 #include "ui/main/filter_panel.h"
 #include "mainwin/indicators.h"
@@ -284,8 +285,8 @@ QWidget* Form29::buildButtonColumn() {
         {u"一键出号"_s, u"OneClickButton"_s,
          [this] {
              单选全排列_Click();
-             for (const QString& c : {u"胆  码"_s, u"跨   度"_s, u"二码合尾"_s})
-                 filters_->runDigitFilter(*findDigitFilter(c));
+             for (FilterRow r : {FilterRow::Dan, FilterRow::Span, FilterRow::PairTails})
+                 filters_->runDigitFilter(rowDef(r));
          }},
         {u"合尾报警"_s, u"SumTailAlarmButton"_s, [this] { sumTailAlarm(); }},
     }};
