@@ -54,9 +54,9 @@ struct CandidateList {
     friend bool operator==(const CandidateList&, const CandidateList&) = default;
 };
 
+// The selection (lottery, 前三/后三) lives in the Session alone; the loaded draws say which
+// lottery they are through LotteryName and DrawDigits.
 struct DrawState {
-    LotteryKind Lottery = LotteryKind::CQSSC;
-    bool BackThree = true; // the main window's 前三/后三 choice
     QString LotteryName = lotteryInfo(LotteryKind::CQSSC).name;
     int DrawDigits = 5;
     int DigitValues = 10;

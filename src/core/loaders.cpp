@@ -95,8 +95,6 @@ LoadResult loadDrawLines(DrawState& s, const TextLines& lines, const QString& fi
         return {LoadOutcome::ResetForUpdate, *backup, {}};
     }
 
-    s.Lottery = req.kind;
-    s.BackThree = req.backThree;
     s.DigitValues = info.digitValues;
     if (req.kind != LotteryKind::SSL) s.DrawDigits = info.digits;
     s.DigitMin = 0;
