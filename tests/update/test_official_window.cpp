@@ -68,7 +68,8 @@ private slots:
         c.source3D.url = base + u"/cwl_admin/front/cwlkj/search/kjxx/findDrawNotice?name=3d"
                                 "&pageNo={page}&pageSize={size}"_s;
         c.source3D.cookiePage.clear();
-        c.source3D.pageDelayMs = 400; // a pause between page 1 and page 2 to act in
+        // A pause between page 1 and page 2 to act in, long enough for a loaded machine.
+        c.source3D.pageDelayMs = 1000;
         c.sourceP3 = defaultSourceP3();
         c.sourceP3.url = base + u"/gateway/lottery/getHistoryPageListV1.qry?gameNo=350133"
                                 "&pageNo={page}&pageSize={size}"_s;
@@ -91,7 +92,7 @@ private slots:
         waitIdle();
         QCOMPARE(readAll(local(u"data_P3.txt"_s)), served(u"data_P3.txt"_s));
         // Page 2 would have been asked for after the pause; it never is.
-        QTest::qWait(600);
+        QTest::qWait(1300);
         QCOMPARE(welfarePages(), 1);
         QCOMPARE(readAll(local(u"data_3D.txt"_s)), before3D_);
         QCOMPARE(app_->state().LotteryName, u"体彩排列3"_s);
@@ -106,7 +107,7 @@ private slots:
         QTRY_COMPARE(data.statusText(2), u"等待读取下一页"_s);
         data.close();
         QVERIFY(!app_->updater().busy());
-        QTest::qWait(600); // past the pause: no second page, no append
+        QTest::qWait(1300); // past the pause: no second page, no append
         QCOMPARE(welfarePages(), 1);
         QCOMPARE(readAll(local(u"data_3D.txt"_s)), before3D_);
         // The next update completes the file in one run.
@@ -179,7 +180,7 @@ private slots:
         clickNamed(w(), u"Lottery_3D"_s);
         QTRY_COMPARE(app_->updater().phaseText(), u"等待读取下一页"_s);
         app_.reset();
-        QTest::qWait(600); // past the pause: the second page would have been asked for
+        QTest::qWait(1300); // past the pause: the second page would have been asked for
         QCOMPARE(welfarePages(), 1);
         QCOMPARE(readAll(local(u"data_3D.txt"_s)), before3D_);
     }
