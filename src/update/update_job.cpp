@@ -31,6 +31,21 @@ QDateTime lastUpdateSuccess(const QString& dataFile, LotteryKind kind) {
                                  Qt::ISODate);
 }
 
+QString updateSourceText(const AppConfig& c, LotteryKind kind, const QString& dataFile) {
+    QString text = u"数据来源："_s;
+    // 上海时时乐's history comes from the outside history host, the others' from the service.
+    const HostPort& vendor = kind == LotteryKind::SSL ? c.historyHost : c.serviceHost;
+    if (const OfficialSource* official = c.officialSource(kind))
+        text += official->host() + u"（官方开奖数据）"_s;
+    else if (vendor.isValid())
+        text += u"数据服务 "_s + vendor.text();
+    else
+        text += u"未配置"_s;
+    const QDateTime last = lastUpdateSuccess(dataFile, kind);
+    return text + u"    上次成功更新："_s +
+           (last.isValid() ? last.toString(u"yyyy-MM-dd HH:mm"_s) : u"无"_s);
+}
+
 UpdateTarget updateTarget(LotteryKind kind, SourceLine line, const QString& dataFile,
                           const AppConfig& config, const QDate& today) {
     UpdateTarget t;
@@ -68,10 +83,8 @@ UpdateJob::UpdateJob(UpdateTarget target, FetchLimits limits, const QDate& today
     }
     connect(&exchange_, &SocketExchange::statusChanged, this, &UpdateJob::statusChanged);
     connect(&exchange_, &SocketExchange::bodyReady, this, &UpdateJob::onBody);
-    connect(&exchange_, &SocketExchange::failed, this, [this] {
-        message_ = lotteryInfo(target_.kind).name + u"：数据服务没有回应或连接失败，未写入"_s;
-        finish(Outcome::Failed);
-    });
+    connect(&exchange_, &SocketExchange::failed, this,
+            [this] { refuse(u"数据服务没有回应或连接失败，未写入"_s); });
 }
 
 UpdateJob::~UpdateJob() {
@@ -114,20 +127,30 @@ double UpdateJob::progress() const {
     return official_ ? official_->progress() : exchange_.exchange().progress();
 }
 
+void UpdateJob::refuse(const QString& why, Outcome outcome) {
+    message_ = lotteryInfo(target_.kind).name + u"："_s + why;
+    finish(outcome);
+}
+
+void UpdateJob::succeed(int added, const QString& newest) {
+    newest_ = newest;
+    const QString name = lotteryInfo(target_.kind).name;
+    const QString latest = newest_.isEmpty() ? QString() : u"，最新 "_s + newest_;
+    message_ = added > 0 ? name + u"：新增 "_s + QString::number(added) + u" 期"_s + latest
+                         : name + u"：没有新的开奖数据"_s + latest;
+    recordUpdateSuccess(target_.dataFile, target_.kind, QDateTime::currentDateTime());
+    finish(added > 0 ? Outcome::Appended : Outcome::NothingNew);
+}
+
 void UpdateJob::onOfficialFinished() {
     if (outcome_ != Outcome::Running) return;
-    const QString name = lotteryInfo(target_.kind).name;
     if (!official_->ok()) {
-        message_ = name + u"："_s + official_->error();
-        finish(Outcome::Failed);
+        refuse(official_->error());
         return;
     }
     const OfficialJoin& join = official_->join();
     if (join.count() == 0) {
-        message_ = name + u"：没有新的开奖数据"_s +
-                   (newest_.isEmpty() ? QString() : u"，最新 "_s + newest_);
-        recordUpdateSuccess(target_.dataFile, target_.kind, QDateTime::currentDateTime());
-        finish(Outcome::NothingNew);
+        succeed(0, target_.storedIssue);
         return;
     }
     // One writer at a time. Another one (a second window, a timer-run update) may have stored
@@ -135,37 +158,27 @@ void UpdateJob::onOfficialFinished() {
     // again under the lock and only what follows it is appended.
     WriteLock lock(QFileInfo(target_.dataFile).absolutePath());
     if (!lock.held()) {
-        message_ = name + u"："_s + lock.error() + u"，未写入"_s;
-        finish(Outcome::Failed);
+        refuse(lock.error() + u"，未写入"_s);
         return;
     }
     const QString stored = newestStoredIssue(target_.dataFile);
     const std::optional<QByteArray> lines = join.linesAfter(stored.toLatin1());
     if (!lines) {
-        message_ = name + u"：更新期间数据文件已被改动，未写入"_s;
-        finish(Outcome::Failed);
+        refuse(u"更新期间数据文件已被改动，未写入"_s);
         return;
     }
     if (lines->isEmpty()) {
-        newest_ = stored;
-        message_ = name + u"：没有新的开奖数据，最新 "_s + newest_;
-        recordUpdateSuccess(target_.dataFile, target_.kind, QDateTime::currentDateTime());
-        finish(Outcome::NothingNew);
+        succeed(0, stored);
         return;
     }
     QString why;
     if (!appendLines(target_.dataFile, *lines, &why)) {
-        message_ = name + u"："_s + writeFailureText(target_.dataFile, why) + u"，未写入"_s;
-        finish(Outcome::Failed);
+        refuse(writeFailureText(target_.dataFile, why) + u"，未写入"_s);
         return;
     }
     result_.linesWritten = int(lines->count('\n'));
     result_.updateAppended = true;
-    newest_ = QString::fromLatin1(join.newestIssue());
-    message_ = name + u"：新增 "_s + QString::number(result_.linesWritten) + u" 期，最新 "_s +
-               newest_;
-    recordUpdateSuccess(target_.dataFile, target_.kind, QDateTime::currentDateTime());
-    finish(Outcome::Appended);
+    succeed(result_.linesWritten, QString::fromLatin1(join.newestIssue()));
 }
 
 void UpdateJob::onBody(const QByteArray& body) {
@@ -174,16 +187,14 @@ void UpdateJob::onBody(const QByteArray& body) {
     if (!exchange_.exchange().complete()) {
         // Fewer bytes than the header announced: the peer cut the response. Bar lists are
         // newest first, so a cut list would leave a gap behind the newest draws.
-        message_ = lotteryInfo(target_.kind).name + u"：数据服务的回应不完整，未写入"_s;
-        finish(Outcome::Cut);
+        refuse(u"数据服务的回应不完整，未写入"_s, Outcome::Cut);
         return;
     }
     // Under the folder's lock, against the newest issue stored now: another writer may have
     // stored some of the same draws meanwhile.
     WriteLock lock(QFileInfo(target_.dataFile).absolutePath());
     if (!lock.held()) {
-        message_ = lotteryInfo(target_.kind).name + u"："_s + lock.error() + u"，未写入"_s;
-        finish(Outcome::Failed);
+        refuse(lock.error() + u"，未写入"_s);
         return;
     }
     const QString storedNow = newestStoredIssue(target_.dataFile);
@@ -193,22 +204,11 @@ void UpdateJob::onBody(const QByteArray& body) {
     const ParsedHistory parsed =
         parseHistoryLines(target_.kind, target_.line, body, against, today_);
     result_ = appendParsed(target_.kind, parsed, target_.dataFile);
-    const QString name = lotteryInfo(target_.kind).name;
     if (!result_.error.isEmpty()) {
-        message_ = name + u"："_s + result_.error + u"，未写入"_s;
-        finish(Outcome::Failed);
+        refuse(result_.error + u"，未写入"_s);
         return;
     }
-    newest_ = newestStoredIssue(target_.dataFile);
-    if (result_.linesWritten > 0) {
-        message_ = name + u"：新增 "_s + QString::number(result_.linesWritten) + u" 期，最新 "_s +
-                   newest_;
-    } else {
-        message_ = name + u"：没有新的开奖数据"_s +
-                   (newest_.isEmpty() ? QString() : u"，最新 "_s + newest_);
-    }
-    recordUpdateSuccess(target_.dataFile, target_.kind, QDateTime::currentDateTime());
-    finish(result_.linesWritten > 0 ? Outcome::Appended : Outcome::NothingNew);
+    succeed(result_.linesWritten, newestStoredIssue(target_.dataFile));
 }
 
 void UpdateJob::finish(Outcome o) {

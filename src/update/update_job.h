@@ -45,6 +45,9 @@ inline FetchLimits fetchLimits(const AppConfig& c) {
 // kept beside its data file; invalid when there was none.
 void recordUpdateSuccess(const QString& dataFile, LotteryKind kind, const QDateTime& when);
 QDateTime lastUpdateSuccess(const QString& dataFile, LotteryKind kind);
+// The data window's line on a lottery's source and its last successful update:
+// "数据来源：www.cwl.gov.cn（官方开奖数据）    上次成功更新：2026-12-13 21:31".
+QString updateSourceText(const AppConfig& config, LotteryKind kind, const QString& dataFile);
 
 class UpdateJob : public QObject {
     Q_OBJECT
@@ -83,6 +86,10 @@ signals:
 private:
     void onBody(const QByteArray& body);
     void onOfficialFinished();
+    // Ends the job: draws added (0: nothing new) with the file's newest issue now, recorded
+    // as a successful update; or nothing written, for the reason given.
+    void succeed(int added, const QString& newest);
+    void refuse(const QString& why, Outcome outcome = Outcome::Failed);
     void finish(Outcome o);
 
     UpdateTarget target_;

@@ -430,6 +430,24 @@ private slots:
         QCOMPARE(readAll(local(u"data_3D.txt"_s)), before);
     }
 
+    // The data window's source line, for each kind of source.
+    void sourceLine() {
+        AppConfig c = config();
+        c.serviceHost = HostPort{u"127.0.0.1"_s, 8321};
+        c.historyHost = HostPort{u"127.0.0.1"_s, 9000};
+        const QString file = local(u"data_3D.txt"_s);
+        QCOMPARE(updateSourceText(c, LotteryKind::D3, file),
+                 u"数据来源：127.0.0.1（官方开奖数据）    上次成功更新：无"_s);
+        QCOMPARE(updateSourceText(c, LotteryKind::CQSSC, file),
+                 u"数据来源：数据服务 127.0.0.1:8321    上次成功更新：无"_s);
+        QCOMPARE(updateSourceText(c, LotteryKind::SSL, file),
+                 u"数据来源：数据服务 127.0.0.1:9000    上次成功更新：无"_s);
+        recordUpdateSuccess(file, LotteryKind::SSL, QDateTime(QDate(2026, 12, 13), QTime(21, 31)));
+        c.historyHost = {};
+        QCOMPARE(updateSourceText(c, LotteryKind::SSL, file),
+                 u"数据来源：未配置    上次成功更新：2026-12-13 21:31"_s);
+    }
+
     void commandLineRefusals() {
         AppConfig c = config();
         CommandRun r = runUpdate(c, u"FC"_s);

@@ -14,7 +14,6 @@
 #include "ui/update/add_draw_dialog.h"
 #include "update/data_edit.h"
 #include "update/manual_entry.h"
-#include "update/update_job.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -179,18 +178,7 @@ QString Form19::sourceText() const {
 
 void Form19::showSource() {
     const LotteryKind kind = ctx_.session.lottery();
-    const AppConfig& c = ctx_.config;
-    QString text = u"数据来源："_s;
-    if (const OfficialSource* official = c.officialSource(kind))
-        text += official->host() + u"（官方开奖数据）"_s;
-    else if (kind == LotteryKind::SSL ? c.historyHost.isValid() : c.serviceHost.isValid())
-        text += u"数据服务 "_s + (kind == LotteryKind::SSL ? c.historyHost : c.serviceHost).text();
-    else
-        text += u"未配置"_s;
-    const QDateTime last = lastUpdateSuccess(ctx_.folder.dataFile(kind), kind);
-    text += u"    上次成功更新："_s +
-            (last.isValid() ? last.toString(u"yyyy-MM-dd HH:mm"_s) : u"无"_s);
-    source_->setText(text);
+    source_->setText(updateSourceText(ctx_.config, kind, ctx_.folder.dataFile(kind)));
 }
 
 QString Form19::statusText(int panel) const {
