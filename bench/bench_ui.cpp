@@ -7,10 +7,10 @@
 //      QT_QPA_PLATFORM=offscreen build/bench-ui/bench/sanma_bench_ui
 
 #include "app/sanma_app.h"
-#include "ui/brokengroup/form45.h"
-#include "ui/charts/form27.h"
-#include "ui/charts/form14.h"
 #include "fake_platform.h"
+#include "ui/brokengroup/form45.h"
+#include "ui/charts/form14.h"
+#include "ui/charts/form27.h"
 #include "ui/invest/form17.h"
 #include "ui/main/form29.h"
 #include "ui/sumtail/form6.h"

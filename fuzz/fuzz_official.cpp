@@ -15,8 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const bool emptyHistory = data[0] & 2;
     const LotteryKind kind = welfare ? LotteryKind::D3 : LotteryKind::P3;
     const QByteArrayView body(reinterpret_cast<const char*>(data + 1), qsizetype(size - 1));
-    const OfficialPage page = readOfficialPage(
-        welfare ? OfficialFormat::Welfare : OfficialFormat::Sports, kind, body);
+    const OfficialPage page =
+        readOfficialPage(welfare ? OfficialFormat::Welfare : OfficialFormat::Sports, kind, body);
     if (!page.ok() && !page.draws.empty()) std::abort(); // a refused page carries no draws
     const QByteArray stored = emptyHistory ? QByteArray() : QByteArray("2025190");
     OfficialJoin join(stored, "2025001");

@@ -1,12 +1,12 @@
 // sanma: analysis tool for digit-three lotteries.
 
-#include "platform/app_setup.h"
 #include "app/sanma_app.h"
 #include "filters/backtest_command.h"
-#include "update/update_command.h"
+#include "platform/app_setup.h"
+#include "startup/first_paint.h"
 #include "ui/main/form29.h"
 #include "ui/platform/qt_platform.h"
-#include "startup/first_paint.h"
+#include "update/update_command.h"
 
 #include <QApplication>
 #include <QDir>

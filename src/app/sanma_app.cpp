@@ -1,12 +1,12 @@
 #include "app/sanma_app.h"
 
+#include "platform/close_channel.h"
 #include "ui/brokengroup/form45.h"
-#include "ui/charts/form27.h"
 #include "ui/charts/form14.h"
+#include "ui/charts/form27.h"
 #include "ui/filters/backtest_window.h"
 #include "ui/invest/form17.h"
 #include "ui/main/form29.h"
-#include "platform/close_channel.h"
 #include "ui/sumtail/form6.h"
 #include "ui/update/form19.h"
 #include "update/form44.h"
@@ -19,8 +19,9 @@
 
 SanmaApp::SanmaApp(AppConfig config, PlatformServices& platform)
     : config_(std::move(config)), platform_(platform), folder_(config_.dataDir),
-      session_(state_, folder_), updater_(session_, config_),
-      context_{state_, session_, updater_, platform_, config_, folder_, *this} {
+      session_(state_, folder_),
+      updater_(session_, config_), context_{state_,  session_, updater_, platform_,
+                                            config_, folder_,  *this} {
     state_.AccountName = config_.accountName;
     state_.MachineId = config_.machineId;
     versionCheck_ =

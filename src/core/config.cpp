@@ -1,11 +1,11 @@
 #include "core/config.h"
 
 #include <QDir>
-#include <algorithm>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
 #include <QUrl>
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 
@@ -187,8 +187,10 @@ AppConfig resolveConfig(const ConfigSources& src) {
         const qsizetype eq = v.indexOf(u'=');
         const QString code = v.left(eq).trimmed();
         if (eq <= 0) continue;
-        if (code.compare(u"3D"_s, Qt::CaseInsensitive) == 0) setSourceUrl(c.source3D, v.mid(eq + 1));
-        if (code.compare(u"P3"_s, Qt::CaseInsensitive) == 0) setSourceUrl(c.sourceP3, v.mid(eq + 1));
+        if (code.compare(u"3D"_s, Qt::CaseInsensitive) == 0)
+            setSourceUrl(c.source3D, v.mid(eq + 1));
+        if (code.compare(u"P3"_s, Qt::CaseInsensitive) == 0)
+            setSourceUrl(c.sourceP3, v.mid(eq + 1));
     }
     if (const QString v = opt(u"--ca-file"_s); !v.isEmpty()) c.caFile = v;
     settleSource(c.source3D);

@@ -46,9 +46,9 @@ struct AppConfig {
     QString machineId;    // MachineId sent with every data request
     int exchangeTimeoutMs = 30000;
     qint64 responseLimit = 16 * 1024 * 1024;
-    QString configFile;   // the INI file that was read, if any
-    QString closeChannel; // local socket on which the running program takes "close"
-    QString schemeDir;    // the filter schemes (per-user: <user data>/schemes)
+    QString configFile;      // the INI file that was read, if any
+    QString closeChannel;    // local socket on which the running program takes "close"
+    QString schemeDir;       // the filter schemes (per-user: <user data>/schemes)
     OfficialSource source3D; // 福彩3D's official source; unset: the vendor service
     OfficialSource sourceP3; // 排列3's official source; unset: the vendor service
     QString caFile;          // one more CA certificate file trusted beside the system's

@@ -120,8 +120,8 @@ bool writeAllBytes(int fd, QByteArrayView content) {
 void removeLeftovers(const QString& folder, const QString& name) {
     const QDir d(folder);
     const QString prefix = u'.' + name + u'.';
-    const QStringList stale = d.entryList({prefix + QStringLiteral("??????")},
-                                          QDir::Files | QDir::Hidden);
+    const QStringList stale =
+        d.entryList({prefix + QStringLiteral("??????")}, QDir::Files | QDir::Hidden);
     for (const QString& f : stale)
         QFile::remove(d.filePath(f));
 }

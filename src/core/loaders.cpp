@@ -194,8 +194,8 @@ bool isWholeDrawLine(LotteryKind kind, QByteArrayView line) {
 QString TornRepair::message(LotteryKind kind) const {
     const QString name = lotteryInfo(kind).name;
     if (outcome == FragmentMoved)
-        return QStringLiteral("%1的数据文件最后一行不完整（“%2”），可能是上次写入时中断。这一行没有当作开奖数据读入，"
-                              "已移到 %3。")
+        return (QStringLiteral("%1的数据文件最后一行不完整（“%2”），可能是上次写入时中断。") +
+                QStringLiteral("这一行没有当作开奖数据读入，已移到 %3。"))
             .arg(name, QString::fromLatin1(fragment.left(60)),
                  QDir::toNativeSeparators(fragmentPath));
     if (outcome == Failed)
@@ -235,8 +235,8 @@ TornRepair repairTornEnd(LotteryKind kind, const QString& filePath, const QDateT
         return r;
     }
     // The fragment is kept first, so a crash between the two writes loses nothing.
-    QString torn = filePath + u'.' + now.toString(QStringLiteral("yyyyMMdd-HHmmss")) +
-                   QStringLiteral(".torn");
+    QString torn =
+        filePath + u'.' + now.toString(QStringLiteral("yyyyMMdd-HHmmss")) + QStringLiteral(".torn");
     for (int i = 2; QFileInfo::exists(torn); ++i)
         torn = filePath + u'.' + now.toString(QStringLiteral("yyyyMMdd-HHmmss")) + u'-' +
                QString::number(i) + QStringLiteral(".torn");

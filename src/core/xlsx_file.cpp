@@ -1,8 +1,8 @@
 #include "core/xlsx_file.h"
 
+#include "core/data_files.h"
 #include <QDir>
 #include <QFile>
-#include "core/data_files.h"
 
 #include <cerrno>
 #include <xlsxwriter.h>
@@ -10,7 +10,8 @@
 using namespace Qt::StringLiterals;
 
 XlsxFile::XlsxFile(const QString& path)
-    : path_(path), dir_(std::make_unique<QTemporaryDir>(QDir::tempPath() + u"/sanma-xlsx-XXXXXX"_s)) {
+    : path_(path),
+      dir_(std::make_unique<QTemporaryDir>(QDir::tempPath() + u"/sanma-xlsx-XXXXXX"_s)) {
     if (dir_->isValid()) {
         temp_ = dir_->filePath(u"workbook.xlsx"_s);
         wb_ = workbook_new(QFile::encodeName(temp_).constData());

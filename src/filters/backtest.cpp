@@ -64,7 +64,8 @@ QString backtestProblem(int draws, const DrawState& history, LotteryKind kind) {
         return u"%1的开奖数据不足，无法回测。"_s.arg(lotteryInfo(kind).name);
     // Each tested draw needs the draws before it: the oldest one cannot be tested.
     if (draws > history.DrawCount - 1)
-        return u"历史只有 %1 期，最多可回测 %2 期"_s.arg(history.DrawCount).arg(history.DrawCount - 1);
+        return u"历史只有 %1 期，最多可回测 %2 期"_s.arg(history.DrawCount)
+            .arg(history.DrawCount - 1);
     return {};
 }
 

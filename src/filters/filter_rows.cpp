@@ -9,6 +9,8 @@ std::span<const FilterRowDef> filterRows() {
     using P = DigitProperty;
     using C = DigitClass;
     using I = LatestIndicators;
+    // One line a row, as the panel shows them.
+    // clang-format off
     static const std::array<FilterRowDef, 26> rows = {{
         {R::Hundreds, u"Check6"_s, u"百位"_s, u"定位"_s, P::Hundreds, {}, true, false, nullptr},
         {R::Tens, u"Check7"_s, u"十位"_s, u"定位"_s, P::Tens, {}, true, false, nullptr},
@@ -54,6 +56,7 @@ std::span<const FilterRowDef> filterRows() {
         {R::Mean, u"Check30"_s, u"平均值过滤"_s, u"条件5"_s, P::RoundedMean, {}, true, false,
          nullptr},
     }};
+    // clang-format on
     return rows;
 }
 

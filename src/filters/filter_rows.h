@@ -47,10 +47,10 @@ struct FilterRowDef {
     QString key;     // "Check6": the scheme files' name of the row and its widgets' name
     QString caption; // the button caption, blanks included
     QString page;    // the filter panel tab it stands on
-    std::optional<DigitProperty> property; // a row of ten digit boxes: what it tests
-    std::optional<DigitClass> counts;      // a row of four count boxes: what it counts
-    bool keep = true;                      // keep the matches (else remove them)
-    bool fromBox = false;                  // reads the number box instead of the list
+    std::optional<DigitProperty> property;        // a row of ten digit boxes: what it tests
+    std::optional<DigitClass> counts;             // a row of four count boxes: what it counts
+    bool keep = true;                             // keep the matches (else remove them)
+    bool fromBox = false;                         // reads the number box instead of the list
     DigitRow LatestIndicators::*preset = nullptr; // the latest draw's preset, if any
 };
 

@@ -343,7 +343,7 @@ bool readStepFields(const QJsonObject& o, FilterStep& s, QString* why) {
     case StepKind::Sum:
         return ruleAllowed(s, {StepSource::Latest}, why) &&
                (s.source != StepSource::Stored || (readInt(o, u"low"_s, 0, 27, s.low, why) &&
-                                      readInt(o, u"high"_s, 0, 27, s.high, why)));
+                                                   readInt(o, u"high"_s, 0, 27, s.high, why)));
     case StepKind::Count:
         return readRow(o, s, false, why) && ruleAllowed(s, {}, why) &&
                readValues(o, 0, 3, s.values, why);
@@ -408,16 +408,18 @@ QString stepText(const FilterStep& s) {
             t << QString::number(v);
         return t.join(u' ');
     };
-    const QString from = s.source == StepSource::Latest        ? u"（按最新一期）"_s
-                         : s.source == StepSource::Recommended ? u"（"_s + danRuleName(s.dan) + u"）"_s
-                                                         : QString();
+    const QString from = s.source == StepSource::Latest ? u"（按最新一期）"_s
+                         : s.source == StepSource::Recommended
+                             ? u"（"_s + danRuleName(s.dan) + u"）"_s
+                             : QString();
     switch (s.kind) {
     case StepKind::Digit: {
         return rowDef(s.row).caption.simplified() + u"："_s +
                (s.source == StepSource::Stored ? list() : from);
     }
     case StepKind::Sum:
-        return s.source == StepSource::Stored ? u"和值 %1 至 %2"_s.arg(s.low).arg(s.high) : u"和值"_s + from;
+        return s.source == StepSource::Stored ? u"和值 %1 至 %2"_s.arg(s.low).arg(s.high)
+                                              : u"和值"_s + from;
     case StepKind::Count: {
         return rowDef(s.row).caption + u"："_s + list();
     }
@@ -434,7 +436,8 @@ QString stepText(const FilterStep& s) {
     case StepKind::DanGroup:
         return u"胆组过滤%1：%2，个数 %3"_s.arg(s.n + 1).arg(s.text, list());
     case StepKind::BrokenGroup:
-        return u"断组过滤："_s + (s.source == StepSource::Stored ? s.text.simplified() : u"推荐"_s + from) +
+        return u"断组过滤："_s +
+               (s.source == StepSource::Stored ? s.text.simplified() : u"推荐"_s + from) +
                u"，断 "_s + list();
     }
     return {};

@@ -38,12 +38,12 @@ enum class StepSource {
 struct FilterStep {
     StepKind kind = StepKind::Digit;
     FilterRow row = FilterRow::Hundreds; // Digit, Count: the row
-    bool keep = true;             // Residue, Form, Pair: 保留 (else 除去)
-    std::vector<int> values;      // checked boxes: digits, counts, patterns or pairs
-    int low = 0, high = 27;       // Sum
-    int n = 0;                    // RemoveLast: N; Pyramid: button 1..3; DanGroup: 0..1
-    QString text;                 // DanGroup: the group; BrokenGroup: the definition
-    std::array<QString, 3> forms; // Form: the three position texts
+    bool keep = true;                    // Residue, Form, Pair: 保留 (else 除去)
+    std::vector<int> values;             // checked boxes: digits, counts, patterns or pairs
+    int low = 0, high = 27;              // Sum
+    int n = 0;                           // RemoveLast: N; Pyramid: button 1..3; DanGroup: 0..1
+    QString text;                        // DanGroup: the group; BrokenGroup: the definition
+    std::array<QString, 3> forms;        // Form: the three position texts
     // Where the values come from: stored in the step, or from the history the step is run
     // on (the latest draw's preset of the row or sum range, the broken-group "推荐", or a
     // recommended dan set). In a scheme file: "from": "latest" / "推荐:老周三胆".

@@ -45,5 +45,4 @@ private:
     int started_ = 0;
     QStringList log_;
     qint64 officialIntervalMs_ = OfficialCheckInterval;
-
 };

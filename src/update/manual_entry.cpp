@@ -359,10 +359,12 @@ ImportResult importHistory(LotteryKind kind, const QString& dataFile, const QStr
             r.backupPath = datedBackupPath(dataFile, now);
             if (!copyFileAtomically(dataFile, r.backupPath, &why))
                 return refusedImport(r, u"无法备份原数据文件："_s +
-                                            writeFailureText(r.backupPath, why) + u"，没有导入。"_s);
+                                            writeFailureText(r.backupPath, why) +
+                                            u"，没有导入。"_s);
         }
         if (!writeFileAtomically(dataFile, joined(merged), &why))
-            return refusedImport(r, writeFailureText(dataFile, why) + u"，原文件未改动，没有导入。"_s);
+            return refusedImport(r,
+                                 writeFailureText(dataFile, why) + u"，原文件未改动，没有导入。"_s);
         r.written = true;
     }
     r.summary = importSummary(r, info);

@@ -13,7 +13,8 @@ constexpr int MaxRedirects = 5;
 
 bool sameOrigin(const QUrl& a, const QUrl& b) {
     return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
-           a.port(a.scheme() == u"https"_s ? 443 : 80) == b.port(b.scheme() == u"https"_s ? 443 : 80);
+           a.port(a.scheme() == u"https"_s ? 443 : 80) ==
+               b.port(b.scheme() == u"https"_s ? 443 : 80);
 }
 } // namespace
 
@@ -132,8 +133,8 @@ QString OfficialFetch::replyFault(QNetworkReply* r) const {
     if (status != 0 && status != 200)
         return u"数据源出错（HTTP "_s + QString::number(status) + u"），未写入"_s;
     if (r->error() != QNetworkReply::NoError)
-        return (status == 0 ? u"无法连接数据源（"_s : u"数据源的回应不完整（"_s) + r->errorString() +
-               u"），未写入"_s;
+        return (status == 0 ? u"无法连接数据源（"_s : u"数据源的回应不完整（"_s) +
+               r->errorString() + u"），未写入"_s;
     return {};
 }
 

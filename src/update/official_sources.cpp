@@ -54,8 +54,8 @@ OfficialPage readWelfare(const QJsonObject& o) {
     OfficialPage page;
     const QJsonValue state = o.value(u"state"_s);
     if (!state.isUndefined() && !(state.isDouble() && state.toDouble() == 0)) {
-        page.error = refused(u"state="_s + scalarText(state) + u" "_s +
-                             o.value(u"message"_s).toString());
+        page.error =
+            refused(u"state="_s + scalarText(state) + u" "_s + o.value(u"message"_s).toString());
         return page;
     }
     const QJsonValue result = o.value(u"result"_s);

@@ -19,7 +19,8 @@ int runUpdateCommand(const QStringList& args, const AppConfig& config, QTextStre
     const QString code = optionAfter(args, u"--update"_s);
     std::optional<LotteryKind> kind;
     for (LotteryKind k : AllLotteries)
-        if (!code.isEmpty() && lotteryInfo(k).code.compare(code, Qt::CaseInsensitive) == 0) kind = k;
+        if (!code.isEmpty() && lotteryInfo(k).code.compare(code, Qt::CaseInsensitive) == 0)
+            kind = k;
     if (!kind) {
         err << u"未知的彩种“%1”：可用 3D、P3、SSL、CQSSC、XJSSC、JXSSC"_s.arg(code) << Qt::endl;
         return 2;

@@ -1,8 +1,8 @@
 #include "update/update_job.h"
 
-#include "core/session.h"
 #include "core/data_files.h"
 #include "core/loaders.h"
+#include "core/session.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -198,9 +198,8 @@ void UpdateJob::onBody(const QByteArray& body) {
         return;
     }
     const QString storedNow = newestStoredIssue(target_.dataFile);
-    const QString against = storedNow.isEmpty() || storedNow == target_.storedIssue
-                                ? target_.newestIssue
-                                : storedNow;
+    const QString against =
+        storedNow.isEmpty() || storedNow == target_.storedIssue ? target_.newestIssue : storedNow;
     const ParsedHistory parsed =
         parseHistoryLines(target_.kind, target_.line, body, against, today_);
     result_ = appendParsed(target_.kind, parsed, target_.dataFile);

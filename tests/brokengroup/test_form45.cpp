@@ -58,15 +58,12 @@ private slots:
             << u"123 145 678 1 9x9 4567"_s << QStringList{u"1"_s, u"2"_s, u"3"_s} << u"2"_s
             << u"145 100 "_s << 2;
         // Row A 0 / 1 / 2, only "0" broken: 0, 1 and 2 all among the digits.
-        QTest::newRow("two characters read with a 0") << u"12 345"_s
-                                                      << QStringList{u"0"_s, u"1"_s, u"2"_s}
-                                                      << u"0"_s << u"120 "_s << 1;
-        QTest::newRow("blanks around and between") << u"  12   9  "_s
-                                                   << QStringList{u"0"_s, u"1"_s, u"2"_s} << u"0"_s
-                                                   << u"120 "_s << 1;
-        QTest::newRow("letters only read as 000") << u"abc 012"_s
-                                                  << QStringList{u"0"_s, u"5"_s, u"6"_s} << u"2"_s
-                                                  << u"000 012 "_s << 2;
+        QTest::newRow("two characters read with a 0")
+            << u"12 345"_s << QStringList{u"0"_s, u"1"_s, u"2"_s} << u"0"_s << u"120 "_s << 1;
+        QTest::newRow("blanks around and between")
+            << u"  12   9  "_s << QStringList{u"0"_s, u"1"_s, u"2"_s} << u"0"_s << u"120 "_s << 1;
+        QTest::newRow("letters only read as 000")
+            << u"abc 012"_s << QStringList{u"0"_s, u"5"_s, u"6"_s} << u"2"_s << u"000 012 "_s << 2;
     }
     void shrinkATypedBox() {
         QFETCH(QString, box);
@@ -82,8 +79,7 @@ private slots:
         setRowA(tool, rowA, allowed);
         clickNamed(tool, u"ShrinkButton"_s);
         QCOMPARE(tool.boxText(), shown);
-        QCOMPARE(tool.summary(),
-                 u"本次投注:直选  共%1注,第2025218期预测"_s.arg(count));
+        QCOMPARE(tool.summary(), u"本次投注:直选  共%1注,第2025218期预测"_s.arg(count));
     }
 
     // 导入 shows the main window's elements as they stand; the entries behind them are read
@@ -95,8 +91,8 @@ private slots:
         QTest::addColumn<QString>("afterShrink"); // row A 0 / 1 / 2, only "0" broken
         QTest::newRow("mixed") << u"12 3456 7 abc 045"_s << u"12 3456 7 abc 045 "_s << 5
                                << u"120 "_s;
-        QTest::newRow("three-digit numbers") << u"012 210 345"_s << u"012 210 345 "_s << 3
-                                             << u"012 210 "_s;
+        QTest::newRow("three-digit numbers")
+            << u"012 210 345"_s << u"012 210 345 "_s << 3 << u"012 210 "_s;
         QTest::newRow("empty") << QString() << QString() << 0 << QString();
     }
     void importKeepsTheElements() {

@@ -37,8 +37,8 @@ private slots:
                           Qt::LeftButton);
         Form27& w = app.form27();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
-        QCOMPARE(w.windowTitle(),
-                 u"分布图--第2025217期     青岚数阵三码通析"_s + Version + u"---(http://example.org)"_s);
+        QCOMPARE(w.windowTitle(), u"分布图--第2025217期     青岚数阵三码通析"_s + Version +
+                                      u"---(http://example.org)"_s);
         QCOMPARE(need<QLabel>(w, u"Label5"_s).text(), u"10期"_s);
         QCOMPARE(w.range().periods(), 10);
         QCOMPARE(w.grid().grid().rows(), 14);
@@ -76,7 +76,8 @@ private slots:
         QTest::addColumn<QString>("title");
         QTest::newRow("no web site") << QString() << u"分布图     青岚数阵三码通析"_s + Version;
         QTest::newRow("a web site")
-            << u"http://example.org"_s << u"分布图     青岚数阵三码通析"_s + Version + u"---(http://example.org)"_s;
+            << u"http://example.org"_s
+            << u"分布图     青岚数阵三码通析"_s + Version + u"---(http://example.org)"_s;
     }
     void titleOfAnEmptyHistory() {
         QFETCH(QString, web);

@@ -14,8 +14,7 @@ struct MissingControl : std::runtime_error {
 };
 
 // The child of type T named name inside in; fails the test when there is none.
-template <class T>
-T& need(QObject& in, const QString& name) {
+template <class T> T& need(QObject& in, const QString& name) {
     T* c = in.findChild<T*>(name);
     if (!c) {
         QTest::qFail(qPrintable(QStringLiteral("no ") + name), __FILE__, __LINE__);

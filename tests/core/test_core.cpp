@@ -170,8 +170,8 @@ private slots:
     void officialSources_data() {
         QTest::addColumn<QByteArray>("ini");
         QTest::addColumn<QStringList>("args");
-        QTest::addColumn<QString>("url3D");      // "" = the vendor service
-        QTest::addColumn<QString>("cookie3D");   // the cookie page left for 3D
+        QTest::addColumn<QString>("url3D");    // "" = the vendor service
+        QTest::addColumn<QString>("cookie3D"); // the cookie page left for 3D
         QTest::addColumn<QString>("urlP3");
         QTest::addColumn<QString>("caFile");
         const OfficialSource d3 = defaultSource3D(), p3 = defaultSourceP3();
@@ -189,17 +189,16 @@ private slots:
             << QByteArray("[sources]\nP3=vendor\n")
             << QStringList{u"--source"_s, u"P3=http://127.0.0.1:8321/p3?n={page}"_s,
                            u"--source=3D=vendor"_s, u"--ca-file"_s, u"/tmp/ca.pem"_s}
-            << QString() << QString() << u"http://127.0.0.1:8321/p3?n={page}"_s
-            << u"/tmp/ca.pem"_s;
+            << QString() << QString() << u"http://127.0.0.1:8321/p3?n={page}"_s << u"/tmp/ca.pem"_s;
         QTest::newRow("a cookie page on the mirror's own host stays")
             << QByteArray("[sources]\n3D=https://m.example/list?p={page}\n"
                           "3D.cookiePage=https://m.example/start\n")
-            << QStringList() << u"https://m.example/list?p={page}"_s
-            << u"https://m.example/start"_s << p3.url << QString();
+            << QStringList() << u"https://m.example/list?p={page}"_s << u"https://m.example/start"_s
+            << p3.url << QString();
         QTest::newRow("unknown codes and empty values change nothing")
             << QByteArray("[sources]\n3D=\n")
-            << QStringList{u"--source"_s, u"SSL=http://x/"_s, u"--source"_s, u"=vendor"_s}
-            << d3.url << d3.cookiePage << p3.url << QString();
+            << QStringList{u"--source"_s, u"SSL=http://x/"_s, u"--source"_s, u"=vendor"_s} << d3.url
+            << d3.cookiePage << p3.url << QString();
     }
     void officialSources() {
         QFETCH(QByteArray, ini);

@@ -118,10 +118,12 @@ private slots:
         for (int k = 1; k < 500; ++k) {
             emptiedFolder(dataDir_);
             writeAll(history(), old_);
-            const Run r = helper(writerArgs(op), dataDir_, {u"SANMA_CRASH_AT="_s + QString::number(k)});
+            const Run r =
+                helper(writerArgs(op), dataDir_, {u"SANMA_CRASH_AT="_s + QString::number(k)});
             const QByteArray now = readAll(history());
             QVERIFY2(now == old_ || now == complete,
-                     qPrintable(u"%1: after a crash at call %2 the history is neither"_s.arg(op).arg(k)));
+                     qPrintable(
+                         u"%1: after a crash at call %2 the history is neither"_s.arg(op).arg(k)));
             // The next start reads it whole: nothing torn to mend, every line a draw.
             QCOMPARE(repairTornEnd(LotteryKind::D3, history()).outcome, TornRepair::Intact);
             verifyWholeDraws(now);
@@ -138,7 +140,8 @@ private slots:
 
     void fullDisk_data() {
         QTest::addColumn<QString>("op");
-        for (const char* op : {"update", "add", "import", "delete", "scheme", "list", "plan", "csv"})
+        for (const char* op :
+             {"update", "add", "import", "delete", "scheme", "list", "plan", "csv"})
             QTest::newRow(op) << QString::fromLatin1(op);
     }
     void fullDisk() {
@@ -183,8 +186,8 @@ private slots:
         const QString program =
 #ifdef SANMA_BIN
             QStringLiteral(SANMA_BIN);
-        const QStringList args = {u"--update"_s, u"3D"_s, u"--data-dir"_s, dataDir_,
-                                  u"--source"_s, u"3D="_s + url()};
+        const QStringList args = {u"--update"_s, u"3D"_s,       u"--data-dir"_s,
+                                  dataDir_,      u"--source"_s, u"3D="_s + url()};
 #else
             QStringLiteral(SANMA_WRITE_HELPER);
         const QStringList args = {u"update"_s, dataDir_, url()};
@@ -201,12 +204,13 @@ private slots:
         QTimer::singleShot(60000, &loop, &QEventLoop::quit);
         loop.exec();
         QCOMPARE(done, 2);
-        const QString outs = QString::fromUtf8(a.readAll() + a.readAllStandardError() + b.readAll() +
-                                               b.readAllStandardError());
+        const QString outs = QString::fromUtf8(a.readAll() + a.readAllStandardError() +
+                                               b.readAll() + b.readAllStandardError());
         QVERIFY2(a.exitCode() == 0 && b.exitCode() == 0, qPrintable(outs));
         QCOMPARE(service_->requests, 2); // both really asked
         QCOMPARE(readAll(history()), full_);
-        QVERIFY2(outs.contains(u"新增 5 期"_s) && outs.contains(u"没有新的开奖数据"_s), qPrintable(outs));
+        QVERIFY2(outs.contains(u"新增 5 期"_s) && outs.contains(u"没有新的开奖数据"_s),
+                 qPrintable(outs));
     }
 
     void lockOfALiveWriterIsKeptOneOfADeadOneTaken() {
@@ -261,7 +265,7 @@ private slots:
     }
 
     void tornHistoryIsMended_data() {
-        QTest::addColumn<QByteArray>("tail");     // what follows the last whole line
+        QTest::addColumn<QByteArray>("tail"); // what follows the last whole line
         QTest::addColumn<bool>("torn");
         QTest::newRow("half a draw") << QByteArray("2025213 3 8") << true;
         QTest::newRow("half an issue") << QByteArray("20252") << true;

@@ -1,9 +1,9 @@
 // The candidate list: generate all, the filter pass and undo, conversions, take-over, save,
 // and the digit-condition filters.
 
-#include "filters/filter_rows.h"
 #include "filters/candidates.h"
 #include "filters/digit_filters.h"
+#include "filters/filter_rows.h"
 #include "filters/filter_step.h"
 
 #include <QDir>

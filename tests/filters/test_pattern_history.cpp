@@ -151,8 +151,8 @@ private slots:
         QTest::newRow("三胆") << QStringList{u"000"_s, u"111"_s, u"222"_s, u"999"_s}
                               << u"数阵三胆"_s << u"012"_s;
         QTest::newRow("no draws") << QStringList{} << u"数阵三胆"_s << u"0"_s;
-        QTest::newRow("unknown name: no recommendation") << QStringList{u"123"_s} << u"别的"_s
-                                                         << QString();
+        QTest::newRow("unknown name: no recommendation")
+            << QStringList{u"123"_s} << u"别的"_s << QString();
     }
     void recommendations() {
         QFETCH(QStringList, draws);

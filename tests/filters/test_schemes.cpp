@@ -56,7 +56,8 @@ std::optional<AppConfig> commandConfig(const QTemporaryDir& dir, const QString& 
     AppConfig c;
     c.dataDir = data;
     c.schemeDir = dir.filePath(u"schemes"_s);
-    if (!SchemeStore(c.schemeDir).save(named(u"百位1"_s, {digitStep(FilterRow::Hundreds, {1})}), nullptr))
+    if (!SchemeStore(c.schemeDir)
+             .save(named(u"百位1"_s, {digitStep(FilterRow::Hundreds, {1})}), nullptr))
         return std::nullopt;
     return c;
 }
@@ -70,12 +71,12 @@ private slots:
     // A file as earlier versions wrote it: its sources read as typed values and are written
     // back in the same words.
     void sourcesOfEarlierFiles() {
-        const QByteArray file = QByteArray(
-            R"({"format":"sanma-scheme","version":1,"name":"旧","start":"all","steps":[)"
-            R"({"filter":"digit","row":"Check4","from":"推荐:数阵毒胆"},)"
-            R"({"filter":"digit","row":"Check5","from":"latest"},)"
-            R"({"filter":"sum","from":"latest"},)"
-            R"({"filter":"digit","row":"Check6","values":[1,3]}]})");
+        const QByteArray file =
+            QByteArray(R"({"format":"sanma-scheme","version":1,"name":"旧","start":"all","steps":[)"
+                       R"({"filter":"digit","row":"Check4","from":"推荐:数阵毒胆"},)"
+                       R"({"filter":"digit","row":"Check5","from":"latest"},)"
+                       R"({"filter":"sum","from":"latest"},)"
+                       R"({"filter":"digit","row":"Check6","values":[1,3]}]})");
         QString why;
         const auto s = schemeFromJson(file, &why);
         QVERIFY2(s, qPrintable(why));
@@ -86,7 +87,8 @@ private slots:
         QCOMPARE(s->steps[2].source, StepSource::Latest);
         QCOMPARE(s->steps[3].source, StepSource::Stored);
         const QByteArray again = schemeToJson(*s);
-        QVERIFY(again.contains(R"("from": "推荐:数阵毒胆")") || again.contains(R"("from":"推荐:数阵毒胆")"));
+        QVERIFY(again.contains(R"("from": "推荐:数阵毒胆")") ||
+                again.contains(R"("from":"推荐:数阵毒胆")"));
         QCOMPARE(again.count("\"from\""), 3);
     }
 
@@ -113,8 +115,8 @@ private slots:
         FilterStep last;
         last.kind = StepKind::RemoveLast;
         last.n = 30;
-        Scheme s = named(u"我的方案"_s, {digitStep(FilterRow::Hundreds, {1, 2}), sum, preset, residue,
-                                         broken, form, last});
+        Scheme s = named(u"我的方案"_s, {digitStep(FilterRow::Hundreds, {1, 2}), sum, preset,
+                                         residue, broken, form, last});
         s.startAll = false;
         s.startBox = u"123 456 "_s;
         QString why;
@@ -319,7 +321,8 @@ private slots:
             << QStringList{u"--backtest"_s, scheme, u"--lottery"_s, u"3D"_s, u"--draws"_s, u"12"_s}
             << 2 << u"历史只有 12 期，最多可回测 11 期"_s;
         QTest::newRow("N far above the history")
-            << QStringList{u"--backtest"_s, scheme, u"--lottery"_s, u"3D"_s, u"--draws"_s, u"9000"_s}
+            << QStringList{u"--backtest"_s, scheme,       u"--lottery"_s,
+                           u"3D"_s,         u"--draws"_s, u"9000"_s}
             << 2 << u"历史只有 12 期，最多可回测 11 期"_s;
         QTest::newRow("N the most there is")
             << QStringList{u"--backtest"_s, scheme, u"--lottery"_s, u"3D"_s, u"--draws"_s, u"11"_s}
@@ -370,10 +373,11 @@ private slots:
         const auto run = [&](const QStringList& extra, QString& said) {
             QString outText, errText;
             QTextStream out(&outText), err(&errText);
-            const int rc = runBacktestCommand(QStringList{u"sanma"_s, u"--backtest"_s, u"百位1"_s,
-                                                          u"--lottery"_s, u"3D"_s, u"--draws"_s,
-                                                          u"10"_s} + extra,
-                                              c, out, err);
+            const int rc =
+                runBacktestCommand(QStringList{u"sanma"_s, u"--backtest"_s, u"百位1"_s,
+                                               u"--lottery"_s, u"3D"_s, u"--draws"_s, u"10"_s} +
+                                       extra,
+                                   c, out, err);
             said = outText + errText;
             return rc;
         };

@@ -147,16 +147,16 @@ private slots:
         };
         for (int r = 0; r < 5; ++r)
             QCOMPARE(cells(r).value(0), titles[r]);
-        QCOMPARE(cells(5).mid(0, 7), (QStringList{u"期数"_s, u"倍数"_s, u"本期投入额"_s,
-                                                  u"累计投入额"_s, u"本期收入额"_s, u"净收益"_s,
-                                                  u"收益率"_s}));
+        QCOMPARE(cells(5).mid(0, 7),
+                 (QStringList{u"期数"_s, u"倍数"_s, u"本期投入额"_s, u"累计投入额"_s,
+                              u"本期收入额"_s, u"净收益"_s, u"收益率"_s}));
         // Period k at multiple 1: stake 20, cumulative 20k, net 1000 - 20k.
         QCOMPARE(cells(6).mid(0, 7), (QStringList{u"1"_s, u"1"_s, u"20"_s, u"20"_s, u"1000"_s,
                                                   u"980"_s, u"4900.00%"_s}));
-        QCOMPARE(cells(15).mid(0, 7), (QStringList{u"10"_s, u"1"_s, u"20"_s, u"200"_s,
-                                                   u"1000"_s, u"800"_s, u"400.00%"_s}));
-        QCOMPARE(cells(25).mid(0, 7), (QStringList{u"20"_s, u"1"_s, u"20"_s, u"400"_s,
-                                                   u"1000"_s, u"600"_s, u"150.00%"_s}));
+        QCOMPARE(cells(15).mid(0, 7), (QStringList{u"10"_s, u"1"_s, u"20"_s, u"200"_s, u"1000"_s,
+                                                   u"800"_s, u"400.00%"_s}));
+        QCOMPARE(cells(25).mid(0, 7), (QStringList{u"20"_s, u"1"_s, u"20"_s, u"400"_s, u"1000"_s,
+                                                   u"600"_s, u"150.00%"_s}));
         // No web site configured: no address and no label for one, in the file itself.
         QVERIFY(exportPlan(path, plan, {u"400-123"_s, QString()}, &error));
         QCOMPARE(readBack(path)[u"rows"_s].toArray()[2].toArray()[0].toString(),

@@ -3,16 +3,16 @@
 #include "../common/app_fixture.h"
 #include "../common/clicks.h"
 #include "../common/fake_platform.h"
-#include "platform/app_setup.h"
 #include "app/sanma_app.h"
-#include "ui/charts/form27.h"
+#include "platform/app_setup.h"
+#include "platform/translations.h"
 #include "ui/charts/form14.h"
+#include "ui/charts/form27.h"
 #include "ui/filters/backtest_window.h"
 #include "ui/invest/form17.h"
 #include "ui/main/check_row.h"
 #include "ui/main/filter_panel.h"
 #include "ui/main/form29.h"
-#include "platform/translations.h"
 #include "ui/sumtail/form6.h"
 #include "ui/surfaces/qt_grid.h"
 #include "ui/update/form19.h"
@@ -43,8 +43,7 @@ namespace {
 QString checkedDigits(Form29& w, const QString& row) {
     QString s;
     for (int d = 0; d < 10; ++d)
-        if (need<QCheckBox>(w, row + u'_' + QString::number(d)).isChecked())
-            s += QChar(u'0' + d);
+        if (need<QCheckBox>(w, row + u'_' + QString::number(d)).isChecked()) s += QChar(u'0' + d);
     return s;
 }
 // The button with that caption; a missing one fails the test (see need()).

@@ -5,10 +5,10 @@
 #include "../common/app_fixture.h"
 #include "../common/clicks.h"
 #include "filters/backtest.h"
-#include "ui/filters/backtest_window.h"
 #include "filters/scheme.h"
-#include "ui/surfaces/qt_canvas.h"
+#include "ui/filters/backtest_window.h"
 #include "ui/main/check_row.h"
+#include "ui/surfaces/qt_canvas.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -19,8 +19,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
-#include <QTabWidget>
 #include <QStandardPaths>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 

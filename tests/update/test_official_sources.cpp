@@ -122,16 +122,14 @@ private slots:
         QTest::newRow("welfare page")
             << true
             << json("{'state':0,'message':'查询成功','pageCount':84,'result':["
-                          "{'code':'2025217','date':'2025-08-18(一)','red':'8,9,4','blue':''},"
-                          "{'code':'2025216','date':'2025-08-17(日)','red':'6,2,5'}]}")
+                    "{'code':'2025217','date':'2025-08-18(一)','red':'8,9,4','blue':''},"
+                    "{'code':'2025216','date':'2025-08-17(日)','red':'6,2,5'}]}")
             << QString() << QStringList{u"2025217 894"_s, u"2025216 625"_s} << 84;
-        QTest::newRow("welfare refused") << true
-                                         << json("{'state':1,'message':'查询失败'}")
-                                         << u"数据源拒绝了请求（state=1 查询失败），未写入"_s
-                                         << QStringList() << 0;
-        QTest::newRow("welfare without cookies")
-            << true << json("{'status':0,'message':null}") << official_text::NoDraws
-            << QStringList() << 0;
+        QTest::newRow("welfare refused")
+            << true << json("{'state':1,'message':'查询失败'}")
+            << u"数据源拒绝了请求（state=1 查询失败），未写入"_s << QStringList() << 0;
+        QTest::newRow("welfare without cookies") << true << json("{'status':0,'message':null}")
+                                                 << official_text::NoDraws << QStringList() << 0;
         QTest::newRow("welfare six-digit issue")
             << true << json("{'state':0,'pageCount':1,'result':[{'code':'202521','red':'1,2,3'}]}")
             << official_text::Foreign << QStringList() << 0;
@@ -139,33 +137,37 @@ private slots:
             << true << json("{'state':0,'pageCount':1,'result':[{'code':'2025217','red':'1,2'}]}")
             << official_text::Foreign << QStringList() << 0;
         QTest::newRow("welfare digit 10")
-            << true << json("{'state':0,'pageCount':1,'result':[{'code':'2025217','red':'1,10,2'}]}")
+            << true
+            << json("{'state':0,'pageCount':1,'result':[{'code':'2025217','red':'1,10,2'}]}")
             << official_text::Foreign << QStringList() << 0;
-        QTest::newRow("html page") << true
-                                   << QByteArray("<!DOCTYPE html><html><body>403</body></html>")
-                                   << official_text::NotDraws << QStringList() << 0;
+        QTest::newRow("html page")
+            << true << QByteArray("<!DOCTYPE html><html><body>403</body></html>")
+            << official_text::NotDraws << QStringList() << 0;
         QTest::newRow("cut json") << false << json("{'success':true,'value':{'list':[{'lott")
                                   << official_text::NotDraws << QStringList() << 0;
-        QTest::newRow("json array") << false << json("[1,2,3]") << official_text::NotDraws
-                                    << QStringList() << 0;
+        QTest::newRow("json array")
+            << false << json("[1,2,3]") << official_text::NotDraws << QStringList() << 0;
         QTest::newRow("sports page")
             << false
             << json("{'success':true,'errorCode':'0','value':{'pageNo':1,'pages':53,"
-                          "'total':5300,'list':[{'lotteryDrawNum':'25194','lotteryDrawResult':"
-                          "'2 7 0 3 7','lotteryDrawTime':'2025-07-24'},{'lotteryDrawNum':"
-                          "'2025193','lotteryDrawResult':'2 6 5 4 9'}]}}")
+                    "'total':5300,'list':[{'lotteryDrawNum':'25194','lotteryDrawResult':"
+                    "'2 7 0 3 7','lotteryDrawTime':'2025-07-24'},{'lotteryDrawNum':"
+                    "'2025193','lotteryDrawResult':'2 6 5 4 9'}]}}")
             << QString() << QStringList{u"2025194 27037"_s, u"2025193 26549"_s} << 53;
         QTest::newRow("sports three digits (排列3 alone)")
             << false
-            << json("{'success':true,'value':{'pages':1,'list':[{'lotteryDrawNum':'25194','lotteryDrawResult':'2 7 0'}]}}")
+            << json("{'success':true,'value':{'pages':1,'list':[{'lotteryDrawNum':'25194','"
+                    "lotteryDrawResult':'2 7 0'}]}}")
             << QString() << QStringList{u"2025194 270"_s} << 1;
         QTest::newRow("sports four digits")
             << false
-            << json("{'success':true,'value':{'pages':1,'list':[{'lotteryDrawNum':'25194','lotteryDrawResult':'2 7 0 3'}]}}")
+            << json("{'success':true,'value':{'pages':1,'list':[{'lotteryDrawNum':'25194','"
+                    "lotteryDrawResult':'2 7 0 3'}]}}")
             << official_text::Foreign << QStringList() << 0;
         QTest::newRow("sports six-digit issue")
             << false
-            << json("{'success':true,'value':{'pages':1,'list':[{'lotteryDrawNum':'251940','lotteryDrawResult':'2 7 0 3 7'}]}}")
+            << json("{'success':true,'value':{'pages':1,'list':[{'lotteryDrawNum':'251940','"
+                    "lotteryDrawResult':'2 7 0 3 7'}]}}")
             << official_text::Foreign << QStringList() << 0;
         QTest::newRow("sports refused")
             << false << json("{'success':false,'errorCode':'1','errorMessage':'系统繁忙'}")
@@ -205,37 +207,37 @@ private slots:
             << u"2025213"_s << u"2025217 2025216|2025215 2025214|2025213 2025212"_s << 9
             << QString()
             << QByteArray("2025214 1 2 3\r\n2025215 1 2 3\r\n2025216 1 2 3\r\n2025217 1 2 3\r\n");
-        QTest::newRow("nothing new") << u"2025217"_s << u"2025217 2025216"_s << 9 << QString()
-                                     << QByteArray();
-        QTest::newRow("into a new year") << u"2025358"_s << u"2026002 2026001 2025358"_s << 9
-                                         << QString()
-                                         << QByteArray("2026001 1 2 3\r\n2026002 1 2 3\r\n");
-        QTest::newRow("a new year skipping 001") << u"2025358"_s << u"2026002 2025358"_s << 9
-                                                 << official_text::Gap << QByteArray();
+        QTest::newRow("nothing new")
+            << u"2025217"_s << u"2025217 2025216"_s << 9 << QString() << QByteArray();
+        QTest::newRow("into a new year")
+            << u"2025358"_s << u"2026002 2026001 2025358"_s << 9 << QString()
+            << QByteArray("2026001 1 2 3\r\n2026002 1 2 3\r\n");
+        QTest::newRow("a new year skipping 001")
+            << u"2025358"_s << u"2026002 2025358"_s << 9 << official_text::Gap << QByteArray();
         QTest::newRow("a missing draw") << u"2025210"_s << u"2025213 2025212 2025210"_s << 9
                                         << official_text::Gap << QByteArray();
-        QTest::newRow("a draw twice on a page") << u"2025210"_s << u"2025212 2025212 2025211"_s
-                                                << 9 << official_text::Twice << QByteArray();
+        QTest::newRow("a draw twice on a page") << u"2025210"_s << u"2025212 2025212 2025211"_s << 9
+                                                << official_text::Twice << QByteArray();
         QTest::newRow("a draw twice across pages")
             << u"2025210"_s << u"2025213 2025212|2025212 2025211 2025210"_s << 9
             << official_text::Twice << QByteArray();
-        QTest::newRow("the stored draw twice") << u"2025210"_s << u"2025211 2025210 2025210"_s
-                                               << 9 << official_text::Twice << QByteArray();
+        QTest::newRow("the stored draw twice") << u"2025210"_s << u"2025211 2025210 2025210"_s << 9
+                                               << official_text::Twice << QByteArray();
         QTest::newRow("a scrambled list") << u"2025210"_s << u"2025211 2025212 2025210"_s << 9
                                           << official_text::Twice << QByteArray();
         QTest::newRow("the source ends before the stored draw")
             << u"2025200"_s << u"2025203 2025202|2025201"_s << 2 << official_text::Gap
             << QByteArray();
-        QTest::newRow("an empty first page") << u"2025200"_s << QString() << 0
-                                             << official_text::NoDraws << QByteArray();
+        QTest::newRow("an empty first page")
+            << u"2025200"_s << QString() << 0 << official_text::NoDraws << QByteArray();
         QTest::newRow("empty history: from the year's first draw")
             << QString() << u"2026003 2026002|2026001 2025358"_s << 5 << QString()
             << QByteArray("2026001 1 2 3\r\n2026002 1 2 3\r\n2026003 1 2 3\r\n");
         QTest::newRow("empty history: the source's whole list")
             << QString() << u"2026003 2026002"_s << 1 << QString()
             << QByteArray("2026002 1 2 3\r\n2026003 1 2 3\r\n");
-        QTest::newRow("empty history: a gap inside") << QString() << u"2026004 2026002 2026001"_s
-                                                     << 1 << official_text::Gap << QByteArray();
+        QTest::newRow("empty history: a gap inside")
+            << QString() << u"2026004 2026002 2026001"_s << 1 << official_text::Gap << QByteArray();
     }
     void join() {
         QFETCH(QString, stored);
@@ -299,10 +301,12 @@ private slots:
         QTest::addColumn<QString>("lottery");
         QTest::addColumn<int>("behind");
         QTest::addColumn<QString>("summary");
-        QTest::newRow("3D, a few draws behind") << u"3D"_s << 3 << u"福彩3D：新增 3 期，最新 2025217"_s;
+        QTest::newRow("3D, a few draws behind")
+            << u"3D"_s << 3 << u"福彩3D：新增 3 期，最新 2025217"_s;
         QTest::newRow("3D, 150 draws behind (two pages)")
             << u"3D"_s << 150 << u"福彩3D：新增 150 期，最新 2025217"_s;
-        QTest::newRow("3D, up to date") << u"3D"_s << 0 << u"福彩3D：没有新的开奖数据，最新 2025217"_s;
+        QTest::newRow("3D, up to date")
+            << u"3D"_s << 0 << u"福彩3D：没有新的开奖数据，最新 2025217"_s;
         QTest::newRow("P3, a few draws behind")
             << u"P3"_s << 4 << u"体彩排列3：新增 4 期，最新 2025194"_s;
         QTest::newRow("P3, 250 draws behind (three pages, across a year)")
@@ -318,13 +322,13 @@ private slots:
         QVERIFY2(r.code == 0, qPrintable(r.err));
         QCOMPARE(r.out.trimmed(), summary);
         QCOMPARE(readAll(local(fileOf(lottery))), readAll(served(fileOf(lottery))));
-        QVERIFY(lastUpdateSuccess(local(fileOf(lottery)), lottery == u"3D"_s ? LotteryKind::D3
-                                                                             : LotteryKind::P3)
+        QVERIFY(lastUpdateSuccess(local(fileOf(lottery)),
+                                  lottery == u"3D"_s ? LotteryKind::D3 : LotteryKind::P3)
                     .isValid());
         // Each list request says who asks, as the sites expect.
         const QByteArray last = service_->requestHeads.last();
         QVERIFY(last.contains(lottery == u"3D"_s ? "Referer: https://www.cwl.gov.cn/"
-                                                  : "Referer: https://m.lottery.gov.cn/"));
+                                                 : "Referer: https://m.lottery.gov.cn/"));
         QVERIFY(last.contains("User-Agent: Mozilla/5.0"));
         if (lottery == u"3D"_s) QVERIFY(service_->requestHeads.first().startsWith("GET /ygkj/"));
     }
@@ -351,7 +355,8 @@ private slots:
         using F = DrawService::OfficialFault;
         for (const QString& l : {u"3D"_s, u"P3"_s}) {
             const QByteArray n = l.toLatin1();
-            QTest::addRow("%s gap", n.data()) << l << 5 << F::None << 1 << u"gap"_s << official_text::Gap;
+            QTest::addRow("%s gap", n.data())
+                << l << 5 << F::None << 1 << u"gap"_s << official_text::Gap;
             QTest::addRow("%s draw twice", n.data())
                 << l << 5 << F::None << 1 << u"twice"_s << official_text::Twice;
             QTest::addRow("%s foreign issue", n.data())
@@ -365,7 +370,8 @@ private slots:
             QTest::addRow("%s 403", n.data())
                 << l << 5 << F::Forbidden << 1 << QString() << u"数据源拒绝了请求（HTTP 403）"_s;
             QTest::addRow("%s redirect to another host", n.data())
-                << l << 5 << F::RedirectAway << 1 << QString() << u"数据源转向了别的网站（127.0.0.2）"_s;
+                << l << 5 << F::RedirectAway << 1 << QString()
+                << u"数据源转向了别的网站（127.0.0.2）"_s;
             QTest::addRow("%s html on page 2 of 2", n.data())
                 << l << 150 << F::Html << 2 << QString() << official_text::NotDraws;
         }
@@ -381,11 +387,11 @@ private slots:
         const QString f = fileOf(lottery);
         QByteArray offered = readAll(this->served(f));
         QList<QByteArray> lines = offered.split('\n');
-        lines.removeLast();                             // after the last line end
-        QByteArray& newer = lines[lines.size() - 3];    // a new draw, not the newest
-        if (served == u"gap"_s) newer.clear();          // that draw missing
+        lines.removeLast();                              // after the last line end
+        QByteArray& newer = lines[lines.size() - 3];     // a new draw, not the newest
+        if (served == u"gap"_s) newer.clear();           // that draw missing
         if (served == u"twice"_s) newer += "\n" + newer; // that draw twice
-        if (served == u"foreign"_s) newer.remove(0, 1); // a six-digit issue
+        if (served == u"foreign"_s) newer.remove(0, 1);  // a six-digit issue
         offered = lines.join('\n') + '\n';
         offered.replace("\n\n", "\n");
         writeAll(this->served(f), offered);
@@ -467,7 +473,8 @@ private slots:
         QTest::addColumn<QString>("said");
         QTest::newRow("--help") << u"--help"_s << u"--update 3D|P3|SSL|CQSSC|XJSSC|JXSSC"_s;
         QTest::newRow("-h") << u"-h"_s << u"--backtest SCHEME"_s;
-        QTest::newRow("--version") << u"--version"_s << u"sanma "_s + QStringLiteral(SANMA_VERSION_TEXT);
+        QTest::newRow("--version")
+            << u"--version"_s << u"sanma "_s + QStringLiteral(SANMA_VERSION_TEXT);
     }
     void helpAndVersionWithoutADisplay() {
         QFETCH(QString, option);

@@ -57,7 +57,7 @@ private slots:
         c.historyHost = c.serviceHost;
         c.exchangeTimeoutMs = 3000;
         c.closeChannel = u"sanma-test-update-window"_s; // never the user's own program's channel
-        app_ = startedApp(c, platform_); // ticks are driven by hand here
+        app_ = startedApp(c, platform_);                // ticks are driven by hand here
     }
     void cleanup() {
         app_.reset();
@@ -283,7 +283,7 @@ private slots:
         span->setText(u"50"_s);
         const QPointer<Form19> closed = &data();
         data().close();
-        QTRY_VERIFY(closed.isNull()); // destroyed once the event loop has run
+        QTRY_VERIFY(closed.isNull());         // destroyed once the event loop has run
         QCOMPARE(data().analysisSpan(), 200); // created again, with its start value
     }
 };

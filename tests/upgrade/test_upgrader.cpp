@@ -2,13 +2,13 @@
 // installer and its checksum served on 127.0.0.1.
 
 #include "../common/app_fixture.h"
-#include "../common/files.h"
 #include "../common/clicks.h"
 #include "../common/fake_platform.h"
 #include "../common/file_server.h"
+#include "../common/files.h"
 #include "app/sanma_app.h"
-#include "ui/main/form29.h"
 #include "platform/close_channel.h"
+#include "ui/main/form29.h"
 #include "upgrader/form1.h"
 
 #include <QCryptographicHash>

@@ -37,7 +37,8 @@ private slots:
         QTest::addColumn<bool>("newer");
         // Around the version this build carries.
         const auto v = [](int a, int b, int c) {
-            return QByteArray::number(a) + '.' + QByteArray::number(b) + '.' + QByteArray::number(c);
+            return QByteArray::number(a) + '.' + QByteArray::number(b) + '.' +
+                   QByteArray::number(c);
         };
         constexpr int Ma = SANMA_VERSION_MAJOR, Mi = SANMA_VERSION_MINOR, Pa = SANMA_VERSION_PATCH;
         QTest::newRow("one revision on") << v(Ma, Mi, Pa + 1) << true;

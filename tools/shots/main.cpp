@@ -3,14 +3,14 @@
 // usage: sanma_shots DATA_DIR OUT_DIR
 
 #include "app/sanma_app.h"
-#include "ui/brokengroup/form45.h"
-#include "ui/charts/form27.h"
-#include "ui/charts/form14.h"
 #include "fake_platform.h"
+#include "platform/translations.h"
+#include "ui/brokengroup/form45.h"
+#include "ui/charts/form14.h"
+#include "ui/charts/form27.h"
 #include "ui/filters/backtest_window.h"
 #include "ui/invest/form17.h"
 #include "ui/main/form29.h"
-#include "platform/translations.h"
 #include "ui/sumtail/form6.h"
 #include "ui/update/add_draw_dialog.h"
 #include "ui/update/form19.h"

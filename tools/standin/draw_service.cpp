@@ -209,9 +209,8 @@ DrawService::Reply DrawService::official(const QByteArray& head, const QUrl& url
         case OfficialFault::RedirectAway:
             r.status = "302 Found";
             r.headers = "Location: http://" + redirectHost.toLatin1() + ":" +
-                        QByteArray::number(serverPort()) + url.toString(QUrl::RemoveScheme |
-                                                                         QUrl::RemoveAuthority)
-                                                               .toLatin1() +
+                        QByteArray::number(serverPort()) +
+                        url.toString(QUrl::RemoveScheme | QUrl::RemoveAuthority).toLatin1() +
                         "\r\n";
             return r;
         case OfficialFault::Garble:
@@ -234,11 +233,11 @@ DrawService::Reply DrawService::official(const QByteArray& head, const QUrl& url
                                     {u"red"_s, QString::fromLatin1(d.fields.mid(0, 3).join(','))},
                                     {u"date"_s, u"2025-08-18(一)"_s}});
         } else {
-            list.append(QJsonObject{
-                {u"lotteryDrawNum"_s, QString::fromLatin1(d.issue.mid(2))},
-                {u"lotteryDrawResult"_s,
-                 QString::fromLatin1(d.fields.mid(0, threeOnly ? 3 : 5).join(' '))},
-                {u"lotteryDrawTime"_s, u"2025-07-24"_s}});
+            list.append(
+                QJsonObject{{u"lotteryDrawNum"_s, QString::fromLatin1(d.issue.mid(2))},
+                            {u"lotteryDrawResult"_s,
+                             QString::fromLatin1(d.fields.mid(0, threeOnly ? 3 : 5).join(' '))},
+                            {u"lotteryDrawTime"_s, u"2025-07-24"_s}});
         }
     }
     r.body = welfare ? jsonText({{u"state"_s, 0},

@@ -9,9 +9,9 @@
 
 #include <QByteArray>
 #include <QHostAddress>
-#include <QString>
 #include <QSslCertificate>
 #include <QSslKey>
+#include <QString>
 #include <QTcpServer>
 
 class DrawService : public QTcpServer {

@@ -24,8 +24,9 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2 || args[1].startsWith(u'-')) {
-        std::fputs("usage: sanma_standin DATA_DIR [PORT] [--tls-port PORT --cert FILE --key FILE]\n",
-                   stderr);
+        std::fputs(
+            "usage: sanma_standin DATA_DIR [PORT] [--tls-port PORT --cert FILE --key FILE]\n",
+            stderr);
         return 2;
     }
     DrawService service(args[1]);
@@ -39,7 +40,8 @@ int main(int argc, char** argv) {
                 unsigned(service.serverPort()));
 
     DrawService tls(args[1]);
-    if (const QString tlsPort = optionAfter(args, QStringLiteral("--tls-port")); !tlsPort.isEmpty()) {
+    if (const QString tlsPort = optionAfter(args, QStringLiteral("--tls-port"));
+        !tlsPort.isEmpty()) {
         const QSslCertificate cert(fileBytes(optionAfter(args, QStringLiteral("--cert"))));
         const QSslKey key(fileBytes(optionAfter(args, QStringLiteral("--key"))), QSsl::Rsa);
         if (cert.isNull() || key.isNull()) {

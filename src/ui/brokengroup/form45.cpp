@@ -3,12 +3,12 @@
 #include "core/app_title.h"
 #include "core/draw_state.h"
 #include "core/session.h"
-#include "platform/platform_services.h"
-#include "ui/window_context.h"
-#include "update/update_job.h"
 #include "core/text_number.h"
 #include "filters/candidates.h"
+#include "platform/platform_services.h"
 #include "ui/surfaces/button_table.h"
+#include "ui/window_context.h"
+#include "update/update_job.h"
 
 #include "ui/surfaces/qt_fonts.h"
 #include <QButtonGroup>

@@ -2,8 +2,8 @@
 // Form45: the broken-group filter tool: its own list, ten conditions with tolerance, and
 // the exchange of number lists with the main window.
 
-#include "ui/window_context.h"
 #include "brokengroup/broken_group_tool.h"
+#include "ui/window_context.h"
 
 #include <QWidget>
 #include <array>

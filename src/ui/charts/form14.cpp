@@ -1,20 +1,20 @@
 #include "ui/charts/form14.h"
 
-#include "core/app_title.h"
-#include "core/draw_state.h"
-#include "core/session.h"
-#include "platform/platform_services.h"
-#include "ui/window_context.h"
-#include "update/update_job.h"
 #include "charts/trend/group_six_chart.h"
 #include "charts/trend/pattern_chart.h"
 #include "charts/trend/residue_chart.h"
 #include "charts/trend/sum_span_charts.h"
 #include "charts/trend/tail_chart.h"
 #include "charts/trend/trend_navigation.h"
+#include "core/app_title.h"
+#include "core/draw_state.h"
+#include "core/session.h"
+#include "platform/platform_services.h"
 #include "ui/surfaces/qt_canvas.h"
 #include "ui/surfaces/qt_fonts.h"
 #include "ui/surfaces/qt_grid.h"
+#include "ui/window_context.h"
+#include "update/update_job.h"
 
 #include <QButtonGroup>
 #include <QGridLayout>
@@ -25,8 +25,8 @@
 #include <QRadioButton>
 #include <QScrollBar>
 #include <QTabWidget>
-#include <QToolButton>
 #include <QTimer>
+#include <QToolButton>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;

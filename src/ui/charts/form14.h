@@ -2,9 +2,9 @@
 // Form14: the technical analysis window: the data list and the trend charts, each drawn
 // once into its canvas when its tab is selected and scrolled inside its viewport.
 
-#include "ui/window_context.h"
 #include "charts/trend/trend_data.h"
 #include "ui/surfaces/qt_scroll.h"
+#include "ui/window_context.h"
 
 #include <QWidget>
 #include <array>

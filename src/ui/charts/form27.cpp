@@ -4,12 +4,12 @@
 #include "core/draw_state.h"
 #include "core/session.h"
 #include "platform/platform_services.h"
-#include "ui/window_context.h"
-#include "update/update_job.h"
 #include "ui/surfaces/qt_canvas.h"
 #include "ui/surfaces/qt_fonts.h"
 #include "ui/surfaces/qt_grid.h"
 #include "ui/surfaces/qt_issue_list.h"
+#include "ui/window_context.h"
+#include "update/update_job.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -176,11 +176,11 @@ void Form27::open() {
     setPeriodLabel();
     // The newest issue and the web site only when there are any.
     const QString web = ctx_.config.webSite;
-    setWindowTitle(u"分布图"_s +
-                   (s.DrawCount > 0 ? u"--第"_s + s.DrawWindow.text(0, s.DrawCount) + u"期"_s
-                                    : QString()) +
-                   u"     "_s + AppTitle + AppVersion +
-                   (web.isEmpty() ? QString() : u"---("_s + web + u")"_s));
+    setWindowTitle(
+        u"分布图"_s +
+        (s.DrawCount > 0 ? u"--第"_s + s.DrawWindow.text(0, s.DrawCount) + u"期"_s : QString()) +
+        u"     "_s + AppTitle + AppVersion +
+        (web.isEmpty() ? QString() : u"---("_s + web + u")"_s));
     steps_ = computeSteps(s, range_);
     fillDistributionGrid(grid_->grid(), s, range_, steps_);
     drawFrequencyPicture(pictures_[3]->canvas(), s, range_.end, Picture10);

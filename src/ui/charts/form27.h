@@ -2,8 +2,8 @@
 // Form27: the distribution window: an issue range, the distribution grid, four frequency
 // pictures and the position trend chart.
 
-#include "ui/window_context.h"
 #include "charts/distribution/distribution.h"
+#include "ui/window_context.h"
 
 #include <QWidget>
 #include <array>

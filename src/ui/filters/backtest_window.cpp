@@ -5,12 +5,12 @@
 #include "core/app_title.h"
 #include "core/draw_state.h"
 #include "core/session.h"
-#include "platform/platform_services.h"
-#include "ui/window_context.h"
-#include "update/update_job.h"
 #include "core/text_number.h"
+#include "platform/platform_services.h"
 #include "ui/surfaces/qt_canvas.h"
 #include "ui/surfaces/qt_grid.h"
+#include "ui/window_context.h"
+#include "update/update_job.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -279,10 +279,10 @@ void BacktestWindow::exportAs(bool xlsx) {
         path = savePathHook_(suffix);
     } else {
         // The dialog opens where the user last exported to, else in the documents folder.
-        path = p.askSaveFile(
-            xlsx ? u"导出Excel"_s : u"导出CSV"_s,
-            QDir(lastFolder(p, u"export"_s)).filePath(u"回测-"_s + backtest_->scheme().name + suffix),
-            xlsx ? u"Excel 工作簿 (*.xlsx)"_s : u"CSV 文件 (*.csv)"_s);
+        path = p.askSaveFile(xlsx ? u"导出Excel"_s : u"导出CSV"_s,
+                             QDir(lastFolder(p, u"export"_s))
+                                 .filePath(u"回测-"_s + backtest_->scheme().name + suffix),
+                             xlsx ? u"Excel 工作簿 (*.xlsx)"_s : u"CSV 文件 (*.csv)"_s);
     }
     if (path.isEmpty()) return;
     rememberFolder(p, u"export"_s, path);

@@ -4,8 +4,8 @@
 // cancelled while the other windows stay usable. The per-draw table and the summary go to
 // .xlsx or CSV.
 
-#include "ui/window_context.h"
 #include "filters/backtest.h"
+#include "ui/window_context.h"
 
 #include <QWidget>
 #include <functional>

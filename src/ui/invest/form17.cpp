@@ -3,11 +3,11 @@
 #include "core/app_title.h"
 #include "core/draw_state.h"
 #include "core/session.h"
+#include "invest/plan_export.h"
 #include "platform/platform_services.h"
+#include "ui/surfaces/qt_grid.h"
 #include "ui/window_context.h"
 #include "update/update_job.h"
-#include "invest/plan_export.h"
-#include "ui/surfaces/qt_grid.h"
 
 #include <QDir>
 #include <QGridLayout>
@@ -132,7 +132,7 @@ bool Form17::exportTo(const QString& path) {
     }
     if (!ctx_.platform.openFile(path))
         ctx_.platform.message(u"无法打开 "_s + QDir::toNativeSeparators(path), AppTitle,
-                                MsgButtons::Ok, MsgIcon::Warning);
+                              MsgButtons::Ok, MsgIcon::Warning);
     return true;
 }
 
@@ -150,7 +150,7 @@ void Form17::exportAsked() {
 void Form17::startCalculator() {
     const QString calc =
         ctx_.platform.findProgram({u"gnome-calculator"_s, u"kcalc"_s, u"galculator"_s,
-                                     u"mate-calc"_s, u"qalculate-gtk"_s, u"xcalc"_s});
+                                   u"mate-calc"_s, u"qalculate-gtk"_s, u"xcalc"_s});
     if (calc.isEmpty() || !ctx_.platform.startProgram(calc, {}, true))
         ctx_.platform.message(u"未找到系统计算器。"_s, AppTitle);
 }

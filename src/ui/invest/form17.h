@@ -1,8 +1,8 @@
 #pragma once
 // Form17: the investment plan calculator.
 
-#include "ui/window_context.h"
 #include "invest/investment_plan.h"
+#include "ui/window_context.h"
 
 #include <QWidget>
 #include <array>

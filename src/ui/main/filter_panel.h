@@ -106,5 +106,5 @@ private:
     QString summary_;
     std::optional<LatestIndicators> indicators_; // none until the first preset
     std::optional<DanRule> danRule_; // the recommendation last put into "胆  码" (Check4)
-    DigitRow danRuleRow_{}; // and the row it gave
+    DigitRow danRuleRow_{};          // and the row it gave
 };

@@ -2,28 +2,28 @@
 
 #include "core/app_title.h"
 #include "core/draw_state.h"
-#include "core/session.h"
-#include "platform/platform_services.h"
-#include "ui/window_context.h"
-#include "update/update_job.h"
-#include "ui/brokengroup/form45.h"
-#include "ui/charts/form27.h"
-#include "ui/charts/form14.h"
 #include "core/loaders.h"
+#include "core/session.h"
 #include "core/text_number.h"
 #include "filters/broken_group.h"
 #include "filters/digit_filters.h"
 #include "filters/filter_rows.h"
+#include "mainwin/indicators.h"
+#include "platform/platform_services.h"
+#include "sumtail/sum_tail_tables.h"
+#include "ui/brokengroup/form45.h"
+#include "ui/charts/form14.h"
+#include "ui/charts/form27.h"
 #include "ui/invest/form17.h"
 #include "ui/main/filter_panel.h"
-#include "mainwin/indicators.h"
 #include "ui/sumtail/form6.h"
-#include "sumtail/sum_tail_tables.h"
 #include "ui/surfaces/button_table.h"
 #include "ui/surfaces/qt_fonts.h"
 #include "ui/surfaces/qt_grid.h"
 #include "ui/update/form19.h"
+#include "ui/window_context.h"
 #include "update/form44.h"
+#include "update/update_job.h"
 #include "upgrade/version_check.h"
 
 #include <QApplication>
@@ -112,8 +112,8 @@ Form29::Form29(const WindowContext& ctx) : QMainWindow(nullptr), ctx_(ctx), pane
             [this] { setProgress(ctx_.updater.progress()); });
     connect(&ctx_.updater, &Updater::noHost, this, [this] {
         // No address to fetch from: the host is not configured.
-        ctx_.platform.message(u"Please, enter the URL to retrieve."_s,
-                                titleAndVersion(), MsgButtons::Ok, MsgIcon::Information);
+        ctx_.platform.message(u"Please, enter the URL to retrieve."_s, titleAndVersion(),
+                              MsgButtons::Ok, MsgIcon::Information);
     });
 }
 
@@ -411,7 +411,7 @@ void Form29::sumTailAlarm() {
 void Form29::manualUpdate() {
     ctx_.updater.start();
     ctx_.platform.setSetting(u"sanma_ssc"_s, u"Startup"_s, u"time"_s,
-                               QTime::currentTime().toString(u"HH:mm:ss"_s));
+                             QTime::currentTime().toString(u"HH:mm:ss"_s));
     csh();
     // The sum-tail tables follow, without showing their window.
     recomputeSumTails(true);
@@ -438,7 +438,8 @@ void Form29::startUp() {
     ctx_.opener.versionCheck().clearFlag();
     // In the background: after the window has been painted, so the network stack is not
     // part of what the user waits for at start.
-    QTimer::singleShot(300, &ctx_.opener.versionCheck(), [this] { ctx_.opener.versionCheck().startUpCheck(); });
+    QTimer::singleShot(300, &ctx_.opener.versionCheck(),
+                       [this] { ctx_.opener.versionCheck().startUpCheck(); });
     csh();
     setCaption();
     backgroundTimer_->start();
@@ -554,8 +555,8 @@ void Form29::saveSchemeAsked() {
     }
     name = name.trimmed();
     if (name.isEmpty() || name.size() > 100) {
-        p.message(u"方案名称不能为空，也不能超过100个字。"_s, titleAndVersion(),
-                  MsgButtons::Ok, MsgIcon::Warning);
+        p.message(u"方案名称不能为空，也不能超过100个字。"_s, titleAndVersion(), MsgButtons::Ok,
+                  MsgIcon::Warning);
         return;
     }
     Scheme s = *recording_;
@@ -565,8 +566,7 @@ void Form29::saveSchemeAsked() {
         p.message(why, titleAndVersion(), MsgButtons::Ok, MsgIcon::Warning);
         return;
     }
-    p.message(u"已保存方案“%1”：%2个过滤步骤。"_s.arg(name).arg(s.steps.size()),
-              titleAndVersion());
+    p.message(u"已保存方案“%1”：%2个过滤步骤。"_s.arg(name).arg(s.steps.size()), titleAndVersion());
 }
 
 void Form29::applyScheme(const Scheme& s) {
@@ -696,21 +696,22 @@ void Form29::saveNumbers() {
     const QString path = saveNumberFile(ctx_.state, ctx_.folder.programFolder(), box, &why);
     if (path.isEmpty()) {
         // The list would be lost without a word: say so instead of opening nothing.
-        ctx_.platform.message(u"无法保存号码文件。\n"_s + why, titleAndVersion(),
-                                MsgButtons::Ok, MsgIcon::Warning);
+        ctx_.platform.message(u"无法保存号码文件。\n"_s + why, titleAndVersion(), MsgButtons::Ok,
+                              MsgIcon::Warning);
         return;
     }
     if (!ctx_.platform.openInTextEditor(path))
         ctx_.platform.message(u"号码已保存到 "_s + QDir::toNativeSeparators(path) +
-                                    u"，但没有找到可以打开它的文本编辑器。"_s,
-                                titleAndVersion(), MsgButtons::Ok, MsgIcon::Warning);
+                                  u"，但没有找到可以打开它的文本编辑器。"_s,
+                              titleAndVersion(), MsgButtons::Ok, MsgIcon::Warning);
 }
 
 void Form29::openWeb(const QString& path) {
     QString base = ctx_.config.webSite.trimmed();
     if (base.isEmpty()) {
-        ctx_.platform.message(u"没有设置网站地址。可在配置文件的 [hosts] web= 或命令行 --web-site 中设置。"_s,
-                                titleAndVersion());
+        ctx_.platform.message(
+            u"没有设置网站地址。可在配置文件的 [hosts] web= 或命令行 --web-site 中设置。"_s,
+            titleAndVersion());
         return;
     }
     while (base.endsWith(u'/'))
@@ -721,9 +722,9 @@ void Form29::openWeb(const QString& path) {
     const bool ok = ctx_.platform.openUrl(address, &error);
     QApplication::restoreOverrideCursor();
     if (!ok) {
-        ctx_.platform.message(u"Unable to load '"_s + address + u"' : "_s + error +
-                                    u" (Error "_s + QString::number(2) + u")"_s,
-                                titleAndVersion());
+        ctx_.platform.message(u"Unable to load '"_s + address + u"' : "_s + error + u" (Error "_s +
+                                  QString::number(2) + u")"_s,
+                              titleAndVersion());
     }
 }
 

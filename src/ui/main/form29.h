@@ -2,11 +2,11 @@
 // Form29: the main window: lottery choice, latest-draw indicators, the number filters and
 // the candidate panel, and the menus that open every other window.
 
-#include "ui/window_context.h"
 #include "core/lottery.h"
 #include "filters/candidates.h"
 #include "filters/scheme.h"
 #include "mainwin/indicators.h"
+#include "ui/window_context.h"
 
 #include <QMainWindow>
 #include <array>

@@ -4,10 +4,10 @@
 #include "core/draw_state.h"
 #include "core/session.h"
 #include "platform/platform_services.h"
-#include "ui/window_context.h"
-#include "update/update_job.h"
 #include "sumtail/sum_tail_tables.h"
 #include "ui/surfaces/qt_grid.h"
+#include "ui/window_context.h"
+#include "update/update_job.h"
 
 #include <QHeaderView>
 #include <QTabWidget>

@@ -3,8 +3,8 @@
 // fills the table on screen at once and the others from the same draws when they are
 // first looked at, so opening and refreshing cost one table, not five.
 
-#include "ui/window_context.h"
 #include "core/draw_state.h"
+#include "ui/window_context.h"
 
 #include <QWidget>
 #include <array>

@@ -5,15 +5,15 @@
 #include "core/app_title.h"
 #include "core/draw_state.h"
 #include "core/session.h"
-#include "platform/platform_services.h"
-#include "ui/window_context.h"
-#include "update/update_job.h"
 #include "core/text_number.h"
+#include "platform/platform_services.h"
 #include "ui/surfaces/qt_grid.h"
 #include "ui/surfaces/qt_issue_list.h"
 #include "ui/update/add_draw_dialog.h"
+#include "ui/window_context.h"
 #include "update/data_edit.h"
 #include "update/manual_entry.h"
+#include "update/update_job.h"
 
 #include <QCloseEvent>
 #include <QComboBox>
@@ -157,8 +157,8 @@ void Form19::viewDataFile() {
     const QString file = ctx_.session.dataFile();
     if (!ctx_.platform.openInTextEditor(file))
         ctx_.platform.message(u"没有找到可以打开数据文件的文本编辑器：\n"_s +
-                                    QDir::toNativeSeparators(file),
-                                windowTitle(), MsgButtons::Ok, MsgIcon::Warning);
+                                  QDir::toNativeSeparators(file),
+                              windowTitle(), MsgButtons::Ok, MsgIcon::Warning);
 }
 
 Form19::~Form19() = default;
@@ -309,7 +309,7 @@ bool Form19::addDraw(const QString& issue, const QString& digits) {
     const AddResult r = ::addDraw(kind, ctx_.folder.dataFile(kind), issue, digits);
     const bool ok = r.outcome == AddResult::Appended || r.outcome == AddResult::Inserted;
     ctx_.platform.message(r.message, windowTitle(), MsgButtons::Ok,
-                            ok ? MsgIcon::Information : MsgIcon::Warning);
+                          ok ? MsgIcon::Information : MsgIcon::Warning);
     if (ok) refreshData(); // as after an update: tables, indicators, lists and grid follow
     return ok;
 }
@@ -323,7 +323,7 @@ void Form19::importAsked() {
     const LotteryKind kind = ctx_.session.lottery();
     const ImportResult r = importHistory(kind, ctx_.folder.dataFile(kind), file);
     ctx_.platform.message(r.summary, windowTitle(), MsgButtons::Ok,
-                            r.refused ? MsgIcon::Warning : MsgIcon::Information);
+                          r.refused ? MsgIcon::Warning : MsgIcon::Information);
     if (r.written) refreshData();
 }
 

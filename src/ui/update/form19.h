@@ -2,8 +2,8 @@
 // Form19: the data management window: the analysis span, the issue range, the draw list
 // with delete, add and import, and a view of the online update with its status bar.
 
-#include "ui/window_context.h"
 #include "core/loaders.h"
+#include "ui/window_context.h"
 
 #include <QWidget>
 #include <functional>
