@@ -10,6 +10,7 @@
 #include "filters/candidates.h"
 #include "filters/digit_filters.h"
 #include "filters/filter_rows.h"
+#include "filters/workspace.h"
 #include "mainwin/indicators.h"
 #include "sumtail/sum_tail_tables.h"
 
@@ -52,16 +53,16 @@ BENCHMARK(LoadCqssc20000)->Unit(benchmark::kMillisecond);
 
 // One box-reading filter pass over the full list, including the box rewrite.
 static void FilterPass1000(benchmark::State& st) {
-    DrawState s;
-    CandidatePanel p(s);
+    CandidateWorkspace p;
     const QString all = p.generateAll().box;
     const FilterRowDef& d = rowDef(FilterRow::Dan);
     DigitRow row{};
     row[3] = row[5] = true;
     for (auto _ : st) {
-        const PanelView v = p.filterPass(all, d.fromBox, [&](const DigitTriple& x) {
-            return digitFilterMatches(*d.property, x, row) == d.keep;
-        });
+        const PanelView v = p.filterPass(
+            all, d.fromBox,
+            [&](const DigitTriple& x) { return digitFilterMatches(*d.property, x, row) == d.keep; },
+            PassCaption::CommaBlank, true, 1);
         benchmark::DoNotOptimize(v.box.size());
     }
 }
@@ -92,8 +93,8 @@ static void SumTailAlarmFull3D(benchmark::State& st) {
     loadDraws(s, sample, {LotteryKind::D3, true, 200, {}});
     Grid g;
     for (auto _ : st) {
-        s.RecommendedTails = recommendedTails(fillSumTailTable(g, s, PairRule::AnyTwo));
-        benchmark::DoNotOptimize(s.RecommendedTails);
+        const auto due = recommendedTails(fillSumTailTable(g, s, PairRule::AnyTwo));
+        benchmark::DoNotOptimize(due);
     }
 }
 BENCHMARK(SumTailAlarmFull3D)->Unit(benchmark::kMillisecond);

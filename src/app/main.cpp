@@ -88,7 +88,7 @@ int main(int argc, char** argv) {
     sanma.start();
     if (args.contains(u"--print-loaded"_s)) {
         // For install checks: what the start-up loaded, then exit.
-        const DrawState& s = sanma.state();
+        const DrawState& s = sanma.draws();
         std::fputs(QStringLiteral("%1 %2 draws, newest %3, data folder %4\n")
                        .arg(s.LotteryName)
                        .arg(s.DrawCount)

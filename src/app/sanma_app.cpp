@@ -18,12 +18,9 @@
 #include <QLocalSocket>
 
 SanmaApp::SanmaApp(AppConfig config, PlatformServices& platform)
-    : config_(std::move(config)), platform_(platform), folder_(config_.dataDir),
-      session_(state_, folder_),
-      updater_(session_, config_), context_{state_,  session_, updater_, platform_,
-                                            config_, folder_,  *this} {
-    state_.AccountName = config_.accountName;
-    state_.MachineId = config_.machineId;
+    : config_(std::move(config)), platform_(platform), folder_(config_.dataDir), session_(folder_),
+      updater_(session_, config_), context_{session_, updater_, platform_,
+                                            config_,  folder_,  *this} {
     versionCheck_ =
         new VersionCheck(config_, platform_, QCoreApplication::applicationDirPath(), this);
     connect(versionCheck_, &VersionCheck::quitRequested, this, [this] { form29().close(); });

@@ -1,5 +1,5 @@
 #pragma once
-// The application object: owns the shared draw state, the session (selection and loads),
+// The application object: owns the session (selection, loads and the draws they publish),
 // the online update, the configuration, the platform services and every window, each
 // created on first use. A window gets a WindowContext, never this object: it reaches other
 // windows only through the WindowOpener this object implements.
@@ -36,7 +36,7 @@ public:
     SanmaApp(AppConfig config, PlatformServices& platform);
     ~SanmaApp() override;
 
-    DrawState& state() { return state_; }
+    const DrawState& draws() const { return session_.draws(); }
     Session& session() { return session_; }
     Updater& updater() { return updater_; }
     const AppConfig& config() const { return config_; }
@@ -74,7 +74,6 @@ private:
     AppConfig config_;
     PlatformServices& platform_;
     DataFolder folder_;
-    DrawState state_;
     Session session_;
     Updater updater_;
     WindowContext context_;

@@ -1,7 +1,8 @@
 #pragma once
-// The shared draw state: one instance, owned by the application object and passed by
-// reference to every window. Column k of the draw tables is the k-th loaded draw, oldest
-// first; column DrawCount is the latest draw. Row 0 is the issue, rows 1.. the digits.
+// The loaded draws: what a load made of a data file. The session publishes each load as a new
+// immutable snapshot (DrawSnapshot); windows, charts and filters read it and never write it.
+// Column k of the draw tables is the k-th loaded draw, oldest first; column DrawCount is the
+// latest draw. Row 0 is the issue, rows 1.. the digits.
 
 #include "core/digits.h"
 #include "core/lottery.h"
@@ -10,6 +11,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <memory>
 #include <vector>
 
 // Rows 0..5 by columns 0..capacity of numbers; a cell may be empty (never written, or a
@@ -47,13 +49,6 @@ private:
     std::vector<double> cells_;
 };
 
-// The candidate list of the number filters: positions 1..count hold triples.
-struct CandidateList {
-    std::vector<DigitTriple> entries; // entries[0] is position 1
-    int count() const { return int(entries.size()); }
-    friend bool operator==(const CandidateList&, const CandidateList&) = default;
-};
-
 // The selection (lottery, 前三/后三) lives in the Session alone; the loaded draws say which
 // lottery they are through LotteryName and DrawDigits.
 struct DrawState {
@@ -67,14 +62,6 @@ struct DrawState {
     int DrawFirst = 1;
     int DrawCount = 0;
     int FileLineCount = 0;
-    CandidateList Candidates;
-    CandidateList PreviousCandidates; // the one undo copy of the number filters
-    bool UpdateAppended = false;
-    int TrendSpan = 50;
-    QString AccountName;
-    QString MachineId;
-    std::array<bool, 10>
-        RecommendedTails{}; // tails due (omission 3 or more), set by the sum-tail table
 
     // The analysed triple of draw column k (DrawWindow rows 1..3).
     DigitTriple windowTriple(int k) const {
@@ -83,3 +70,7 @@ struct DrawState {
     // The whole issue of the latest draw plus 1; 1 with nothing loaded.
     double nextIssue() const { return DrawCount > 0 ? DrawHistory.value(0, DrawCount) + 1 : 1; }
 };
+
+// One load's draws, shared by whoever reads them; a reload publishes a new one, so a reader
+// holding this pointer keeps a consistent history however long it takes.
+using DrawSnapshot = std::shared_ptr<const DrawState>;

@@ -1,7 +1,7 @@
 #include "core/session.h"
 
-Session::Session(DrawState& state, DataFolder folder, QObject* parent)
-    : QObject(parent), state_(state), folder_(std::move(folder)) {}
+Session::Session(DataFolder folder, QObject* parent)
+    : QObject(parent), folder_(std::move(folder)) {}
 
 LoadRequest Session::request() const {
     LoadRequest r;
@@ -13,8 +13,11 @@ LoadRequest Session::request() const {
 
 void Session::chooseLottery(LotteryKind kind) {
     lottery_ = kind;
-    state_.LotteryName = lotteryInfo(kind).name;
-    state_.DrawDigits = lotteryInfo(kind).digits;
+    // The draws say at once which lottery they are to be, even if its load is refused.
+    auto named = std::make_shared<DrawState>(*draws_);
+    named->LotteryName = lotteryInfo(kind).name;
+    named->DrawDigits = lotteryInfo(kind).digits;
+    draws_ = std::move(named);
     emit selectionChanged();
     load();
     emit updateRequested();
@@ -52,7 +55,10 @@ LoadResult Session::run(const LoadRequest& r) {
         emit loadRefused(SpanMessage);
         return {LoadOutcome::SpanRefused, {}, {}};
     }
-    const LoadResult result = loadDraws(state_, folder_, r);
+    // The load fills a copy; only a whole load replaces what readers see.
+    auto next = std::make_shared<DrawState>(*draws_);
+    const LoadResult result = loadDraws(*next, folder_, r);
+    if (result.outcome == LoadOutcome::Loaded) draws_ = std::move(next);
     if (const QString note = result.repair.message(r.kind); !note.isEmpty())
         emit historyRepaired(note);
     if (result.outcome == LoadOutcome::ResetForUpdate) emit updateRequested();

@@ -1,7 +1,9 @@
 #pragma once
 // The session: what the user has selected (lottery, 前三/后三, source line, analysis span)
-// and the load sequence that turns the selection into the shared draw tables. Windows set
-// it and listen to it; none of them runs a loader or reads another window's controls.
+// and the load sequence that turns the selection into draws. Each load that succeeds
+// publishes a new immutable snapshot of the draws and says so (drawsLoaded); windows read
+// the snapshot, set the selection and listen, and none of them runs a loader or reads another
+// window's controls.
 
 #include "core/data_files.h"
 #include "core/draw_state.h"
@@ -14,10 +16,12 @@ class Session : public QObject {
 public:
     static constexpr int DefaultAnalysisSpan = 200;
 
-    Session(DrawState& state, DataFolder folder, QObject* parent = nullptr);
+    explicit Session(DataFolder folder, QObject* parent = nullptr);
 
-    DrawState& state() { return state_; }
-    const DrawState& state() const { return state_; }
+    // The loaded draws. The reference is good until the next load; whoever keeps the draws
+    // past that (a window showing them later, a worker) keeps the snapshot.
+    const DrawState& draws() const { return *draws_; }
+    DrawSnapshot snapshot() const { return draws_; }
     const DataFolder& folder() const { return folder_; }
 
     LotteryKind lottery() const { return lottery_; }
@@ -54,7 +58,7 @@ public:
 signals:
     void selectionChanged();
     void analysisSpanChanged(int span);
-    // The draw tables were replaced (a load or a range reload).
+    // A new snapshot was published (a load or a range reload).
     void drawsLoaded();
     // The selected lottery wants an online update (it was chosen, or its file was reset).
     void updateRequested();
@@ -69,7 +73,7 @@ private:
     LoadRequest request() const;
     LoadResult run(const LoadRequest& r);
 
-    DrawState& state_;
+    DrawSnapshot draws_ = std::make_shared<const DrawState>();
     DataFolder folder_;
     LotteryKind lottery_ = LotteryKind::CQSSC;
     bool backThree_ = true;

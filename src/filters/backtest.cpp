@@ -3,6 +3,7 @@
 #include "core/loaders.h"
 #include "core/text_number.h"
 #include "core/xlsx_file.h"
+#include "filters/workspace.h"
 #include "surfaces/canvas.h"
 
 #include <QDir>

@@ -8,11 +8,9 @@
 
 using namespace Qt::StringLiterals;
 
-namespace {
 QString countCaption(const QString& head, int n) {
     return head + QString::number(n) + u"注"_s;
 }
-} // namespace
 
 QString numberListText(const CandidateList& list) {
     QString t;
@@ -51,83 +49,36 @@ CandidateList reloadFromBox(const QString& box) {
     return list;
 }
 
-PanelView CandidatePanel::show(const QString& caption) const {
-    return {numberListText(s_.Candidates), caption};
-}
-
-QString CandidatePanel::issuePrefix() const {
-    return u"第"_s + wholeText(s_.nextIssue()) + u"期 "_s;
-}
-
-PanelView CandidatePanel::generateAll() {
-    s_.Candidates.entries.clear();
-    s_.Candidates.entries.reserve(1000);
+CandidateList allNumbers() {
+    CandidateList all;
+    all.entries.reserve(1000);
     for (int h = 0; h < 10; ++h)
         for (int t = 0; t < 10; ++t)
             for (int u = 0; u < 10; ++u)
-                s_.Candidates.entries.push_back({h, t, u});
-    return show(countCaption(u"单选号码, "_s, s_.Candidates.count()));
+                all.entries.push_back({h, t, u});
+    return all;
 }
 
-PanelView CandidatePanel::filterPass(const QString& box, bool fromBox, const EntryTest& keep,
-                                     PassCaption caption, bool saveUndo) {
-    if (fromBox) s_.Candidates = reloadFromBox(box);
-    if (saveUndo) s_.PreviousCandidates = s_.Candidates;
+CandidateList keptEntries(const CandidateList& list, const EntryTest& keep) {
     CandidateList kept;
-    kept.entries.reserve(s_.Candidates.entries.size());
-    for (const DigitTriple& x : s_.Candidates.entries)
+    kept.entries.reserve(list.entries.size());
+    for (const DigitTriple& x : list.entries)
         if (keep(x)) kept.entries.push_back(x);
-    s_.Candidates = std::move(kept);
-    QString head;
+    return kept;
+}
+
+QString passCaptionHead(PassCaption caption, double nextIssue) {
     switch (caption) {
     case PassCaption::CommaBlank:
-        head = u"单选号码, "_s + u" 共"_s;
-        break;
+        return u"单选号码, "_s + u" 共"_s;
     case PassCaption::Comma:
-        head = u"单选号码,"_s + u" 共"_s;
-        break;
+        return u"单选号码,"_s + u" 共"_s;
     case PassCaption::IssueBlank:
-        head = wholeText(s_.nextIssue()) + u" "_s + u" 共"_s;
-        break;
+        return wholeText(nextIssue) + u" "_s + u" 共"_s;
     case PassCaption::BrokenGroup:
-        head = u"第"_s + wholeText(s_.nextIssue()) + u"期,"_s + u"共"_s;
-        break;
+        return u"第"_s + wholeText(nextIssue) + u"期,"_s + u"共"_s;
     }
-    return show(countCaption(head, s_.Candidates.count()));
-}
-
-PanelView CandidatePanel::undo() {
-    s_.Candidates = s_.PreviousCandidates;
-    return show(countCaption(u"单选号码, "_s, s_.Candidates.count()));
-}
-
-PanelView CandidatePanel::straightToGroup(const QString& box) {
-    s_.Candidates = reloadFromBox(box);
-    s_.PreviousCandidates = s_.Candidates;
-    std::array<bool, 1000> present{};
-    for (DigitTriple x : s_.Candidates.entries) {
-        if (x.h > x.t) std::swap(x.h, x.t);
-        if (x.h > x.u) std::swap(x.h, x.u);
-        if (x.t > x.u) std::swap(x.t, x.u);
-        present[std::size_t(x.h * 100 + x.t * 10 + x.u)] = true;
-    }
-    CandidateList result;
-    for (int a = 0; a < 10; ++a)
-        for (int b = a; b < 10; ++b)
-            for (int c = b; c < 10; ++c)
-                if (present[std::size_t(a * 100 + b * 10 + c)]) result.entries.push_back({a, b, c});
-    s_.Candidates = std::move(result);
-    return show(countCaption(u"组选号码, "_s + u" 共"_s, s_.Candidates.count()));
-}
-
-PanelView CandidatePanel::keepForm(const QString& box, bool groupSix) {
-    s_.PreviousCandidates = s_.Candidates;
-    const CandidateList all = reloadFromBox(box);
-    CandidateList kept;
-    for (const DigitTriple& x : all.entries)
-        if (triple::isGroupSix(x) == groupSix) kept.entries.push_back(x);
-    s_.Candidates = std::move(kept);
-    return show(countCaption(issuePrefix() + u" 共"_s, s_.Candidates.count()));
+    return {};
 }
 
 CandidateList takeOverBox(const QString& box) {
@@ -143,12 +94,6 @@ CandidateList takeOverBox(const QString& box) {
         }
     }
     return list;
-}
-
-PanelView CandidatePanel::takeOver(const QString& box) {
-    s_.PreviousCandidates = s_.Candidates;
-    s_.Candidates = takeOverBox(box);
-    return show(countCaption(issuePrefix() + s_.LotteryName + u" 共"_s, s_.Candidates.count()));
 }
 
 QString saveNumberFile(const DrawState& s, const QString& programFolder, const QString& box,

@@ -1,13 +1,20 @@
 #pragma once
-// The candidate list of the main window and the operations of its number panel: generate
-// all, the filter pass every filter runs through, undo, straight-to-group, group six/three,
-// taking over a pasted list, and the number box text they all write.
+// The candidate list and the pieces the number panel is made of: the list's box text and
+// back, the one narrowing pass every filter runs through, the captions, the summary and the
+// saved number file. CandidateWorkspace (filters/workspace.h) holds the list being narrowed.
 
 #include "core/draw_state.h"
 
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+// The candidate list of the number filters: positions 1..count hold triples.
+struct CandidateList {
+    std::vector<DigitTriple> entries; // entries[0] is position 1
+    int count() const { return int(entries.size()); }
+    friend bool operator==(const CandidateList&, const CandidateList&) = default;
+};
 
 // Each entry's digits followed by one blank: "012 345 ".
 QString numberListText(const CandidateList& list);
@@ -34,31 +41,17 @@ enum class PassCaption {
 
 using EntryTest = std::function<bool(const DigitTriple&)>;
 
-class CandidatePanel {
-public:
-    explicit CandidatePanel(DrawState& state) : s_(state) {}
+// The narrowing pass: the entries of the list for which `keep` holds, in order. Every filter
+// of the main window, a scheme replay and a backtest narrow through it.
+CandidateList keptEntries(const CandidateList& list, const EntryTest& keep);
 
-    // 000..999; the undo copy stays as it was.
-    PanelView generateAll();
-    // The common filter pass: save the undo copy (reloading the box first when the filter
-    // reads it), keep the entries for which `keep` holds, in order.
-    PanelView filterPass(const QString& box, bool fromBox, const EntryTest& keep,
-                         PassCaption caption = PassCaption::CommaBlank, bool saveUndo = true);
-    PanelView undo();
-    PanelView straightToGroup(const QString& box);
-    PanelView keepGroupSix(const QString& box) { return keepForm(box, true); }
-    PanelView keepGroupThree(const QString& box) { return keepForm(box, false); }
-    // 更新_Click: every three-digit (else two-digit) string found in the box, ascending.
-    PanelView takeOver(const QString& box);
+// All 1000 numbers 000..999, in order.
+CandidateList allNumbers();
 
-    // "第" next issue "期 " ...
-    QString issuePrefix() const;
-
-private:
-    PanelView keepForm(const QString& box, bool groupSix);
-    PanelView show(const QString& caption) const;
-    DrawState& s_;
-};
+// The caption head of a filter pass ("单选号码, " " 共" ...), for the next issue.
+QString passCaptionHead(PassCaption caption, double nextIssue);
+// head + N + "注".
+QString countCaption(const QString& head, int n);
 
 // A short summary of the list for the statistics tab: counts by form, sum and span range.
 QString candidateSummary(const CandidateList& list);

@@ -92,30 +92,6 @@ std::optional<Scheme> schemeFromJson(const QByteArray& json, QString* why) {
     return s;
 }
 
-CandidateList applyStep(const CandidateList& list, const FilterStep& step,
-                        const DrawState& history) {
-    const auto test = stepTest(step, history);
-    CandidateList kept;
-    kept.entries.reserve(list.entries.size());
-    for (const DigitTriple& x : list.entries)
-        if (test(x)) kept.entries.push_back(x);
-    return kept;
-}
-
-CandidateList replayScheme(const Scheme& s, const DrawState& history) {
-    CandidateList list;
-    if (s.startAll) {
-        list.entries.reserve(1000);
-        for (int n = 0; n < 1000; ++n)
-            list.entries.push_back({n / 100, n / 10 % 10, n % 10});
-    } else {
-        list = takeOverBox(s.startBox);
-    }
-    for (const FilterStep& step : s.steps)
-        list = applyStep(list, step, history);
-    return list;
-}
-
 QStringList schemeDescription(const Scheme& s) {
     QStringList lines;
     lines << (s.startAll ? u"起始：单选全排列（1000注）"_s : u"起始：号码框中的号码"_s);

@@ -27,13 +27,6 @@ QByteArray schemeToJson(const Scheme& s);
 // of another version, or with one step that is not well formed is refused, with why.
 std::optional<Scheme> schemeFromJson(const QByteArray& json, QString* why);
 
-// The list the scheme's clicks give on a history: its start, then each step as the main
-// window runs it.
-CandidateList replayScheme(const Scheme& s, const DrawState& history);
-// One step on a list.
-CandidateList applyStep(const CandidateList& list, const FilterStep& step,
-                        const DrawState& history);
-
 // The scheme as lines for a person: where it starts, then each step.
 QStringList schemeDescription(const Scheme& s);
 

@@ -1,7 +1,7 @@
 #pragma once
-// What a window receives from the program that opens it: the draw state and the session it
-// shows, the online update, the desktop services, the configuration and the data folder, and
-// an opener for the windows it opens in turn. A window never sees the application object.
+// What a window receives from the program that opens it: the session whose draws it shows, the
+// online update, the desktop services, the configuration and the data folder, and an opener for the
+// windows it opens in turn. A window never sees the application object.
 
 #include "core/config.h"
 #include "core/data_files.h"
@@ -10,7 +10,6 @@
 #include <QDir>
 #include <QString>
 
-struct DrawState;
 class Session;
 class Updater;
 class PlatformServices;
@@ -44,7 +43,6 @@ public:
 };
 
 struct WindowContext {
-    DrawState& state;
     Session& session;
     Updater& updater;
     PlatformServices& platform;

@@ -267,9 +267,6 @@ void Updater::onFinished() {
     const UpdateJob* job = job_;
     if (!job) return;
     const bool appended = job->outcome() == UpdateJob::Outcome::Appended;
-    if (job->outcome() == UpdateJob::Outcome::Appended ||
-        job->outcome() == UpdateJob::Outcome::NothingNew)
-        session_.state().UpdateAppended = job->result().updateAppended;
     // The file the job wrote is reloaded only while its lottery is still the selected one.
     if (appended && job->target().kind == session_.lottery()) session_.load();
     // The vendor service's updates keep their failures to the status panels as they always

@@ -157,7 +157,7 @@ private slots:
         click(u"ExportButton"_s);
         QCOMPARE(main.findChild<QGroupBox*>(u"NumberFrame"_s)->title(),
                  u"第2025218期 福彩3D 共"_s + QString::number(kept) + u"注"_s);
-        QCOMPARE(app.state().Candidates.count(), kept);
+        QCOMPARE(app.form29().workspace().list().count(), kept);
 
         // Clear numbers, then shrink again: three-star starts from all 1000 numbers.
         click(u"ClearNumbersButton"_s);

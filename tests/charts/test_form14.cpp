@@ -43,7 +43,7 @@ private slots:
         QScrollBar* bar = w.dataList().verticalScrollBar();
         QTRY_VERIFY(bar->maximum() > 0);
         QTRY_COMPARE(bar->value(), bar->maximum());
-        QCOMPARE(app.state().TrendSpan, 121);
+        QCOMPARE(app.form14().trendSpan(), 121);
         // No chart is drawn at opening: the span canvas is one colour.
         const QImage before = w.page(4).canvas->canvas().image();
         QCOMPARE(before.pixelColor(10, 10),
@@ -67,7 +67,7 @@ private slots:
 
         // The sum tab: 2星差值, away, back: 3星和值 again; TrendSpan 135 after drawing.
         w.tabs().setCurrentIndex(5);
-        QCOMPARE(app.state().TrendSpan, 135);
+        QCOMPARE(app.form14().trendSpan(), 135);
         QCOMPARE(w.page(5).h->value(), 32767);
         QTest::mouseClick(w.page(5).options[2], Qt::LeftButton);
         QVERIFY(w.page(5).options[2]->isChecked());
@@ -98,7 +98,7 @@ private slots:
         QCOMPARE(w.page(6).canvas->canvas().left(), -12000);
         // left/right move TrendSpan whatever the tab.
         QTest::mouseClick(&need<QToolButton>(w, u"left"_s), Qt::LeftButton);
-        QCOMPARE(app.state().TrendSpan, 134);
+        QCOMPARE(app.form14().trendSpan(), 134);
     }
 };
 

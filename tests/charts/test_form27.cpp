@@ -85,7 +85,7 @@ private slots:
         AppFixture f({u"data_ssl.txt"_s}, u"sanma-form27-empty"_s,
                      [&](AppConfig& c) { c.webSite = web; });
         clickNamed(f.app->form29(), u"Lottery_SSL"_s);
-        QCOMPARE(f.app->state().DrawCount, 0);
+        QCOMPARE(f.app->draws().DrawCount, 0);
         clickNamed(f.app->form29(), u"DistributionButton"_s);
         QCOMPARE(f.app->form27().windowTitle(), title);
     }

@@ -146,10 +146,9 @@ private slots:
             draws << (i % 2 ? u"123"_s : u"112"_s);
         DrawState s = drawsOf(draws);
         const TrendClassification cls = classify(s);
-        s.TrendSpan = 121;
         RecordingCanvas c;
         c.setSize(50000, 8000);
-        drawGroupSixChart(c, s, cls, 121);
+        drawGroupSixChart(c, s, cls, 121, 121);
         const auto dots = c.callsOf(CanvasCall::Kind::Circle);
         QCOMPARE(dots.size(), std::size_t(121)); // draws N-121 .. N-1
         QCOMPARE(dots.front().x1, 0.0);
@@ -161,18 +160,16 @@ private slots:
         QCOMPARE(lines.back().y2, double(cls.groupSix[130]));
         QCOMPARE(lines.back().color, Color::qb(12));
         // TrendSpan past N - 1: the level lines only.
-        s.TrendSpan = 130;
         RecordingCanvas e;
         e.setSize(50000, 8000);
-        drawGroupSixChart(e, s, cls, 121);
+        drawGroupSixChart(e, s, cls, 121, 130);
         QVERIFY(e.callsOf(CanvasCall::Kind::Circle).empty());
         QCOMPARE(e.callsOf(CanvasCall::Kind::Line).size(), std::size_t(4));
         // Fewer draws than the depth: only those, the newest end in the same place.
         DrawState few = drawsOf({u"123"_s, u"112"_s, u"456"_s});
-        few.TrendSpan = 0;
         RecordingCanvas f;
         f.setSize(50000, 8000);
-        drawGroupSixChart(f, few, classify(few), 121);
+        drawGroupSixChart(f, few, classify(few), 121, 0);
         QCOMPARE(f.callsOf(CanvasCall::Kind::Circle).size(), std::size_t(2));
         QCOMPARE(f.callsOf(CanvasCall::Kind::Line).back().x2, 242.0);
     }

@@ -72,8 +72,9 @@ private slots:
         DrawState s = drawsOf(repeated(u"307"_s, 140));
         RecordingCanvas c;
         c.setSize(50000, 8000);
-        drawSumChart(c, s, sumChartValues(s, 0), 0);
-        QCOMPARE(s.TrendSpan, 135);
+        int trendSpan = 50;
+        drawSumChart(c, s, sumChartValues(s, 0), 0, trendSpan);
+        QCOMPARE(trendSpan, 135);
         const auto circles = c.callsOf(CanvasCall::Kind::Circle);
         QCOMPARE(circles.size(), std::size_t(136));
         QCOMPARE(circles.front().x1, 3.0);
@@ -93,10 +94,10 @@ private slots:
         QCOMPARE(c.scaleTop(), 28.0);
         QCOMPARE(c.scaleHeight(), -34.0);
         // Two-star difference: 7, top 10.
-        s.TrendSpan = 0;
+        trendSpan = 0;
         RecordingCanvas d;
         d.setSize(50000, 8000);
-        drawSumChart(d, s, sumChartValues(s, 2), 2);
+        drawSumChart(d, s, sumChartValues(s, 2), 2, trendSpan);
         QCOMPARE(d.scaleTop(), 10.0);
         QCOMPARE(d.callsOf(CanvasCall::Kind::Circle).back().y1, 7.0);
         QCOMPARE(d.callsOf(CanvasCall::Kind::Text).back().y1, 7.3);
@@ -106,14 +107,15 @@ private slots:
         DrawState s = drawsOf({u"123"_s, u"456"_s});
         RecordingCanvas c;
         c.setSize(50000, 8000);
-        drawSumChart(c, s, sumChartValues(s, 0), 0);
+        int trendSpan = 50;
+        drawSumChart(c, s, sumChartValues(s, 0), 0, trendSpan);
         const auto circles = c.callsOf(CanvasCall::Kind::Circle);
         QCOMPARE(circles.size(), std::size_t(2));
         QCOMPARE(circles.back().x1, 408.0); // the newest keeps its place
         DrawState none;
         RecordingCanvas e;
         e.setSize(50000, 8000);
-        drawSumChart(e, none, sumChartValues(none, 0), 0);
+        drawSumChart(e, none, sumChartValues(none, 0), 0, trendSpan);
         QVERIFY(e.callsOf(CanvasCall::Kind::Circle).empty());
         QVERIFY(!e.callsOf(CanvasCall::Kind::Line).empty()); // the green lines
     }

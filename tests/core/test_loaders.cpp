@@ -2,6 +2,7 @@
 // limit and bad input.
 
 #include "core/loaders.h"
+#include "core/session.h"
 #include "core/text_number.h"
 
 #include <QDir>
@@ -262,6 +263,37 @@ private slots:
         r.range = IssueRange{u"20100101001"_s, u"20100101050"_s};
         loadDraws(s, f.folder, r);
         QCOMPARE(s.DrawCount, 0);
+    }
+
+    // The session publishes each load as a new snapshot: one taken before a reload keeps its
+    // draws whole, a refused load publishes nothing and says nothing was loaded.
+    void sessionSnapshots() {
+        Folder f;
+        f.write(u"data.txt"_s, sscLines(300));
+        Session session(f.folder);
+        int loads = 0;
+        connect(&session, &Session::drawsLoaded, this, [&loads] { ++loads; });
+        session.chooseLottery(LotteryKind::CQSSC);
+        QCOMPARE(loads, 1);
+        const DrawSnapshot before = session.snapshot();
+        QCOMPARE(before->DrawCount, 200);
+        session.setAnalysisSpan(50);
+        session.load();
+        QCOMPARE(loads, 2);
+        QCOMPARE(session.draws().DrawCount, 50);
+        QCOMPARE(before->DrawCount, 200); // the old readers' draws are untouched
+        QCOMPARE(before->DrawHistory.text(0, 200), u"20100101300"_s);
+        // A span of 0 is refused: the same snapshot stays, and no drawsLoaded.
+        const DrawSnapshot kept = session.snapshot();
+        session.setAnalysisSpan(0);
+        session.load();
+        QCOMPARE(loads, 2);
+        QCOMPARE(session.snapshot(), kept);
+        // Choosing 3D names the draws at once, before its load.
+        session.setAnalysisSpan(200);
+        session.chooseLottery(LotteryKind::D3);
+        QCOMPARE(session.draws().LotteryName, lotteryInfo(LotteryKind::D3).name);
+        QCOMPARE(kept->LotteryName, lotteryInfo(LotteryKind::CQSSC).name);
     }
 
     void sampleData_data() {

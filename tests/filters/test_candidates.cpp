@@ -5,6 +5,7 @@
 #include "filters/digit_filters.h"
 #include "filters/filter_rows.h"
 #include "filters/filter_step.h"
+#include "filters/workspace.h"
 
 #include <QDir>
 #include <QFile>
@@ -21,7 +22,7 @@ DigitRow rowOf(const QString& digits) {
     return r;
 }
 // Runs a digit filter through the same step the window builds from its row.
-PanelView runFilter(CandidatePanel& p, const QString& caption, const DigitRow& row,
+PanelView runFilter(CandidateWorkspace& p, const QString& caption, const DigitRow& row,
                     const QString& box = {}) {
     // The row by its button caption, as a user finds it on the panel.
     const FilterRowDef* d = nullptr;
@@ -33,7 +34,7 @@ PanelView runFilter(CandidatePanel& p, const QString& caption, const DigitRow& r
     step.row = d->row;
     for (int i = 0; i < 10; ++i)
         if (row[std::size_t(i)]) step.values.push_back(i);
-    return p.filterPass(box, stepReadsBox(step), stepTest(step, DrawState{}));
+    return p.run(step, DrawState{}, box);
 }
 } // namespace
 
@@ -41,10 +42,9 @@ class TestCandidates : public QObject {
     Q_OBJECT
 private slots:
     void generateAll() {
-        DrawState s;
-        CandidatePanel p(s);
+        CandidateWorkspace p;
         const PanelView v = p.generateAll();
-        QCOMPARE(s.Candidates.count(), 1000);
+        QCOMPARE(p.list().count(), 1000);
         QCOMPARE(v.caption, u"单选号码, 1000注"_s);
         QVERIFY(v.box.startsWith(u"000 001 002 "_s));
         QVERIFY(v.box.endsWith(u"998 999 "_s));
@@ -52,15 +52,14 @@ private slots:
     }
 
     void undoKeepsLastSavedCopy() {
-        DrawState s;
-        CandidatePanel p(s);
+        CandidateWorkspace p;
         QCOMPARE(p.undo().caption, u"单选号码, 0注"_s); // before any pass: empty
         p.generateAll();
         runFilter(p, u"百位"_s, rowOf(u"1"_s));
-        QCOMPARE(s.Candidates.count(), 100);
+        QCOMPARE(p.list().count(), 100);
         p.generateAll(); // does not touch the undo copy
         const PanelView v = p.undo();
-        QCOMPARE(s.Candidates.count(), 1000);
+        QCOMPARE(p.list().count(), 1000);
         QCOMPARE(v.caption, u"单选号码, 1000注"_s);
         // A pass that removes everything; undo brings the list back, twice alike.
         const PanelView none = runFilter(p, u"百位"_s, rowOf(QString()));
@@ -84,14 +83,14 @@ private slots:
         s.DrawHistory.resize(1);
         s.DrawHistory.set(0, 1, 2025217);
         s.DrawCount = 1;
-        CandidatePanel p(s);
+        CandidateWorkspace p;
         const QString all = p.generateAll().box;
         const PanelView v = op == u"group"_s ? p.straightToGroup(all)
-                            : op == u"six"_s ? p.keepGroupSix(all)
-                                             : p.keepGroupThree(all);
-        QTEST(s.Candidates.count(), "count");
+                            : op == u"six"_s ? p.keepGroupSix(all, s)
+                                             : p.keepGroupThree(all, s);
+        QTEST(p.list().count(), "count");
         QTEST(v.caption, "caption");
-        QCOMPARE(s.PreviousCandidates.count(), 1000);
+        QCOMPARE(p.previous().count(), 1000);
         if (op == u"group"_s) {
             QVERIFY(v.box.startsWith(u"000 001 "_s));
             QVERIFY(v.box.endsWith(u"999 "_s));
@@ -99,8 +98,7 @@ private slots:
     }
 
     void straightToGroupSortsAndDedups() {
-        DrawState s;
-        CandidatePanel p(s);
+        CandidateWorkspace p;
         const PanelView v = p.straightToGroup(u"321 908 123 908"_s);
         QCOMPARE(v.box, u"089 123 "_s);
     }
@@ -117,8 +115,8 @@ private slots:
         QFETCH(QString, box);
         DrawState s;
         s.LotteryName = u"福彩3D"_s;
-        CandidatePanel p(s);
-        const PanelView v = p.takeOver(box);
+        CandidateWorkspace p;
+        const PanelView v = p.takeOver(box, s);
         QTEST(v.box, "result");
         QVERIFY(v.caption.startsWith(u"第1期 福彩3D 共"_s));
     }
@@ -126,13 +124,12 @@ private slots:
     void editedBoxIsReadWhole() {
         // Entries typed beyond the list: the reload takes exactly the box's entries, and
         // the undo copy holds those same entries.
-        DrawState s;
-        CandidatePanel p(s);
+        CandidateWorkspace p;
         p.generateAll();
         runFilter(p, u"百位"_s, rowOf(u"1"_s));
         const PanelView v = runFilter(p, u"胆  码"_s, rowOf(u"9"_s), u"129 999 888 9"_s);
         QCOMPARE(v.box, u"129 999 900 "_s);
-        QCOMPARE(s.PreviousCandidates.count(), 4);
+        QCOMPARE(p.previous().count(), 4);
         QCOMPARE(p.undo().box, u"129 999 888 900 "_s);
         // Two blanks give an empty element, which reads as 000.
         QCOMPARE(reloadFromBox(u"12  34"_s).count(), 3);
@@ -164,20 +161,18 @@ private slots:
         QFETCH(int, kept);
         QFETCH(QString, in);
         QFETCH(QString, out);
-        DrawState s;
-        CandidatePanel p(s);
+        CandidateWorkspace p;
         const QString all = p.generateAll().box;
         const PanelView v = runFilter(p, caption, rowOf(row), all);
-        if (kept >= 0) QCOMPARE(s.Candidates.count(), kept);
-        QCOMPARE(v.caption, u"单选号码,  共"_s + QString::number(s.Candidates.count()) + u"注"_s);
+        if (kept >= 0) QCOMPARE(p.list().count(), kept);
+        QCOMPARE(v.caption, u"单选号码,  共"_s + QString::number(p.list().count()) + u"注"_s);
         const QStringList list = v.box.split(u' ', Qt::SkipEmptyParts);
         if (!in.isEmpty()) QVERIFY2(list.contains(in), qPrintable(in));
         if (!out.isEmpty()) QVERIFY2(!list.contains(out), qPrintable(out));
     }
 
     void meanFilter() {
-        DrawState s;
-        CandidatePanel p(s);
+        CandidateWorkspace p;
         p.generateAll();
         const PanelView v = runFilter(p, u"平均值过滤"_s, rowOf(u"1"_s));
         const QStringList list = v.box.split(u' ', Qt::SkipEmptyParts);
@@ -201,15 +196,61 @@ private slots:
     void sumRange() {
         QFETCH(int, low);
         QFETCH(int, high);
-        DrawState s;
-        CandidatePanel p(s);
+        CandidateWorkspace p;
         p.generateAll();
         FilterStep step;
         step.kind = StepKind::Sum;
         step.low = low;
         step.high = high;
-        p.filterPass({}, stepReadsBox(step), stepTest(step, DrawState{}));
-        QTEST(s.Candidates.count(), "kept");
+        p.run(step, DrawState{}, {});
+        QTEST(p.list().count(), "kept");
+    }
+
+    // The recording the main window saves as a scheme: a step joins it only when it changed
+    // the list, undo takes the last one back, a reshaping click ends it; replaying the
+    // recording, alone or in a workspace, gives the list the clicks gave.
+    void recordingFollowsTheClicks() {
+        CandidateWorkspace p;
+        QVERIFY(!p.recording());
+        p.generateAll();
+        QVERIFY(p.recording() && p.recording()->startAll && p.recording()->steps.empty());
+        FilterStep hundreds;
+        hundreds.kind = StepKind::Digit;
+        hundreds.row = FilterRow::Hundreds;
+        hundreds.values = {1, 2};
+        FilterStep sum;
+        sum.kind = StepKind::Sum;
+        sum.low = 5;
+        sum.high = 12;
+        FilterStep wide = sum; // keeps everything: not recorded
+        wide.low = 0;
+        wide.high = 27;
+        const DrawState none;
+        p.run(hundreds, none, {});
+        p.run(wide, none, {});
+        p.run(sum, none, {});
+        QCOMPARE(p.recording()->steps, (std::vector<FilterStep>{hundreds, sum}));
+        const CandidateList narrowed = p.list();
+        QCOMPARE(replayScheme(*p.recording(), none), narrowed);
+        // Undo: the list before the last pass, and the last step gone.
+        p.undo();
+        QCOMPARE(p.recording()->steps, (std::vector<FilterStep>{hundreds}));
+        QCOMPARE(p.list(), replayScheme(*p.recording(), none));
+        // A scheme applied in another workspace: the same list, the old one as its undo copy.
+        Scheme saved{u"两步"_s, true, {}, {hundreds, sum}};
+        CandidateWorkspace q;
+        q.generateAll();
+        const PanelView v = q.applyScheme(saved, none);
+        QCOMPARE(q.list(), narrowed);
+        QCOMPARE(q.previous().count(), 1000);
+        QCOMPARE(v.caption, u"方案 两步,  共"_s + QString::number(narrowed.count()) + u"注"_s);
+        QCOMPARE(q.recording()->name, u"两步"_s);
+        // 更新 starts a recording from the box; 组六 ends it.
+        q.takeOver(u"123 456 112"_s, none);
+        QVERIFY(q.recording() && !q.recording()->startAll);
+        QCOMPARE(replayScheme(*q.recording(), none), q.list());
+        q.keepGroupSix(numberListText(q.list()), none);
+        QVERIFY(!q.recording());
     }
 
     void save() {

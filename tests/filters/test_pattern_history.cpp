@@ -5,6 +5,7 @@
 #include "filters/candidates.h"
 #include "filters/history_filters.h"
 #include "filters/pattern_filters.h"
+#include "filters/workspace.h"
 
 #include <QTest>
 #include <set>
@@ -118,12 +119,12 @@ private slots:
         QVERIFY(!inLastDraws(s, 3, t(u"123"_s)));
         QVERIFY(inLastDraws(s, 10, t(u"123"_s))); // more than loaded: those there are
         QVERIFY(!inLastDraws(s, 0, t(u"456"_s)));
-        CandidatePanel p(s);
+        CandidateWorkspace p;
         p.generateAll();
         const PanelView v = p.filterPass(
             {}, false, [&](const DigitTriple& x) { return !inLastDraws(s, 5, x); },
-            PassCaption::IssueBlank);
-        QCOMPARE(s.Candidates.count(), 997); // four draws, one repeated
+            PassCaption::IssueBlank, true, s.nextIssue());
+        QCOMPARE(p.list().count(), 997); // four draws, one repeated
         QCOMPARE(v.caption, u"2025005  共997注"_s);
     }
 

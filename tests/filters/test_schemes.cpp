@@ -5,6 +5,7 @@
 #include "filters/backtest.h"
 #include "filters/backtest_command.h"
 #include "filters/scheme.h"
+#include "filters/workspace.h"
 
 #include <QDir>
 #include <QFile>

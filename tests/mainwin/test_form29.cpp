@@ -123,10 +123,9 @@ private slots:
         QCOMPARE(need<QLCDNumber>(w(), u"Digital_1"_s).intValue(), 3);
         QCOMPARE(checkedDigits(w(), u"Check4"_s), u"589"_s);       // 7+1, 1+8, 7+8
         QCOMPARE(checkedDigits(w(), u"Check5"_s), u"012345679"_s); // second digit 8 cleared
-        const DrawState& s = app_->state();
+        const DrawState& s = app_->draws();
         QCOMPARE(s.DrawCount, 200);
         QCOMPARE(s.DigitValues, 9);
-        QCOMPARE(s.TrendSpan, 50);
         GridView* grid = &need<GridView>(w(), u"RecentGrid"_s);
         QCOMPARE(grid->grid().rows(), 201);
         QCOMPARE(grid->grid().textMatrix(200, 1), u"38718"_s);
@@ -178,11 +177,11 @@ private slots:
         QFETCH(bool, fiveShown);
         click(button);
         QTEST(caption(), "latest");
-        QTEST(app_->state().LotteryName, "name");
-        QTEST(app_->state().DrawCount, "count");
+        QTEST(app_->draws().LotteryName, "name");
+        QTEST(app_->draws().DrawCount, "count");
         QCOMPARE(need<QLCDNumber>(w(), u"Digital_1"_s).isVisible(), fiveShown);
         QVERIFY(need<QLCDNumber>(w(), u"Digital_5"_s).isVisible());
-        QCOMPARE(app_->state().DrawDigits, fiveShown ? 5 : 3);
+        QCOMPARE(app_->draws().DrawDigits, fiveShown ? 5 : 3);
         // Back to a five-digit kind shows the first two displays again.
         click(u"Lottery_CQSSC"_s);
         QVERIFY(need<QLCDNumber>(w(), u"Digital_1"_s).isVisible());
@@ -197,7 +196,7 @@ private slots:
         click(u"Lottery_3D"_s);
         click(u"FrontThree"_s);
         QCOMPARE(need<QLineEdit>(w(), u"CalculatorInput"_s).text(), u"894"_s);
-        QCOMPARE(app_->state().DrawCount, 8374);
+        QCOMPARE(app_->draws().DrawCount, 8374);
     }
 
     void analysisSpanFromDataWindow() {
@@ -205,13 +204,13 @@ private slots:
         auto* span = &need<QLineEdit>(app_->form19(), u"AnalysisSpanBox"_s);
         QCOMPARE(span->text(), u"200"_s);
         span->setText(u"50"_s);
-        QCOMPARE(app_->state().DrawCount, 200);
+        QCOMPARE(app_->draws().DrawCount, 200);
         click(u"Lottery_CQSSC"_s);
-        QCOMPARE(app_->state().DrawCount, 50);
+        QCOMPARE(app_->draws().DrawCount, 50);
         QCOMPARE(need<GridView>(w(), u"RecentGrid"_s).grid().rows(), 51);
         span->setText(u"abc"_s);
         click(u"Lottery_JXSSC"_s); // refused: 重庆's 50 draws stay
-        QCOMPARE(app_->state().DrawCount, 50);
+        QCOMPARE(app_->draws().DrawCount, 50);
         QVERIFY(
             std::any_of(platform_.messages.begin(), platform_.messages.end(), [](const auto& m) {
                 return m.text ==
@@ -298,14 +297,13 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, refused);
         QFETCH(int, drawCount);
-        const DrawState& s = app_->state();
         // The 总期数 box, then 刷新数据.
         Form19& data = app_->form19();
         need<QLineEdit>(data, u"AnalysisSpanBox"_s).setText(typed);
         const qsizetype messages = platform_.messages.size();
         clickNamed(data, u"RefreshButton"_s);
-        QCOMPARE(s.DrawCount, drawCount);
-        QVERIFY(s.DrawWindow.lastColumn() <= s.FileLineCount + 1);
+        QCOMPARE(app_->draws().DrawCount, drawCount);
+        QVERIFY(app_->draws().DrawWindow.lastColumn() <= app_->draws().FileLineCount + 1);
         QCOMPARE(platform_.messages.size(), messages + (refused ? 1 : 0));
         // 条件5 "除去 [N] 期历史开奖号码" on the full list.
         need<QLineEdit>(data, u"AnalysisSpanBox"_s).setText(u"200"_s);
@@ -313,13 +311,13 @@ private slots:
         click(u"AllNumbersButton"_s);
         need<QLineEdit>(w(), u"Text5"_s).setText(typed);
         click(u"RemoveLastDraws"_s);
-        QVERIFY(s.DrawWindow.lastColumn() <= s.FileLineCount + 1);
-        QVERIFY(s.DrawCount <= 10000);
+        QVERIFY(app_->draws().DrawWindow.lastColumn() <= app_->draws().FileLineCount + 1);
+        QVERIFY(app_->draws().DrawCount <= 10000);
         QVERIFY(app_->session().analysisSpan() <= 10000);
         if (refused)
-            QCOMPARE(s.Candidates.count(), 1000); // nothing to remove
+            QCOMPARE(w().workspace().list().count(), 1000); // nothing to remove
         else
-            QVERIFY(s.Candidates.count() < 1000);
+            QVERIFY(w().workspace().list().count() < 1000);
     }
 
     void filtersThroughTheWindow() {
@@ -367,7 +365,6 @@ private slots:
 
     void historyAndPatternFiltersOn3D() {
         click(u"Lottery_3D"_s);
-        const DrawState& s = app_->state();
         QCOMPARE(caption(), u"第2025217期"_s);
         click(u"AllNumbersButton"_s);
         // Pyramid 1 of the latest draw 894: 8 9 4 0 1 2; numbers only of 3 5 6 7 go.
@@ -379,6 +376,7 @@ private slots:
         need<QLineEdit>(w(), u"Text5"_s).setText(u"250"_s);
         click(u"RemoveLastDraws"_s);
         QCOMPARE(app_->form19().analysisSpan(), 250);
+        const DrawState& s = app_->draws(); // the draws the span was raised to
         QSet<int> drawn;
         for (int k = s.DrawCount - 249; k <= s.DrawCount; ++k)
             drawn.insert(s.DrawHistory.digit(3, k) * 100 + s.DrawHistory.digit(4, k) * 10 +

@@ -6,6 +6,7 @@
 #include "../common/clicks.h"
 #include "filters/backtest.h"
 #include "filters/scheme.h"
+#include "filters/workspace.h"
 #include "ui/filters/backtest_window.h"
 #include "ui/main/check_row.h"
 #include "ui/surfaces/qt_canvas.h"
@@ -96,17 +97,17 @@ private slots:
             click(u"BrokenGroupFilter"_s);
         }
         const QString clicked = box();
-        const CandidateList list = f_->app->state().Candidates;
+        const CandidateList list = w().workspace().list();
         QVERIFY(list.count() > 0 && list.count() < 1000);
         QVERIFY(w().recordedScheme());
         // The recording replays to the same list on the same draws.
-        QCOMPARE(replayScheme(*w().recordedScheme(), f_->app->state()).entries, list.entries);
+        QCOMPARE(replayScheme(*w().recordedScheme(), f_->app->draws()).entries, list.entries);
         // Saved, then applied in one click after the list was changed.
         w().schemeNameHook_ = [&] { return u"方案-"_s + which; };
         w().saveSchemeAsked();
         QVERIFY(f_->platform.messages.last().text.startsWith(u"已保存方案"_s));
         click(u"AllNumbersButton"_s);
-        QCOMPARE(f_->app->state().Candidates.count(), 1000);
+        QCOMPARE(w().workspace().list().count(), 1000);
         w().schemeDialogHook_ = [&](QDialog& dlg) {
             auto* names = dlg.findChild<QListWidget*>(u"SchemeList"_s);
             const auto items = names->findItems(u"方案-"_s + which, Qt::MatchExactly);
@@ -116,7 +117,7 @@ private slots:
             clickNamed(dlg, u"ApplySchemeButton"_s);
         };
         w().loadSchemeAsked();
-        QCOMPARE(f_->app->state().Candidates.entries, list.entries);
+        QCOMPARE(w().workspace().list().entries, list.entries);
         QCOMPARE(box(), clicked);
     }
 
@@ -161,7 +162,7 @@ private slots:
         QVERIFY(b.running());
         // The main window answers meanwhile.
         click(u"AllNumbersButton"_s);
-        QCOMPARE(f_->app->state().Candidates.count(), 1000);
+        QCOMPARE(w().workspace().list().count(), 1000);
         clickNamed(b, u"CancelButton"_s);
         QVERIFY(!b.running());
         QCOMPARE(b.summaryText(), u"回测已取消。"_s);

@@ -100,7 +100,7 @@ private slots:
         QVERIFY(!platform_.setting(u"sanma_ssc"_s, u"Startup"_s, u"time"_s).isEmpty());
         // The sum-tail tables are recomputed without a window: the due tails are set (the
         // history is the sample's, due 0 2 6 as worked out in the alarm test).
-        const auto& due = app_->state().RecommendedTails;
+        const auto& due = w().dueTails();
         for (int t = 0; t < 10; ++t)
             QCOMPARE(bool(due[std::size_t(t)]), t == 0 || t == 2 || t == 6);
         QVERIFY(!app_->form6Loaded());
@@ -161,7 +161,7 @@ private slots:
         w().backgroundTick();
         QTRY_COMPARE(checked.size(), 3);
         QCOMPARE(checked[2][1].toBool(), true);
-        QTRY_COMPARE(app_->state().DrawHistory.text(0, app_->state().DrawCount), u"20151224120"_s);
+        QTRY_COMPARE(app_->draws().DrawHistory.text(0, app_->draws().DrawCount), u"20151224120"_s);
         // Newer again, but an update exchange is running: the check starts nothing.
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write(shorter);

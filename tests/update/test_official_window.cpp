@@ -95,7 +95,7 @@ private slots:
         QTest::qWait(1300);
         QCOMPARE(welfarePages(), 1);
         QCOMPARE(readAll(local(u"data_3D.txt"_s)), before3D_);
-        QCOMPARE(app_->state().LotteryName, u"体彩排列3"_s);
+        QCOMPARE(app_->draws().LotteryName, u"体彩排列3"_s);
         // A data window opened afterwards still says what the last update did.
         QCOMPARE(app_->form19().statusText(2), u"体彩排列3：新增 5 期，最新 2025194"_s);
     }
@@ -132,7 +132,7 @@ private slots:
         QCOMPARE(data.statusText(2), u"体彩排列3：新增 5 期，最新 2025194"_s);
         QVERIFY2(data.sourceText().contains(QDate::currentDate().toString(u"yyyy-MM-dd"_s)),
                  qPrintable(data.sourceText()));
-        QCOMPARE(app_->state().DrawHistory.text(0, app_->state().DrawCount), u"2025194"_s);
+        QCOMPARE(app_->draws().DrawHistory.text(0, app_->draws().DrawCount), u"2025194"_s);
     }
 
     void aTornHistoryIsMendedAndTheUserToldOnce() {
@@ -146,7 +146,7 @@ private slots:
         QVERIFY2(platform_.messages[0].text.contains(u"最后一行不完整（“2025068 4 1”）"_s),
                  qPrintable(platform_.messages[0].text));
         QCOMPARE(readAll(local(u"data_3D.txt"_s)), before3D_);
-        QCOMPARE(app_->state().DrawHistory.text(0, app_->state().DrawCount), u"2025067"_s);
+        QCOMPARE(app_->draws().DrawHistory.text(0, app_->draws().DrawCount), u"2025067"_s);
         const QStringList torn = QDir(dataDir_).entryList({u"data_3D.txt.*.torn"_s});
         QCOMPARE(torn.size(), 1);
         QCOMPARE(readAll(local(torn[0])), QByteArray("2025068 4 1"));

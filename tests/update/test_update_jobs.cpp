@@ -104,8 +104,8 @@ private slots:
         QCOMPARE(readAll(local(u"data_jx.txt"_s)), served(u"data_jx.txt"_s));
         for (const QString& f : Files)
             verifyIntact(f);
-        QCOMPARE(app_->state().LotteryName, u"江西时时彩"_s);
-        QCOMPARE(app_->state().DrawHistory.text(0, app_->state().DrawCount),
+        QCOMPARE(app_->draws().LotteryName, u"江西时时彩"_s);
+        QCOMPARE(app_->draws().DrawHistory.text(0, app_->draws().DrawCount),
                  QString::fromLatin1(issues(served(u"data_jx.txt"_s)).last()));
     }
 
@@ -151,7 +151,7 @@ private slots:
         service_->slowMs = 0;
         clickNamed(w(), u"Lottery_P3"_s);
         QTRY_COMPARE_WITH_TIMEOUT(readAll(local(u"data_P3.txt"_s)), served(u"data_P3.txt"_s), 5000);
-        QCOMPARE(app_->state().DrawCount, issues(served(u"data_P3.txt"_s)).size());
+        QCOMPARE(app_->draws().DrawCount, issues(served(u"data_P3.txt"_s)).size());
     }
 
     void xjsscRefillAfterTheLineLimitAsksForToday() {
@@ -170,7 +170,7 @@ private slots:
         writeAll(local(u"data_xj.txt"_s), big);
         service_->slowMs = 0;
         clickNamed(w(), u"Lottery_XJSSC"_s);
-        QTRY_COMPARE_WITH_TIMEOUT(app_->state().DrawCount, 5, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(app_->draws().DrawCount, 5, 5000);
         const UpdateJob* job = app_->updater().job();
         QVERIFY(job->target().path.contains(u"last_num=20261213001&"_s));
         const QList<QByteArray> got = issues(readAll(local(u"data_xj.txt"_s)));
@@ -182,8 +182,8 @@ private slots:
         Form19& data = app_->form19();
         auto* from = data.findChild<QComboBox*>(u"FromIssueList"_s);
         auto* to = data.findChild<QComboBox*>(u"ToIssueList"_s);
-        QCOMPARE(from->count(), app_->state().DrawCount);
-        QCOMPARE(to->currentText(), app_->state().DrawHistory.text(0, app_->state().DrawCount));
+        QCOMPARE(from->count(), app_->draws().DrawCount);
+        QCOMPARE(to->currentText(), app_->draws().DrawHistory.text(0, app_->draws().DrawCount));
         // A refused connection: panel 1 says closed, and panel 2 no longer says connecting.
         const quint16 port = service_->serverPort();
         service_.reset();
@@ -204,7 +204,7 @@ private slots:
         trend.show();
         dist.show();
         tails.show();
-        const int before = app_->state().DrawCount;
+        const int before = app_->draws().DrawCount;
         const QString distTitle = dist.grid().grid().textMatrix(dist.grid().grid().rows() - 1, 0);
         const QString tailsCell =
             tails.grid(0).grid().textMatrix(tails.grid(0).grid().rows() - 1, 0);
@@ -213,7 +213,7 @@ private slots:
         content += "2025218 1 2 3\r\n2025219 4 5 6\r\n2025220 7 8 9\r\n";
         writeAll(local(u"data_3D.txt"_s), content);
         app_->session().load();
-        QCOMPARE(app_->state().DrawCount, before + 3);
+        QCOMPARE(app_->draws().DrawCount, before + 3);
         // The trend window takes the new draws: its data list ends with the newest.
         Grid& list = trend.dataList().grid();
         QCOMPARE(list.textMatrix(list.rows() - 2, 0), u"2025220"_s); // a blank row follows

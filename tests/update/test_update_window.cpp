@@ -81,7 +81,7 @@ private slots:
         const QByteArray lastServed = served.trimmed().mid(served.trimmed().lastIndexOf('\n') + 1);
         const QString newestIssue = QString::fromLatin1(lastServed.left(lastServed.indexOf(' ')));
         clickNamed(w(), button); // loads, then starts the update
-        QTRY_COMPARE_WITH_TIMEOUT(app_->state().DrawHistory.text(0, app_->state().DrawCount),
+        QTRY_COMPARE_WITH_TIMEOUT(app_->draws().DrawHistory.text(0, app_->draws().DrawCount),
                                   newestIssue, 5000);
         const QByteArray local = readAll(dataFile(file));
         if (file == u"data_3D.txt"_s) { // the service adds placeholders for the extra fields
@@ -107,7 +107,7 @@ private slots:
     void cqsscLineTwo() {
         w().findChild<QComboBox*>(u"LineList"_s)->setCurrentIndex(1);
         clickNamed(data(), u"StartUpdateButton"_s);
-        QTRY_COMPARE_WITH_TIMEOUT(app_->state().DrawHistory.text(0, app_->state().DrawCount),
+        QTRY_COMPARE_WITH_TIMEOUT(app_->draws().DrawHistory.text(0, app_->draws().DrawCount),
                                   u"20151224120"_s, 5000);
         QCOMPARE(readAll(dataFile(u"data.txt"_s)),
                  readAll(QDir(serviceDir_).filePath(u"data.txt"_s)));
@@ -133,7 +133,7 @@ private slots:
         QCOMPARE(from->count(), 8374);
         from->activated(from->findText(u"2025100"_s));
         to->activated(to->findText(u"2025110"_s));
-        const DrawState& s = app_->state();
+        const DrawState& s = app_->draws();
         QCOMPARE(s.DrawCount, 11);
         QCOMPARE(s.DrawHistory.text(0, 1), u"2025100"_s);
         QCOMPARE(s.DrawWindow.value(0, 1), 2025100.0); // the 3D key: the whole issue
@@ -175,10 +175,10 @@ private slots:
         platform_.answers.push_back(MsgResult::Yes);
         clickNamed(data(), u"DeleteButton"_s);
         QCOMPARE(readAll(file).count("20151224120"), 0);
-        QCOMPARE(app_->state().DrawHistory.text(0, app_->state().DrawCount), u"20151224119"_s);
+        QCOMPARE(app_->draws().DrawHistory.text(0, app_->draws().DrawCount), u"20151224119"_s);
         // The next update fetches the deleted draw again.
         clickNamed(data(), u"StartUpdateButton"_s);
-        QTRY_COMPARE_WITH_TIMEOUT(app_->state().DrawHistory.text(0, app_->state().DrawCount),
+        QTRY_COMPARE_WITH_TIMEOUT(app_->draws().DrawHistory.text(0, app_->draws().DrawCount),
                                   u"20151224120"_s, 5000);
     }
 
@@ -193,14 +193,14 @@ private slots:
         QCOMPARE(data().selectedIssue(), u"2025194"_s);
         clickNamed(data(), u"DeleteButton"_s);
         QVERIFY(!readAll(dataFile(u"data_P3.txt"_s)).contains("2025194"));
-        QCOMPARE(app_->state().DrawHistory.text(0, app_->state().DrawCount), u"2025193"_s);
+        QCOMPARE(app_->draws().DrawHistory.text(0, app_->draws().DrawCount), u"2025193"_s);
     }
 
     void addDrawByHand() {
         clickNamed(w(), u"Lottery_3D"_s);
         QTRY_COMPARE(data().statusText(2), u"Response completed"_s); // the update is done
         service_->close(); // the service is gone from here on
-        const QString before = app_->state().DrawHistory.text(0, app_->state().DrawCount);
+        const QString before = app_->draws().DrawHistory.text(0, app_->draws().DrawCount);
         QCOMPARE(before, u"2025217"_s);
         // The dialog suggests the next issue; the user types the digits and confirms.
         data().addDialogHook_ = [](AddDrawDialog& dlg) {

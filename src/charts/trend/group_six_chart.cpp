@@ -1,7 +1,7 @@
 #include "charts/trend/group_six_chart.h"
 
-void drawGroupSixChart(Canvas& c, const DrawState& s, const TrendClassification& classes,
-                       int depth) {
+void drawGroupSixChart(Canvas& c, const DrawState& s, const TrendClassification& classes, int depth,
+                       int trendSpan) {
     const int N = s.DrawCount;
     c.cls();
     c.setDrawWidth(1);
@@ -18,7 +18,7 @@ void drawGroupSixChart(Canvas& c, const DrawState& s, const TrendClassification&
     const int first = std::max(N - depth, std::min(1, N));
     double x = 2.0 * (first - (N - depth));
     for (int k = first; N > 0; ++k) {
-        if (s.TrendSpan > N - 1 || k >= N) break;
+        if (trendSpan > N - 1 || k >= N) break;
         const double p = flag(k), q = flag(k + 1);
         c.setDrawWidth(2);
         c.setForeColor(Color::qb(12));

@@ -4,5 +4,6 @@
 #include "charts/trend/trend_data.h"
 #include "surfaces/canvas.h"
 
-void drawGroupSixChart(Canvas& c, const DrawState& s, const TrendClassification& classes,
-                       int depth);
+// Nothing past the first point while the trend window's TrendSpan is N - 1 or more.
+void drawGroupSixChart(Canvas& c, const DrawState& s, const TrendClassification& classes, int depth,
+                       int trendSpan);

@@ -4,13 +4,14 @@
 
 using namespace Qt::StringLiterals;
 
-void drawSumChart(Canvas& c, DrawState& s, const SumChartValues& v, int option) {
+void drawSumChart(Canvas& c, const DrawState& s, const SumChartValues& v, int option,
+                  int& trendSpan) {
     const int N = s.DrawCount;
     c.setVisible(false);
     c.cls();
     c.setDrawWidth(1);
     c.setDrawStyle(2);
-    s.TrendSpan = 135;
+    trendSpan = 135;
     const double top = v.max + 1, bottom = v.min - 6;
     c.scale(0, top, 500, bottom);
     const auto value = [&](int k) {

@@ -229,7 +229,7 @@ void Form45::shrinkList() {
         }
         list_ = shrink(list_, conditions(), low, high, true);
         show(u"本次投注:直选 "_s + u" 共"_s + QString::number(list_.size()) + u"注,第"_s +
-             wholeText(ctx_.state.nextIssue()) + u"期预测"_s);
+             wholeText(ctx_.session.draws().nextIssue()) + u"期预测"_s);
     } else {
         list_ = shrink(list_, conditions(), low, high, false);
         show(u"本次投注:直选 "_s + u" 共"_s + QString::number(list_.size()) + u"注"_s);

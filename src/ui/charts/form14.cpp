@@ -160,15 +160,17 @@ QWidget* Form14::buildMoveButtons() {
 }
 
 void Form14::loadDraws() {
+    // The charts, the list and the classes all come from this one snapshot.
+    draws_ = ctx_.session.snapshot();
     // Opening: in this order.
-    sums_ = sumChartValues(ctx_.state, 0);
+    sums_ = sumChartValues(*draws_, 0);
     groupSixDepth_ = tailDepth_ = spanDepth_ = 121;
-    ctx_.state.TrendSpan = 121;
+    trendSpan_ = 121;
     // The move buttons keep the depths within 21..N: with fewer draws loaded they start at N,
     // so that the first press already shows a change.
-    tailDepth_ = spanDepth_ = openingDepth(ctx_.state.DrawCount);
-    classes_ = classify(ctx_.state);
-    fillDataList(dataList_->grid(), ctx_.state, classes_);
+    tailDepth_ = spanDepth_ = openingDepth(draws_->DrawCount);
+    classes_ = classify(*draws_);
+    fillDataList(dataList_->grid(), *draws_, classes_);
     // The newest draw in view, once the list has its size on screen.
     QTimer::singleShot(0, dataList_, [list = dataList_] { list->scrollToLastRow(); });
 }
@@ -241,7 +243,7 @@ void Form14::buildChartPage(const ChartPageDef& def) {
 
 void Form14::optionChosen(int tab, int option) {
     // The sum chart's values depend on the option; the 012 chart is shown again in full.
-    if (tab == 5) sums_ = sumChartValues(ctx_.state, option);
+    if (tab == 5) sums_ = sumChartValues(*draws_, option);
     (this->*pages_[std::size_t(tab)].draw)();
     if (tab == 3) ShowBmp();
 }
@@ -333,30 +335,30 @@ int Form14::selectedOption(int tab) const {
 }
 
 void Form14::HZ_zs() {
-    drawSumChart(pages_[5].canvas->canvas(), ctx_.state, sums_, selectedOption(5));
+    drawSumChart(pages_[5].canvas->canvas(), *draws_, sums_, selectedOption(5), trendSpan_);
 }
 
 void Form14::Kd_Zst() {
-    drawOmissionChart(pages_[4].canvas->canvas(), ctx_.state,
-                      spanChartSpec(ctx_.state, spanDepth_, selectedOption(4)));
+    drawOmissionChart(pages_[4].canvas->canvas(), *draws_,
+                      spanChartSpec(*draws_, spanDepth_, selectedOption(4)));
 }
 
 void Form14::hsw_zs() {
-    drawOmissionChart(pages_[2].canvas->canvas(), ctx_.state,
-                      tailChartSpec(ctx_.state, tailDepth_, selectedOption(2)));
+    drawOmissionChart(pages_[2].canvas->canvas(), *draws_,
+                      tailChartSpec(*draws_, tailDepth_, selectedOption(2)));
 }
 
 void Form14::Tz_ZS1() {
-    drawOmissionChart(pages_[3].canvas->canvas(), ctx_.state,
-                      residueChartSpec(ctx_.state, selectedOption(3)));
+    drawOmissionChart(pages_[3].canvas->canvas(), *draws_,
+                      residueChartSpec(*draws_, selectedOption(3)));
 }
 
 void Form14::dxds() {
-    drawOmissionChart(pages_[6].canvas->canvas(), ctx_.state, patternChartSpec(ctx_.state));
+    drawOmissionChart(pages_[6].canvas->canvas(), *draws_, patternChartSpec(*draws_));
 }
 
 void Form14::z6_zs() {
-    drawGroupSixChart(pages_[1].canvas->canvas(), ctx_.state, classes_, groupSixDepth_);
+    drawGroupSixChart(pages_[1].canvas->canvas(), *draws_, classes_, groupSixDepth_, trendSpan_);
 }
 
 void Form14::ShowBmp() {
@@ -377,7 +379,7 @@ void Form14::tabChanged(int tab) {
         QRadioButton* first = pages_[std::size_t(t)].options.front();
         if (!first->isChecked()) {
             first->setChecked(true);
-            if (t == 5) sums_ = sumChartValues(ctx_.state, 0);
+            if (t == 5) sums_ = sumChartValues(*draws_, 0);
         }
     };
     if (tab < 1 || tab > 6) return;
@@ -397,18 +399,18 @@ void Form14::up() {
 
 void Form14::down() {
     const int tab = tabs_->currentIndex();
-    const int n = ctx_.state.DrawCount;
+    const int n = draws_->DrawCount;
     if (tab == 2 && moveDown(tailDepth_, n)) hsw_zs();
     if (tab == 4 && moveDown(spanDepth_, n)) Kd_Zst();
 }
 
 void Form14::left() {
-    if (!moveLeft(ctx_.state.TrendSpan)) return;
+    if (!moveLeft(trendSpan_)) return;
     redrawTrend();
 }
 
 void Form14::right() {
-    if (!moveRight(ctx_.state.TrendSpan, ctx_.state.DrawCount)) return;
+    if (!moveRight(trendSpan_, draws_->DrawCount)) return;
     redrawTrend();
 }
 

@@ -42,6 +42,8 @@ public:
     QTabWidget& tabs() { return *tabs_; }
     int tailChartDepth() const { return tailDepth_; }
     int spanChartDepth() const { return spanDepth_; }
+    // TrendSpan: what the sum chart and the move buttons set.
+    int trendSpan() const { return trendSpan_; }
     const TrendClassification& classification() const { return classes_; }
 
     void HZ_zs();
@@ -74,6 +76,8 @@ private:
     std::array<ChartPage, 7> pages_{};
     TrendClassification classes_;
     SumChartValues sums_;
+    DrawSnapshot draws_ = std::make_shared<const DrawState>(); // the draws the charts show
+    int trendSpan_ = 50;                                       // TrendSpan
     int groupSixDepth_ = 121;
     int tailDepth_ = 121;
     int spanDepth_ = 121;

@@ -34,7 +34,8 @@ QLabel* redLabel(const QString& text) {
 }
 } // namespace
 
-Form27::Form27(const WindowContext& ctx) : QWidget(nullptr), ctx_(ctx), draws_(ctx.state) {
+Form27::Form27(const WindowContext& ctx)
+    : QWidget(nullptr), ctx_(ctx), snap_(ctx.session.snapshot()), draws_(*snap_) {
     setObjectName(u"Form27"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     resize(11880 / Twips, 8085 / Twips);

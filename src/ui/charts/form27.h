@@ -42,7 +42,8 @@ private:
     WindowContext ctx_;
     // The draws as they were when the window opened: it does not follow later loads (a new
     // lottery, an update) until it is opened again.
-    const DrawState draws_;
+    const DrawSnapshot snap_;
+    const DrawState& draws_;
     DistributionRange range_;
     StepTables steps_;
     int position_ = 1;

@@ -3,6 +3,8 @@
 
 #include "ui/main/filter_panel.h"
 
+#include "core/session.h"
+
 #include "core/draw_state.h"
 #include "core/text_number.h"
 #include "filters/broken_group.h"
@@ -33,8 +35,12 @@ struct FilterPanel::PageDef {
     void (FilterPanel::*extras)(QGridLayout*);
 };
 
-FilterPanel::FilterPanel(const DrawState& state, QWidget* parent)
-    : QTabWidget(parent), state_(state) {
+const DrawState& FilterPanel::draws() const {
+    return session_.draws();
+}
+
+FilterPanel::FilterPanel(const Session& session, QWidget* parent)
+    : QTabWidget(parent), session_(session) {
     setObjectName(u"FilterTabs"_s);
     for (const PageDef& def : pageDefs()) {
         auto* page = new QWidget;
@@ -159,7 +165,7 @@ void FilterPanel::buildRecommendRow(QGridLayout* l) {
     connect(combo3_, &QComboBox::activated, this, [this](int index) {
         // The row now holds a recommendation of the history: a step run on it records that.
         danRule_ = AllDanRules[std::size_t(std::clamp(index, 0, int(AllDanRules.size()) - 1))];
-        danRuleRow_ = recommendedDan(state_, *danRule_);
+        danRuleRow_ = recommendedDan(draws(), *danRule_);
         rows_.value(rowDef(FilterRow::Dan).key)->setValue(danRuleRow_);
     });
     auto* row = new QHBoxLayout;
@@ -513,13 +519,13 @@ void FilterPanel::removeLastDraws() {
     FilterStep step;
     step.kind = StepKind::RemoveLast;
     // More draws than the file holds cannot be removed: N is bounded by its line count.
-    step.n = std::max(0, std::min(leadingInt(text5_->text()), state_.FileLineCount));
+    step.n = std::max(0, std::min(leadingInt(text5_->text()), draws().FileLineCount));
     request(step, PassCaption::IssueBlank);
 }
 
 void FilterPanel::pyramidKill(int button) {
-    const DigitTriple latest =
-        state_.DrawCount > 0 ? state_.windowTriple(state_.DrawCount) : DigitTriple{};
+    const DrawState& d = draws();
+    const DigitTriple latest = d.DrawCount > 0 ? d.windowTriple(d.DrawCount) : DigitTriple{};
     QStringList shown;
     for (int d : pyramidDigits(latest, button))
         shown << QString::number(d);
@@ -543,7 +549,7 @@ void FilterPanel::danGroupFilter(int index) {
 }
 
 QString FilterPanel::latestBrokenDefinition() const {
-    const DrawState& s = state_;
+    const DrawState& s = draws();
     return recommendBrokenDefinition(s.DrawHistory.digit(3, s.DrawCount),
                                      s.DrawHistory.digit(4, s.DrawCount),
                                      s.DrawHistory.digit(5, s.DrawCount));
@@ -554,7 +560,7 @@ void FilterPanel::brokenGroupFilter() {
     step.kind = StepKind::BrokenGroup;
     step.text = text26_->toPlainText();
     step.values = checkedIndexes(brokenCounts_->values<4>());
-    if (state_.DrawCount > 0 && step.text == latestBrokenDefinition()) {
+    if (draws().DrawCount > 0 && step.text == latestBrokenDefinition()) {
         step.source = StepSource::Latest;
         step.text.clear();
     }

@@ -28,11 +28,12 @@ class QPlainTextEdit;
 class QPushButton;
 struct FilterRowDef;
 struct DrawState;
+class Session;
 
 class FilterPanel : public QTabWidget {
     Q_OBJECT
 public:
-    explicit FilterPanel(const DrawState& state, QWidget* parent = nullptr);
+    explicit FilterPanel(const Session& session, QWidget* parent = nullptr);
     ~FilterPanel() override;
 
     // Builds every page not built yet; cheap once all are.
@@ -88,7 +89,9 @@ private:
     void brokenGroupFilter();
     QString latestBrokenDefinition() const;
 
-    const DrawState& state_;
+    // The draws of the session as they are now (a reload replaces them).
+    const DrawState& draws() const;
+    const Session& session_;
     std::vector<Page> pages_;
     QMap<QString, CheckRow*> rows_;
     QComboBox* combo1_ = nullptr;

@@ -61,7 +61,7 @@ const QString UsageText =
 
 } // namespace
 
-Form29::Form29(const WindowContext& ctx) : QMainWindow(nullptr), ctx_(ctx), panel_(ctx.state) {
+Form29::Form29(const WindowContext& ctx) : QMainWindow(nullptr), ctx_(ctx) {
     setObjectName(u"Form29"_s);
     setAttribute(Qt::WA_DeleteOnClose, false);
     setCaption();
@@ -79,7 +79,7 @@ Form29::Form29(const WindowContext& ctx) : QMainWindow(nullptr), ctx_(ctx), pane
     grid->addLayout(topRow, 0, 0, 1, 3);
 
     grid->addWidget(buildButtonColumn(), 1, 0, 2, 1);
-    filters_ = new FilterPanel(ctx_.state);
+    filters_ = new FilterPanel(ctx_.session);
     connect(filters_, &FilterPanel::stepRequested, this, &Form29::runStep);
     grid->addWidget(filters_, 1, 1);
     grid->addWidget(buildNumberPanel(), 2, 1);
@@ -312,26 +312,17 @@ QWidget* Form29::buildNumberPanel() {
     // Group conversions are not filter steps: a scheme cannot replay them, so they end the
     // recording; "返回" takes the last recorded step back out.
     const std::array<ButtonDef, 6> defs = {{
-        {u"返回"_s, u"UndoButton"_s,
-         [this] {
-             showPanel(panel_.undo());
-             if (recording_ && !recording_->steps.empty()) recording_->steps.pop_back();
-         }},
+        {u"返回"_s, u"UndoButton"_s, [this] { showPanel(work_.undo()); }},
         {u"保存"_s, u"SaveButton"_s, [this] { saveNumbers(); }},
         {u"直转组"_s, u"ToGroupButton"_s,
-         [this] {
-             showPanel(panel_.straightToGroup(numberBox_->toPlainText()));
-             recording_.reset();
-         }},
+         [this] { showPanel(work_.straightToGroup(numberBox_->toPlainText())); }},
         {u"组六"_s, u"GroupSixButton"_s,
          [this] {
-             showPanel(panel_.keepGroupSix(numberBox_->toPlainText()));
-             recording_.reset();
+             showPanel(work_.keepGroupSix(numberBox_->toPlainText(), ctx_.session.draws()));
          }},
         {u"组三"_s, u"GroupThreeButton"_s,
          [this] {
-             showPanel(panel_.keepGroupThree(numberBox_->toPlainText()));
-             recording_.reset();
+             showPanel(work_.keepGroupThree(numberBox_->toPlainText(), ctx_.session.draws()));
          }},
         {u"复制"_s, u"CopyButton"_s,
          [this] { ctx_.platform.setClipboardText(numberBox_->toPlainText()); }},
@@ -397,13 +388,13 @@ QWidget* Form29::buildIndicatorPanel() {
 
 void Form29::recomputeSumTails(bool allTables) {
     // The due tails come from the logic; a loaded sum-tail window refills its tables.
-    ctx_.state.RecommendedTails = dueSumTails(ctx_.state);
+    dueTails_ = dueSumTails(ctx_.session.draws());
     ctx_.session.sumTailsRecomputed(allTables);
 }
 
 void Form29::sumTailAlarm() {
     recomputeSumTails(false); // "合尾" only
-    const auto& due = ctx_.state.RecommendedTails;
+    const auto& due = dueTails_;
     filters_->setPairTails(due);
     ctx_.platform.message(alarmText(due), titleAndVersion());
 }
@@ -423,14 +414,10 @@ void Form29::backgroundTick() {
 
 void Form29::startUp() {
     setCaption();
-    ctx_.state.LotteryName = lotteryInfo(LotteryKind::CQSSC).name;
-    ctx_.state.DrawDigits = 5;
     // The refresh follows once the start-up is done, not also on the way (it is not cheap).
     startingUp_ = true;
     ctx_.session.load();
     startingUp_ = false;
-    ctx_.state.TrendSpan = 50;
-    ctx_.state.DrawDigits = 5;
     lineList_->clear();
     lineList_->addItems({u"线路一"_s, u"线路二"_s});
     lineList_->setCurrentIndex(0);
@@ -457,7 +444,7 @@ void Form29::onDrawsLoaded() {
 }
 
 void Form29::csh() {
-    const DrawState& s = ctx_.state;
+    const DrawState& s = ctx_.session.draws();
     const LatestIndicators ind = computeIndicators(s);
     calcInput_->setText(ind.calculatorInput);
     latestCaption_->setText(ind.latestCaption);
@@ -480,7 +467,7 @@ void Form29::csh() {
 }
 
 void Form29::Display() {
-    fillRecentGrid(recentGrid_->grid(), ctx_.state);
+    fillRecentGrid(recentGrid_->grid(), ctx_.session.draws());
     recentGrid_->scrollToLastRow();
 }
 
@@ -497,7 +484,7 @@ void Form29::calculate() {
 void Form29::showPanel(const PanelView& v) {
     numberBox_->setPlainText(v.box);
     numberFrame_->setTitle(v.caption);
-    filters_->showSummary(ctx_.state.Candidates);
+    filters_->showSummary(work_.list());
 }
 
 void Form29::runStep(const FilterStep& step, PassCaption caption, bool saveUndo) {
@@ -510,27 +497,18 @@ void Form29::runStep(const FilterStep& step, PassCaption caption, bool saveUndo)
     const bool clearsCalculator = step.kind == StepKind::BrokenGroup &&
                                   !definitionKeepsAll(filters_->brokenDefinition()) &&
                                   !reloadFromBox(numberBox_->toPlainText()).entries.empty();
-    const CandidateList previous = ctx_.state.Candidates;
-    const PanelView v = panel_.filterPass(numberBox_->toPlainText(), stepReadsBox(step),
-                                          stepTest(step, ctx_.state), caption, saveUndo);
-    showPanel(v);
-    // A scheme being recorded takes the step when it changed the list.
-    if (recording_ && !(ctx_.state.Candidates == previous)) recording_->steps.push_back(step);
+    showPanel(work_.run(step, ctx_.session.draws(), numberBox_->toPlainText(), caption, saveUndo));
     if (clearsCalculator) calcInput_->clear();
 }
 
 void Form29::单选全排列_Click() {
     numberBox_->clear();
-    showPanel(panel_.generateAll());
-    recording_ = Scheme{};
+    showPanel(work_.generateAll());
 }
 
 void Form29::更新_Click() {
     const QString box = numberBox_->toPlainText();
-    showPanel(panel_.takeOver(box));
-    recording_ = Scheme{};
-    recording_->startAll = false;
-    recording_->startBox = box;
+    showPanel(work_.takeOver(box, ctx_.session.draws()));
 }
 
 SchemeStore Form29::schemeStore() const {
@@ -539,7 +517,8 @@ SchemeStore Form29::schemeStore() const {
 
 void Form29::saveSchemeAsked() {
     PlatformServices& p = ctx_.platform;
-    if (!recording_ || recording_->steps.empty()) {
+    const std::optional<Scheme>& recording = work_.recording();
+    if (!recording || recording->steps.empty()) {
         p.message(u"还没有可保存的过滤步骤：请先单击“单选全排列”，再进行过滤。"_s,
                   titleAndVersion(), MsgButtons::Ok, MsgIcon::Information);
         return;
@@ -559,7 +538,7 @@ void Form29::saveSchemeAsked() {
                   MsgIcon::Warning);
         return;
     }
-    Scheme s = *recording_;
+    Scheme s = *recording;
     s.name = name;
     QString why;
     if (!schemeStore().save(s, &why)) {
@@ -570,14 +549,7 @@ void Form29::saveSchemeAsked() {
 }
 
 void Form29::applyScheme(const Scheme& s) {
-    DrawState& st = ctx_.state;
-    st.PreviousCandidates = st.Candidates;
-    st.Candidates = replayScheme(s, st);
-    numberBox_->setPlainText(numberListText(st.Candidates));
-    numberFrame_->setTitle(u"方案 %1, "_s.arg(s.name) + u" 共"_s +
-                           QString::number(st.Candidates.count()) + u"注"_s);
-    filters_->showSummary(st.Candidates);
-    recording_ = s; // further filters extend the applied scheme
+    showPanel(work_.applyScheme(s, ctx_.session.draws()));
 }
 
 void Form29::loadSchemeAsked() {
@@ -693,7 +665,8 @@ void Form29::loadSchemeAsked() {
 void Form29::saveNumbers() {
     const QString box = numberBox_->toPlainText();
     QString why;
-    const QString path = saveNumberFile(ctx_.state, ctx_.folder.programFolder(), box, &why);
+    const QString path =
+        saveNumberFile(ctx_.session.draws(), ctx_.folder.programFolder(), box, &why);
     if (path.isEmpty()) {
         // The list would be lost without a word: say so instead of opening nothing.
         ctx_.platform.message(u"无法保存号码文件。\n"_s + why, titleAndVersion(), MsgButtons::Ok,

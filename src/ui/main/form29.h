@@ -5,6 +5,7 @@
 #include "core/lottery.h"
 #include "filters/candidates.h"
 #include "filters/scheme.h"
+#include "filters/workspace.h"
 #include "mainwin/indicators.h"
 #include "ui/window_context.h"
 
@@ -42,6 +43,8 @@ public:
     void setCaption();
     // "合尾报警": the due sum tails become the "二码合尾" boxes.
     void sumTailAlarm();
+    // The tails due after the last 合尾报警 or 手动更新 (omission 3 or more).
+    const std::array<bool, 10>& dueTails() const { return dueTails_; }
     // "手动更新".
     void manualUpdate();
     // One tick of the 10-second timer: a background check when "自动更新数据" is checked.
@@ -61,7 +64,9 @@ public:
 
     // Filter schemes: the steps recorded since "单选全排列" (or a reload of the box), saving
     // them under a name, and replaying a saved one on the current draws.
-    const std::optional<Scheme>& recordedScheme() const { return recording_; }
+    const std::optional<Scheme>& recordedScheme() const { return work_.recording(); }
+    // The list being narrowed, its undo copy and the recording.
+    const CandidateWorkspace& workspace() const { return work_; }
     void saveSchemeAsked();
     void loadSchemeAsked();
     void applyScheme(const Scheme& s);
@@ -93,7 +98,7 @@ private:
     void saveNumbers();
 
     WindowContext ctx_;
-    CandidatePanel panel_;
+    CandidateWorkspace work_;
     std::array<QRadioButton*, 6> lotteryButtons_{};
     QRadioButton* front_ = nullptr;
     QRadioButton* back_ = nullptr;
@@ -115,5 +120,5 @@ private:
     QTimer* backgroundTimer_ = nullptr;
     QGroupBox* numberFrame_ = nullptr;
     QPlainTextEdit* numberBox_ = nullptr;
-    std::optional<Scheme> recording_;
+    std::array<bool, 10> dueTails_{}; // the last 合尾报警's due tails
 };

@@ -46,9 +46,9 @@ Form6::Form6(const WindowContext& ctx) : QWidget(nullptr), ctx_(ctx) {
 
 void Form6::Form_Load() {
     setWindowTitle(AppTitle + u"合尾统计"_s);
-    // "合尾" now (it also sets RecommendedTails); the other four from the same draws when
+    // "合尾" now (it also gives the recommended tails); the other four from the same draws when
     // their tab is first shown.
-    draws_ = ctx_.state;
+    draws_ = ctx_.session.snapshot();
     em09_fbt();
     stale_ = {false, true, true, true, true};
     fillIfStale(tabs_->currentIndex());
@@ -69,19 +69,19 @@ void Form6::fillIfStale(int tab) {
 }
 
 void Form6::em09_fbt() {
-    DrawState& s = ctx_.state;
-    const SumTailResult r = fillSumTailTable(grids_[0]->grid(), s, PairRule::AnyTwo);
-    s.RecommendedTails = recommendedTails(r);
+    const SumTailResult r =
+        fillSumTailTable(grids_[0]->grid(), ctx_.session.draws(), PairRule::AnyTwo);
+    recommended_ = ::recommendedTails(r);
 }
 void Form6::embs_fbt() {
-    fillSumTailTable(grids_[1]->grid(), draws_, PairRule::HundredsTens);
+    fillSumTailTable(grids_[1]->grid(), *draws_, PairRule::HundredsTens);
 }
 void Form6::emsg_fbt() {
-    fillSumTailTable(grids_[2]->grid(), draws_, PairRule::TensUnits);
+    fillSumTailTable(grids_[2]->grid(), *draws_, PairRule::TensUnits);
 }
 void Form6::embg_fbt() {
-    fillSumTailTable(grids_[3]->grid(), draws_, PairRule::HundredsUnits);
+    fillSumTailTable(grids_[3]->grid(), *draws_, PairRule::HundredsUnits);
 }
 void Form6::hwtj() {
-    fillStatistics(grids_[4]->grid(), draws_);
+    fillStatistics(grids_[4]->grid(), *draws_);
 }

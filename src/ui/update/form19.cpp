@@ -186,7 +186,7 @@ QString Form19::statusText(int panel) const {
 }
 
 void Form19::refillIssueLists() {
-    const DrawState& s = ctx_.state;
+    const DrawState& s = ctx_.session.draws();
     QStringList issues;
     issues.reserve(std::max(0, s.DrawCount - s.DrawFirst + 1));
     for (int k = s.DrawFirst; k <= s.DrawCount; ++k)
@@ -198,7 +198,7 @@ void Form19::refillIssueLists() {
 }
 
 void Form19::refillDataGrid() {
-    const DrawState& s = ctx_.state;
+    const DrawState& s = ctx_.session.draws();
     Grid& g = dataGrid_->grid();
     g.setVisible(false);
     g.clear();
@@ -231,18 +231,19 @@ void Form19::refillDataGrid() {
 }
 
 void Form19::chooseRange(bool from, int index) {
-    DrawState& s = ctx_.state;
+    const DrawState& s = ctx_.session.draws();
     QComboBox* list = from ? fromList_ : toList_;
     const QString chosen = list->itemText(index);
+    // The chosen issue becomes one end of the range; the reload makes it the loaded draws.
+    int first = s.DrawFirst, last = s.DrawCount;
     for (int k = s.DrawFirst; k <= s.DrawCount; ++k) {
         if (s.DrawHistory.text(0, k) == chosen) {
-            (from ? s.DrawFirst : s.DrawCount) = k;
+            (from ? first : last) = k;
             break;
         }
     }
-    const QString start = s.DrawHistory.text(0, s.DrawFirst);
-    const QString end = s.DrawHistory.text(0, s.DrawCount);
-    ctx_.session.loadRange(IssueRange{start, end}); // the lists and the grid follow
+    const IssueRange range{s.DrawHistory.text(0, first), s.DrawHistory.text(0, last)};
+    ctx_.session.loadRange(range); // the lists and the grid follow
 }
 
 void Form19::refreshData() {
