@@ -1,7 +1,9 @@
-// What a user waits for: the real windows driven offscreen, each action measured up to the
-// end of its repaint (the events it posted are processed). Two data sets: the full 3D
-// history, and 重庆 with a 20,000-draw analysis span. The last benchmark opens every window
-// and reports the peak memory of the process.
+// What a user waits for: the real windows driven offscreen, with every window open, each
+// action timed from the click until the program is idle: every posted event, timer, deferred
+// fill and repaint of every open window handled (the figure is the time to the last event;
+// the program then had nothing to do for 20 ms). Seven runs per action; "median_ms" and
+// "max_ms" are per action. Two data sets: the full 3D history, and 重庆 with a 20,000-draw
+// analysis span. The last benchmark reports the peak memory of the process.
 //
 // Run: cmake --preset bench-ui && cmake --build --preset bench-ui &&
 //      QT_QPA_PLATFORM=offscreen build/bench-ui/bench/sanma_bench_ui
@@ -19,15 +21,20 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 #include <QTimer>
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -60,18 +67,72 @@ QString dataFolder() {
     return dir;
 }
 
+// Counts every event the program handles, so an idle stretch can be recognised.
+class EventCounter : public QObject {
+public:
+    qint64 events = 0;
+    bool eventFilter(QObject*, QEvent*) override {
+        ++events;
+        return false;
+    }
+};
+
+EventCounter& counter() {
+    static EventCounter* c = [] {
+        auto* e = new EventCounter;
+        QCoreApplication::instance()->installEventFilter(e);
+        return e;
+    }();
+    return *c;
+}
+
+constexpr qint64 QuietNs = 20'000'000; // idle: nothing handled for 20 ms
+
+// Runs the event loop until it has had nothing to do for 20 ms; returns the nanoseconds from
+// `clock`'s start to the last event handled.
+qint64 untilIdle(const QElapsedTimer& clock) {
+    EventCounter& c = counter();
+    qint64 last = clock.nsecsElapsed();
+    qint64 seen = c.events;
+    for (;;) {
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::processEvents(QEventLoop::AllEvents);
+        const qint64 now = clock.nsecsElapsed();
+        if (c.events != seen) {
+            seen = c.events;
+            last = now;
+            continue;
+        }
+        if (now - last >= QuietNs) return last;
+        QThread::usleep(200);
+    }
+}
+
 void settle() {
-    QCoreApplication::sendPostedEvents();
-    QCoreApplication::processEvents();
+    QElapsedTimer t;
+    t.start();
+    untilIdle(t);
+}
+
+// Every window a user keeps open beside the main window.
+std::vector<QWidget*> sideWindows(SanmaApp& a) {
+    return {&a.form14(), &a.form27(), &a.form6(), &a.form19(), &a.form17(), &a.form45()};
 }
 
 struct Running {
     FakePlatform platform;
     std::unique_ptr<SanmaApp> app;
-    explicit Running(Data data) {
+    Data data;
+    explicit Running(Data d) : data(d) {
         AppConfig c;
         c.dataDir = dataFolder();
         c.closeChannel = u"sanma-bench-ui"_s;
+        // Nothing leaves the machine: every host is the loopback, nobody listens there.
+        c.serviceHost = parseHostPort(u"127.0.0.1:9"_s);
+        c.historyHost = c.serviceHost;
+        c.updateHost = c.serviceHost;
+        c.source3D = {};
+        c.sourceP3 = {};
         app = std::make_unique<SanmaApp>(c, platform);
         app->start();
         app->form29().backgroundTimer()->stop();
@@ -82,7 +143,12 @@ struct Running {
             click(u"Lottery_CQSSC"_s);
         }
         app->updater().cancel();
+        for (QWidget* w : sideWindows(*app))
+            w->show();
         settle();
+    }
+    QString lotteryButton() const {
+        return data == Data::Full3D ? u"Lottery_3D"_s : u"Lottery_CQSSC"_s;
     }
     void click(const QString& name) {
         auto* b = app->form29().findChild<QAbstractButton*>(name);
@@ -91,70 +157,105 @@ struct Running {
     }
 };
 
+// One program per data set, kept from one benchmark to the next (opening every window is not
+// what is measured).
+Running& running(Data d) {
+    static std::unique_ptr<Running> r;
+    if (!r || r->data != d) {
+        r.reset();
+        r = std::make_unique<Running>(d);
+    }
+    return *r;
+}
+
 const char* name(Data d) {
     return d == Data::Full3D ? "3D" : "CQSSC20000";
 }
 
-template <typename Open> void openWindow(benchmark::State& st, Data data, Open open) {
-    Running r(data);
+// Times `act` until idle, after `prepare` (untimed, also until idle), seven times.
+void timed(benchmark::State& st, const std::function<void()>& prepare,
+           const std::function<void()>& act) {
+    std::vector<double> ms;
     for (auto _ : st) {
-        QWidget& w = open(*r.app);
-        w.show();
+        prepare();
         settle();
-        st.PauseTiming();
-        w.close();
-        settle();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        st.ResumeTiming();
+        QElapsedTimer clock;
+        clock.start();
+        act();
+        const qint64 ns = untilIdle(clock);
+        st.SetIterationTime(double(ns) / 1e9);
+        ms.push_back(double(ns) / 1e6);
     }
+    std::sort(ms.begin(), ms.end());
+    st.counters["median_ms"] = ms[ms.size() / 2];
+    st.counters["max_ms"] = ms.back();
+}
+
+template <typename Open> void openWindow(benchmark::State& st, Data data, Open open) {
+    Running& r = running(data);
+    timed(
+        st,
+        [&] {
+            QWidget& w = open(*r.app);
+            w.close();
+            settle();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        },
+        [&] { open(*r.app).show(); });
     st.SetLabel(name(data));
 }
 
+// Choosing the data set's lottery again from another one; its update is cancelled at once.
 void ChooseLottery(benchmark::State& st, Data data) {
-    Running r(data);
-    const QString button = data == Data::Full3D ? u"Lottery_3D"_s : u"Lottery_CQSSC"_s;
-    for (auto _ : st) {
-        r.click(button);
-        st.PauseTiming();
-        r.app->updater().cancel();
-        st.ResumeTiming();
-        settle();
-    }
+    Running& r = running(data);
+    const QString other = data == Data::Full3D ? u"Lottery_P3"_s : u"Lottery_JXSSC"_s;
+    timed(
+        st,
+        [&] {
+            r.click(other);
+            r.app->updater().cancel();
+        },
+        [&] {
+            r.click(r.lotteryButton());
+            r.app->updater().cancel();
+        });
 }
 
-void FrontBack(benchmark::State& st, Data data) {
-    Running r(data);
-    bool front = false;
-    for (auto _ : st) {
-        front = !front;
-        r.click(front ? u"FrontThree"_s : u"BackThree"_s);
-        settle();
-    }
+// 前三, 后三 (each from the other), and choosing the selected lottery again.
+void FrontBack(benchmark::State& st, Data data, int which) {
+    Running& r = running(data);
+    const QString names[] = {u"FrontThree"_s, u"BackThree"_s};
+    timed(
+        st,
+        [&] {
+            r.click(names[which == 0 ? 1 : 0]);
+            r.app->updater().cancel();
+        },
+        [&] {
+            r.click(which < 2 ? names[which] : r.lotteryButton());
+            r.app->updater().cancel();
+        });
 }
 
-// A tab of a window, chosen from its first tab (untimed).
+// A tab of a window, chosen from its first tab (untimed); `fresh` reloads the window's
+// draws first, so the tab is looked at for the first time since.
 template <typename Window>
-void SwitchTab(benchmark::State& st, Data data, Window& (SanmaApp::*open)(), int tab) {
-    Running r(data);
+void SwitchTab(benchmark::State& st, Data data, Window& (SanmaApp::*open)(), int tab,
+               std::function<void(Window&)> fresh = {}) {
+    Running& r = running(data);
     Window& w = (r.app.get()->*open)();
-    w.show();
-    settle();
-    for (auto _ : st) {
-        st.PauseTiming();
-        w.tabs().setCurrentIndex(0);
-        settle();
-        st.ResumeTiming();
-        w.tabs().setCurrentIndex(tab);
-        settle();
-    }
+    timed(
+        st,
+        [&] {
+            w.tabs().setCurrentIndex(0);
+            if (fresh) fresh(w);
+        },
+        [&] { w.tabs().setCurrentIndex(tab); });
 }
 
 void TrendMove(benchmark::State& st, Data data, int which) {
-    Running r(data);
+    Running& r = running(data);
     Form14& w = r.app->form14();
-    w.show();
-    w.tabs().setCurrentIndex(which < 2 ? 2 : 5); // 上/下 on the tail chart, 左/右 on the sum
-    settle();
     // Each press is timed from a position where it has something to do: the opposite press
     // comes first, untimed (上 at the smallest depth, or 左 at the first draw, does nothing).
     const auto press = [&](int m) {
@@ -173,35 +274,40 @@ void TrendMove(benchmark::State& st, Data data, int which) {
             break;
         }
     };
-    for (auto _ : st) {
-        st.PauseTiming();
-        press(which ^ 1);
-        settle();
-        st.ResumeTiming();
-        press(which);
-        settle();
-    }
+    timed(
+        st,
+        [&] {
+            w.tabs().setCurrentIndex(which < 2 ? 2
+                                               : 5); // 上/下 on the tail chart, 左/右 on the sum
+            press(which ^ 1);
+        },
+        [&] { press(which); });
 }
 
-void SumTailAlarm(benchmark::State& st, Data data) {
-    Running r(data);
-    for (auto _ : st) {
-        r.click(u"SumTailAlarmButton"_s);
-        settle();
-    }
+// The distribution window's 按位走势 tab, one position (from another one, untimed).
+void DistributionPosition(benchmark::State& st, Data data, int position) {
+    Running& r = running(data);
+    Form27& w = r.app->form27();
+    const auto option = [&](int p) {
+        return w.findChild<QAbstractButton*>(u"Option1_"_s + QString::number(p + 1));
+    };
+    timed(
+        st,
+        [&] {
+            w.tabs().setCurrentIndex(2);
+            option(position == 1 ? 2 : 1)->click();
+        },
+        [&] { option(position)->click(); });
 }
 
-void ManualUpdate(benchmark::State& st, Data data) {
-    Running r(data);
-    r.app->form6().show(); // an open sum-tail window refills every table
-    settle();
-    for (auto _ : st) {
-        r.click(u"ManualUpdateButton"_s);
-        settle();
-        st.PauseTiming();
-        r.app->updater().cancel();
-        st.ResumeTiming();
-    }
+void MainButton(benchmark::State& st, Data data, const QString& button) {
+    Running& r = running(data);
+    timed(
+        st, [&] { r.click(u"AllNumbersButton"_s); },
+        [&] {
+            r.click(button);
+            r.app->updater().cancel();
+        });
 }
 
 long peakKib() {
@@ -221,8 +327,8 @@ long rssKib() {
 }
 
 void EveryWindowOpen(benchmark::State& st, Data data) {
-    Running r(data);
-    st.counters["main_window_MiB"] = double(rssKib()) / 1024.0;
+    Running& r = running(data);
+    st.counters["all_windows_MiB"] = double(rssKib()) / 1024.0;
 
     for (auto _ : st) {
         SanmaApp& a = *r.app;
@@ -254,10 +360,13 @@ void registerAll() {
         const auto reg = [&](const std::string& what, auto fn) {
             benchmark::RegisterBenchmark((what + "/" + n).c_str(), fn)
                 ->Unit(benchmark::kMillisecond)
-                ->MinTime(0.3);
+                ->UseManualTime()
+                ->Iterations(7);
         };
         reg("ChooseLottery", [d](benchmark::State& s) { ChooseLottery(s, d); });
-        reg("FrontBack", [d](benchmark::State& s) { FrontBack(s, d); });
+        const char* fb[] = {"FrontThree", "BackThree", "Reselect"};
+        for (int i = 0; i < 3; ++i)
+            reg(fb[i], [d, i](benchmark::State& s) { FrontBack(s, d, i); });
         using Opener = QWidget& (*)(SanmaApp&);
         const std::pair<const char*, Opener> windows[] = {
             {"Form14", [](SanmaApp& a) -> QWidget& { return a.form14(); }},
@@ -280,10 +389,20 @@ void registerAll() {
         for (int t = 1; t <= 2; ++t)
             reg("DistributionTab" + std::to_string(t),
                 [d, t](benchmark::State& s) { SwitchTab(s, d, &SanmaApp::form27, t); });
-        reg("SumTailAlarm", [d](benchmark::State& s) { SumTailAlarm(s, d); });
-        reg("ManualUpdate", [d](benchmark::State& s) { ManualUpdate(s, d); });
+        for (int p = 1; p <= 3; ++p)
+            reg("DistributionPosition" + std::to_string(p),
+                [d, p](benchmark::State& s) { DistributionPosition(s, d, p); });
+        for (int t = 1; t <= 4; ++t)
+            reg("SumTailFirstLook" + std::to_string(t), [d, t](benchmark::State& s) {
+                SwitchTab<Form6>(s, d, &SanmaApp::form6, t, [](Form6& w) { w.Form_Load(); });
+            });
+        reg("SumTailAlarm",
+            [d](benchmark::State& s) { MainButton(s, d, u"SumTailAlarmButton"_s); });
+        reg("OneClick", [d](benchmark::State& s) { MainButton(s, d, u"OneClickButton"_s); });
+        reg("ManualUpdate",
+            [d](benchmark::State& s) { MainButton(s, d, u"ManualUpdateButton"_s); });
     }
-    // Last: it leaves every window open, and the peak is the process's.
+    // Last: the peak is the process's.
     benchmark::RegisterBenchmark("EveryWindowOpen/3D",
                                  [](benchmark::State& s) { EveryWindowOpen(s, Data::Full3D); })
         ->Unit(benchmark::kMillisecond)

@@ -6,6 +6,7 @@ void Grid::setCellBackColor(Color c) {
             x->format.back.reset();
         else
             x->format.back = c;
+        cachedRow_ = -1; // a sourced row shows it on its next read
         changed(false);
     }
 }
@@ -43,6 +44,10 @@ const RowCells& Grid::sourcedRow(int r) const {
         cache_.text.assign(std::size_t(cols_), QString());
         cache_.format.assign(std::size_t(cols_), CellFormat{});
         rowSource_(r, cache_);
+        // A back colour set on the row (a selection) shows over the source's.
+        for (int c = 0; c < cols_; ++c)
+            if (const Cell* x = cell(r, c); x && x->format.back)
+                cache_.format[std::size_t(c)].back = x->format.back;
         cachedRow_ = r;
     }
     return cache_;

@@ -100,7 +100,8 @@ public:
     // Rows firstRow..lastRow are computed when read, one row at a time, instead of being
     // stored: a grid of thousands of draws costs nothing until its rows are looked at.
     // `source(row, cells)` writes the row's cells (cells.text and cells.format hold cols()
-    // entries). Such rows are read-only; clear() ends the source.
+    // entries). Such rows are read-only but for a back colour set on a cell (a selection),
+    // which shows over the source's; clear() ends the source.
     void setRowSource(int firstRow, int lastRow,
                       std::function<void(int row, RowCells& cells)> source);
 

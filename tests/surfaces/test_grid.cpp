@@ -51,6 +51,35 @@ private slots:
         QCOMPARE(g.rows(), 2);
     }
 
+    // Rows made when read: their texts are the source's, a back colour set on one (a
+    // selected row) shows over it until reset, and clear() ends the source.
+    void sourcedRows() {
+        Grid g;
+        g.setRows(5001);
+        g.setCols(2);
+        g.setTextMatrix(0, 0, u"期数"_s);
+        int made = 0;
+        g.setRowSource(1, 5000, [&made](int r, RowCells& c) {
+            ++made;
+            c.text[0] = QString::number(r);
+            c.format[1].back = Color::red();
+        });
+        QCOMPARE(made, 0); // nothing made before it is read
+        QCOMPARE(g.textMatrix(0, 0), u"期数"_s);
+        QCOMPARE(g.textMatrix(4321, 0), u"4321"_s);
+        QCOMPARE(made, 1);
+        g.setRow(4321);
+        g.setCol(0);
+        g.setCellBackColor(Color::rgb(220, 220, 220));
+        QCOMPARE(g.format(4321, 0).back, std::optional<Color>(Color::rgb(220, 220, 220)));
+        QCOMPARE(g.format(4321, 1).back, std::optional<Color>(Color::red()));
+        QCOMPARE(g.textMatrix(4321, 0), u"4321"_s);
+        g.resetCellBackColor();
+        QVERIFY(!g.format(4321, 0).back);
+        g.clear();
+        QCOMPARE(g.textMatrix(4321, 0), QString());
+    }
+
     void recordingCanvas() {
         RecordingCanvas c;
         c.setSize(1500, 1500); // 100 x 100 pixels

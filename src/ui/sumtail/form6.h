@@ -28,6 +28,7 @@ public:
     void hwtj();
     // A tab's table, filled if it was waiting to be.
     GridView& grid(int tab);
+    QTabWidget& tabs() { return *tabs_; }
 
 private:
     void fillIfStale(int tab);

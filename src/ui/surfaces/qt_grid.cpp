@@ -39,6 +39,10 @@ void GridModel::refresh() {
     emit refreshed();
 }
 
+void GridModel::flush() {
+    if (pending_->isActive()) refresh();
+}
+
 int GridModel::rowCount(const QModelIndex& parent) const {
     return parent.isValid() ? 0 : shownRows_;
 }
@@ -268,7 +272,7 @@ void GridView::resizeEvent(QResizeEvent* e) {
 }
 
 void GridView::scrollToLastRow() {
-    model_->refresh();
+    model_->flush(); // a grid already shown as it stands is not measured again
     if (model_->rowCount() > 0)
         scrollTo(model_->index(model_->rowCount() - 1, 0), QAbstractItemView::PositionAtBottom);
 }

@@ -23,6 +23,8 @@ public:
     int gridCol(int modelCol) const { return modelCol + headCols_; }
     // Shows the grid's current contents now.
     void refresh();
+    // The refresh a change asked for, now, if one is pending.
+    void flush();
 
 signals:
     void refreshed();

@@ -186,15 +186,15 @@ QString Form19::statusText(int panel) const {
 }
 
 void Form19::refillIssueLists() {
-    const DrawState& s = ctx_.session.draws();
-    QStringList issues;
-    issues.reserve(std::max(0, s.DrawCount - s.DrawFirst + 1));
-    for (int k = s.DrawFirst; k <= s.DrawCount; ++k)
-        issues.append(s.DrawHistory.text(0, k));
-    setIssues(fromList_, issues);
-    setIssues(toList_, issues);
-    fromList_->setCurrentIndex(issues.isEmpty() ? -1 : 0);
-    toList_->setCurrentIndex(int(issues.size()) - 1);
+    // Both lists read the snapshot's issues when they show them.
+    const DrawSnapshot draws = ctx_.session.snapshot();
+    const int first = draws->DrawFirst;
+    const int count = std::max(0, draws->DrawCount - first + 1);
+    const auto issue = [draws, first](int i) { return draws->DrawHistory.text(0, first + i); };
+    setIssues(fromList_, count, issue);
+    setIssues(toList_, count, issue);
+    fromList_->setCurrentIndex(count == 0 ? -1 : 0);
+    toList_->setCurrentIndex(count - 1);
 }
 
 void Form19::refillDataGrid() {
@@ -207,21 +207,21 @@ void Form19::refillDataGrid() {
     g.setFixedRows(1);
     g.setColWidth(0, 2000);
     g.setColWidth(1, 3000);
-    g.setTextMatrix(0, 0, u"期数"_s);
-    g.setTextMatrix(0, 1, u"开奖号码"_s);
-    for (int i = 1, k = s.DrawFirst; k <= s.DrawCount; ++i, ++k) {
+    const CellFormat centred{CellFormat::Centre, {}, {}, false};
+    g.setCell(0, 0, u"期数"_s, centred);
+    g.setCell(0, 1, u"开奖号码"_s, centred);
+    // The draws' rows are made when they are looked at, from the snapshot they show.
+    const DrawSnapshot draws = ctx_.session.snapshot();
+    const int first = s.DrawFirst;
+    g.setRowSource(1, s.DrawCount - s.DrawFirst + 1, [draws, first, centred](int i, RowCells& c) {
+        const int k = first + i - 1;
         QString number;
         for (int r = 1; r <= 5; ++r)
-            number += s.DrawHistory.text(r, k);
-        g.setTextMatrix(i, 0, s.DrawHistory.text(0, k));
-        g.setTextMatrix(i, 1, number);
-    }
-    for (int r = 0; r < g.rows(); ++r)
-        for (int c = 0; c < 2; ++c) {
-            g.setRow(r);
-            g.setCol(c);
-            g.setCellAlignment(CellFormat::Centre);
-        }
+            number += draws->DrawHistory.text(r, k);
+        c.text[0] = draws->DrawHistory.text(0, k);
+        c.text[1] = number;
+        c.format[0] = c.format[1] = centred;
+    });
     g.setVisible(true);
     // The newest draw in view (the one just added, after 增加), once the list is laid out.
     QTimer::singleShot(0, dataGrid_, [grid = dataGrid_] { grid->scrollToLastRow(); });
