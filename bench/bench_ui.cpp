@@ -71,8 +71,14 @@ QString dataFolder() {
 class EventCounter : public QObject {
 public:
     qint64 events = 0;
-    bool eventFilter(QObject*, QEvent*) override {
+    // SANMA_BENCH_TRACE: every event of a timed click, with its time since the click.
+    bool trace = false;
+    QElapsedTimer since;
+    bool eventFilter(QObject* o, QEvent* e) override {
         ++events;
+        if (trace)
+            std::fprintf(stderr, "%7.2f ms %s %s %d\n", double(since.nsecsElapsed()) / 1e6,
+                         o->metaObject()->className(), qPrintable(o->objectName()), int(e->type()));
         return false;
     }
 };
@@ -159,8 +165,9 @@ struct Running {
 
 // One program per data set, kept from one benchmark to the next (opening every window is not
 // what is measured).
+std::unique_ptr<Running> current;
 Running& running(Data d) {
-    static std::unique_ptr<Running> r;
+    std::unique_ptr<Running>& r = current;
     if (!r || r->data != d) {
         r.reset();
         r = std::make_unique<Running>(d);
@@ -181,8 +188,11 @@ void timed(benchmark::State& st, const std::function<void()>& prepare,
         settle();
         QElapsedTimer clock;
         clock.start();
+        counter().trace = qEnvironmentVariableIsSet("SANMA_BENCH_TRACE");
+        counter().since.start();
         act();
         const qint64 ns = untilIdle(clock);
+        counter().trace = false;
         st.SetIterationTime(double(ns) / 1e9);
         ms.push_back(double(ns) / 1e6);
     }
@@ -409,6 +419,29 @@ void registerAll() {
         ->Iterations(1);
 }
 
+// With SANMA_BENCH_TRACE set: the events that took longest, outermost first, with the time
+// each took, so a slow click can be taken apart.
+class TimingApp : public QApplication {
+public:
+    using QApplication::QApplication;
+    bool notify(QObject* o, QEvent* e) override {
+        if (!counter().trace) return QApplication::notify(o, e);
+        const int level = depth++;
+        QElapsedTimer t;
+        t.start();
+        const bool r = QApplication::notify(o, e);
+        --depth;
+        const double ms = double(t.nsecsElapsed()) / 1e6;
+        if (ms > 0.4 && level < 4)
+            std::fprintf(stderr, "%*s%.2f ms in %s %s event %d\n", level * 2, "", ms,
+                         o->metaObject()->className(), qPrintable(o->objectName()), int(e->type()));
+        return r;
+    }
+
+private:
+    int depth = 0;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -418,10 +451,11 @@ int main(int argc, char** argv) {
         if (type != QtWarningMsg && type != QtDebugMsg && type != QtInfoMsg)
             std::fprintf(stderr, "%s\n", qPrintable(msg));
     });
-    QApplication app(argc, argv);
+    TimingApp app(argc, argv);
     benchmark::Initialize(&argc, argv);
     registerAll();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    current.reset(); // the windows go before the application object
     return 0;
 }

@@ -46,6 +46,7 @@
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -56,6 +57,16 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+// The application's style, with no widget animation.
+class NoWidgetAnimationStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption* option, const QWidget* widget,
+                  QStyleHintReturn* data) const override {
+        if (hint == QStyle::SH_Widget_Animation_Duration) return 0;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+
 const QString UsageText =
     u"使用方法：先单击'单选全排列'生成单选号码共1000注，然后选择下面的过滤,如果想返回上次的过滤结果可以单击'返回'按钮"_s;
 
@@ -68,6 +79,12 @@ Form29::Form29(const WindowContext& ctx) : QMainWindow(nullptr), ctx_(ctx) {
     buildMenus();
 
     auto* central = new QWidget;
+    // The window has no docks or tool bars to slide; without this every relayout (a new
+    // caption after a load) would run a geometry animation on the central widget for the
+    // next frame. The style is the central widget's alone; its children keep theirs.
+    auto* still = new NoWidgetAnimationStyle;
+    still->setParent(central);
+    central->setStyle(still);
     auto* grid = new QGridLayout(central);
     grid->setContentsMargins(6, 6, 6, 6);
     grid->setSpacing(6);

@@ -1,10 +1,10 @@
 #include "ui/surfaces/qt_grid.h"
 
 #include <QFont>
+#include <QHash>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScrollBar>
-#include <QTimer>
 
 using namespace Qt::StringLiterals;
 
@@ -17,19 +17,19 @@ constexpr int TwipsPerPixel = 15;
 
 GridModel::GridModel(Grid& grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid) {
     // Changes are gathered into one refresh after the caller returns; a refresh run directly
-    // (scrollToLastRow) takes the pending one with it.
-    pending_ = new QTimer(this);
-    pending_->setSingleShot(true);
-    pending_->setInterval(0);
-    connect(pending_, &QTimer::timeout, this, &GridModel::refresh);
+    // (scrollToLastRow) takes the pending one with it. The refresh is a posted event, so it
+    // runs before the repaint the change asked for (repaints are posted at low priority):
+    // the grid is painted once, as it now stands.
     grid_.onChange = [this](bool) {
-        if (!pending_->isActive()) pending_->start();
+        if (pending_) return;
+        pending_ = true;
+        QMetaObject::invokeMethod(this, &GridModel::flush, Qt::QueuedConnection);
     };
     refresh();
 }
 
 void GridModel::refresh() {
-    pending_->stop();
+    pending_ = false;
     beginResetModel();
     headRows_ = std::min(1, std::min(grid_.fixedRows(), grid_.rows()));
     headCols_ = std::min(1, std::min(grid_.fixedCols(), grid_.cols()));
@@ -40,7 +40,7 @@ void GridModel::refresh() {
 }
 
 void GridModel::flush() {
-    if (pending_->isActive()) refresh();
+    if (pending_) refresh();
 }
 
 int GridModel::rowCount(const QModelIndex& parent) const {
@@ -119,12 +119,54 @@ GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(g
     verticalHeader()->setVisible(false);
 }
 
+int GridView::contentWidth(int column, QHash<std::pair<QString, bool>, int>& measured) const {
+    // The rows QTableView::sizeHintForColumn measures, in its order: the rows in view, then
+    // rows alternately below and above them, up to the header's precision in all.
+    ensurePolished();
+    const int limit = verticalHeader()->resizeContentsPrecision();
+    const int last = model_->rowCount() - 1;
+    const int top = std::max(0, verticalHeader()->visualIndexAt(0));
+    int bottom = verticalHeader()->visualIndexAt(viewport()->height());
+    if (!isVisible() || bottom == -1) bottom = last;
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    QAbstractItemDelegate* delegate = itemDelegate();
+    int hint = 0;
+    const auto measure = [&](int row) {
+        const QModelIndex index = model_->index(row, column);
+        const std::pair<QString, bool> key{index.data(Qt::DisplayRole).toString(),
+                                           index.data(Qt::FontRole).isValid()};
+        auto it = measured.constFind(key);
+        if (it == measured.constEnd())
+            it = measured.insert(key, delegate->sizeHint(option, index).width());
+        hint = std::max(hint, *it);
+    };
+    int done = 0;
+    int row = top;
+    for (; row <= bottom && row <= last; ++row) {
+        measure(row);
+        if (++done == limit) break;
+    }
+    int above = top, below = row + 1;
+    if (limit == 0) done = 0;
+    while (done != limit && (above > 0 || below <= last)) {
+        if ((done % 2 && above > 0) || below > last)
+            measure(--above);
+        else
+            measure(below++);
+        ++done;
+    }
+    return showGrid() ? hint + 1 : hint;
+}
+
 void GridView::applyWidths() {
     // Widths come in twips; a column whose texts would be clipped on this screen's font
     // is widened to fit them (the sizes were chosen for a smaller system font).
+    // Cells with the same text and weight measure the same: each is measured once.
+    QHash<std::pair<QString, bool>, int> measured;
     for (int c = 0; c < model_->columnCount(); ++c) {
         const int tw = grid_.colWidth(model_->gridCol(c));
-        if (tw > 0) setColumnWidth(c, std::max(tw / TwipsPerPixel, sizeHintForColumn(c)));
+        if (tw > 0) setColumnWidth(c, std::max(tw / TwipsPerPixel, contentWidth(c, measured)));
     }
     if (model_->gridCol(0) > 0) {
         // The row header too: an eleven-digit issue is not clipped (the header measures a

@@ -6,9 +6,8 @@
 #include "surfaces/grid.h"
 
 #include <QAbstractTableModel>
+#include <QHash>
 #include <QTableView>
-
-class QTimer;
 
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -33,7 +32,7 @@ private:
     QVariant cellData(int r, int c, int role) const;
     Grid& grid_;
     int shownRows_ = 0, shownCols_ = 0, headRows_ = 0, headCols_ = 0;
-    QTimer* pending_ = nullptr; // a refresh asked for by a change, not yet run
+    bool pending_ = false; // a refresh asked for by a change, not yet run
 };
 
 class GridView : public QTableView {
@@ -54,6 +53,8 @@ protected:
 
 private:
     void applyWidths();
+    // sizeHintForColumn(column), with cells of a text already measured not measured again.
+    int contentWidth(int column, QHash<std::pair<QString, bool>, int>& measured) const;
     void layoutFrozen();
     Grid grid_;
     GridModel* model_;
