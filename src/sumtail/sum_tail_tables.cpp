@@ -199,6 +199,14 @@ int fillStatistics(Grid& g, const DrawState& s) {
         g.setCell(0, c, heads[c], centred());
         g.setColWidth(c, 1000);
     }
+    // The flags of each draw now; the rows' texts when they are looked at.
+    struct StatRow {
+        QString issue;
+        DigitTriple x;
+        bool dan, t024, fall;
+    };
+    auto rows = std::make_shared<std::vector<StatRow>>();
+    rows->reserve(std::size_t(std::max(0, L - F + 1)));
     int successes = 0;
     for (int i = F; i <= L; ++i) {
         const DigitTriple x = s.windowTriple(i);
@@ -213,26 +221,45 @@ int fillStatistics(Grid& g, const DrawState& s) {
         const bool t024 = std::any_of(tailsX.begin(), tailsX.end(),
                                       [](int t) { return t == 0 || t == 2 || t == 4; });
         const bool fall = has(x, p.h) || has(x, p.t) || has(x, p.u);
-        g.setCell(i, 0, s.DrawHistory.text(0, i), centred());
-        g.setCell(i, 1, x.text(), centred());
-        g.setCell(i, 2, triple::pairTailsText(x), centred());
-        if (dan) {
-            g.setCell(i, 3, u"成功"_s, centred(Red));
-        }
-        if (t024) {
-            g.setCell(i, 4, u"成功"_s, centred(Color::rgb(0, 0, 255)));
-        }
-        if (fall) {
-            g.setCell(i, 5, u"成功"_s, centred(Color::rgb(0, 25, 25)));
-        }
-        if (dan && t024 && fall) {
-            g.setCell(i, 6, u"成功"_s, centred(Color::rgb(0, 0, 255)));
-            // Only draws that have a previous draw count towards the rate.
-            if (i > F) ++successes;
-        }
+        rows->push_back({s.DrawHistory.text(0, i), x, dan, t024, fall});
+        // Only draws that have a previous draw count towards the rate.
+        if (dan && t024 && fall && i > F) ++successes;
     }
     // The rate over the draws that have a previous draw; with a single draw it stays empty.
-    if (L - F > 0) g.setCell(L + 1, 6, rateText(100.0 * successes / (L - F)), centred());
+    const QString rate = L - F > 0 ? rateText(100.0 * successes / (L - F)) : QString();
+    g.setRowSource(F, L + 1, [rows, F, L, rate](int i, RowCells& c) {
+        if (i == L + 1) {
+            if (!rate.isEmpty()) {
+                c.text[6] = rate;
+                c.format[6] = centred();
+            }
+            return;
+        }
+        const std::size_t k = std::size_t(i - F);
+        if (k >= rows->size()) return;
+        const StatRow& r = (*rows)[k];
+        c.text[0] = r.issue;
+        c.text[1] = r.x.text();
+        c.text[2] = triple::pairTailsText(r.x);
+        c.format[0] = c.format[1] = c.format[2] = centred();
+        const QString success = u"成功"_s;
+        if (r.dan) {
+            c.text[3] = success;
+            c.format[3] = centred(Red);
+        }
+        if (r.t024) {
+            c.text[4] = success;
+            c.format[4] = centred(Color::rgb(0, 0, 255));
+        }
+        if (r.fall) {
+            c.text[5] = success;
+            c.format[5] = centred(Color::rgb(0, 25, 25));
+        }
+        if (r.dan && r.t024 && r.fall) {
+            c.text[6] = success;
+            c.format[6] = centred(Color::rgb(0, 0, 255));
+        }
+    });
     g.setVisible(true);
     return successes;
 }
