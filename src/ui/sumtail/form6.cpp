@@ -37,20 +37,21 @@ Form6::Form6(const WindowContext& ctx) : QWidget(nullptr), ctx_(ctx) {
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) { fillIfStale(tab); });
     Form_Load();
     connect(&ctx_.session, &Session::sumTailsChanged, this, [this](bool all) {
-        if (all)
+        if (all) {
             Form_Load();
-        else
-            em09_fbt();
+        } else {
+            // "合尾" alone: now if it is on screen, else when it is next looked at.
+            stale_[0] = true;
+            fillIfStale(tabs_->currentIndex());
+        }
     });
 }
 
 void Form6::Form_Load() {
     setWindowTitle(AppTitle + u"合尾统计"_s);
-    // "合尾" now (it also gives the recommended tails); the other four from the same draws when
-    // their tab is first shown.
+    // The table on screen now; the others from the same draws when their tab is first shown.
     draws_ = ctx_.session.snapshot();
-    em09_fbt();
-    stale_ = {false, true, true, true, true};
+    stale_ = {true, true, true, true, true};
     fillIfStale(tabs_->currentIndex());
 }
 
@@ -69,9 +70,7 @@ void Form6::fillIfStale(int tab) {
 }
 
 void Form6::em09_fbt() {
-    const SumTailResult r =
-        fillSumTailTable(grids_[0]->grid(), ctx_.session.draws(), PairRule::AnyTwo);
-    recommended_ = ::recommendedTails(r);
+    fillSumTailTable(grids_[0]->grid(), ctx_.session.draws(), PairRule::AnyTwo);
 }
 void Form6::embs_fbt() {
     fillSumTailTable(grids_[1]->grid(), *draws_, PairRule::HundredsTens);

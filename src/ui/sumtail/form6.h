@@ -18,10 +18,8 @@ public:
     explicit Form6(const WindowContext& ctx);
     // Fills all five tables from the loaded draws (also what opening the window does).
     void Form_Load();
-    // Tab "合尾", from the draws loaded now; also gives the recommended tails.
+    // Tab "合尾", from the draws loaded now.
     void em09_fbt();
-    // The tails due (omission 3 or more) of the last "合尾" table.
-    const std::array<bool, 10>& recommendedTails() const { return recommended_; }
     void embs_fbt();
     void emsg_fbt();
     void embg_fbt();
@@ -36,7 +34,6 @@ private:
     WindowContext ctx_;
     DrawSnapshot draws_;          // the draws of the last Form_Load
     std::array<bool, 5> stale_{}; // tables still to be filled from draws_
-    std::array<bool, 10> recommended_{};
     QTabWidget* tabs_;
     std::array<GridView*, 5> grids_{};
 };
