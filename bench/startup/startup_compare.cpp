@@ -88,9 +88,12 @@ int main(int argc, char** argv) {
         if (withLinked) linked.add(once(a[5], {}));
         sanma.add(
             once(a[1], {QStringLiteral("--data-dir"), a[3], QStringLiteral("--quit-after-start"),
-                        // every source on this machine: the defaults name public sites
+                        // every host and source on this machine: the defaults name public sites
                         QStringLiteral("--source"), QStringLiteral("3D=vendor"),
-                        QStringLiteral("--source"), QStringLiteral("P3=vendor")}));
+                        QStringLiteral("--source"), QStringLiteral("P3=vendor"),
+                        QStringLiteral("--service-host"), QStringLiteral("127.0.0.1:9"),
+                        QStringLiteral("--history-host"), QStringLiteral("127.0.0.1:9"),
+                        QStringLiteral("--update-host"), QStringLiteral("127.0.0.1:9")}));
     }
     // "painted": from the start of the process to the end of its first paint, the start-up a
     // user waits for; "wall" and "cpu" take in the whole run, tear-down included.
