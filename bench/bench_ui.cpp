@@ -151,6 +151,9 @@ struct Running {
         app->updater().cancel();
         for (QWidget* w : sideWindows(*app))
             w->show();
+        // The start-up's own background work (the version check, 300 ms after the first
+        // paint) is over before anything is timed.
+        QTest::qWait(500);
         settle();
     }
     QString lotteryButton() const {

@@ -3,6 +3,7 @@
 #include "core/text_number.h"
 
 #include <QStringList>
+#include <cmath>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -74,7 +75,8 @@ void sumTailHeader(Grid& g) {
 
 // What the omission pass leaves for each draw: its pairs and every tail's omission.
 struct SumTailRow {
-    QString key;
+    double key = 0; // the issue key; its text is made with the row
+    bool keyEmpty = true;
     DigitTriple x;
     int pairCount = 0;
     std::array<std::pair<int, int>, 3> pairs{};
@@ -88,7 +90,8 @@ std::vector<SumTailRow> sumTailRows(const DrawState& s, PairRule rule, SumTailRe
     rows.reserve(std::size_t(std::max(0, s.DrawCount - s.DrawFirst + 1)));
     for (int i = s.DrawFirst; i <= s.DrawCount; ++i) {
         SumTailRow d;
-        d.key = s.DrawWindow.text(0, i);
+        d.keyEmpty = s.DrawWindow.isEmpty(0, i);
+        d.key = s.DrawWindow.value(0, i);
         d.x = s.windowTriple(i);
         d.pairCount = pairsOf(d.x, rule, d.pairs);
         std::array<bool, 10> hit{};
@@ -114,7 +117,7 @@ std::vector<SumTailRow> sumTailRows(const DrawState& s, PairRule rule, SumTailRe
 void sumTailCells(const SumTailRow& d, RowCells& c) {
     for (CellFormat& f : c.format)
         f.alignment = CellFormat::Centre;
-    c.text[0] = d.key;
+    if (!d.keyEmpty) c.text[0] = wholeText(d.key);
     c.text[1] = d.x.text();
     c.format[1].fore = Red;
     for (std::size_t t = 0; t < 10; ++t) {
@@ -201,7 +204,7 @@ int fillStatistics(Grid& g, const DrawState& s) {
     }
     // The flags of each draw now; the rows' texts when they are looked at.
     struct StatRow {
-        QString issue;
+        double issue; // NaN: no issue
         DigitTriple x;
         bool dan, t024, fall;
     };
@@ -221,7 +224,8 @@ int fillStatistics(Grid& g, const DrawState& s) {
         const bool t024 = std::any_of(tailsX.begin(), tailsX.end(),
                                       [](int t) { return t == 0 || t == 2 || t == 4; });
         const bool fall = has(x, p.h) || has(x, p.t) || has(x, p.u);
-        rows->push_back({s.DrawHistory.text(0, i), x, dan, t024, fall});
+        const double issue = s.DrawHistory.isEmpty(0, i) ? std::nan("") : s.DrawHistory.value(0, i);
+        rows->push_back({issue, x, dan, t024, fall});
         // Only draws that have a previous draw count towards the rate.
         if (dan && t024 && fall && i > F) ++successes;
     }
@@ -238,7 +242,7 @@ int fillStatistics(Grid& g, const DrawState& s) {
         const std::size_t k = std::size_t(i - F);
         if (k >= rows->size()) return;
         const StatRow& r = (*rows)[k];
-        c.text[0] = r.issue;
+        c.text[0] = wholeText(r.issue); // "" for no issue
         c.text[1] = r.x.text();
         c.text[2] = triple::pairTailsText(r.x);
         c.format[0] = c.format[1] = c.format[2] = centred();
