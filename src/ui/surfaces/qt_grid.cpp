@@ -1,5 +1,6 @@
 #include "ui/surfaces/qt_grid.h"
 
+#include <QEvent>
 #include <QFont>
 #include <QHash>
 #include <QHeaderView>
@@ -119,7 +120,15 @@ GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(g
     verticalHeader()->setVisible(false);
 }
 
-int GridView::contentWidth(int column, QHash<std::pair<QString, bool>, int>& measured) const {
+void GridView::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) measured_.clear();
+    QTableView::changeEvent(e);
+}
+
+int GridView::contentWidth(int column) const {
+    // The texts measured so far; a grid that shows ever new texts starts again now and then.
+    QHash<std::pair<QString, bool>, int>& measured = measured_;
+    if (measured.size() > 20000) measured.clear();
     // The rows QTableView::sizeHintForColumn measures, in its order: the rows in view, then
     // rows alternately below and above them, up to the header's precision in all.
     ensurePolished();
@@ -163,10 +172,9 @@ void GridView::applyWidths() {
     // Widths come in twips; a column whose texts would be clipped on this screen's font
     // is widened to fit them (the sizes were chosen for a smaller system font).
     // Cells with the same text and weight measure the same: each is measured once.
-    QHash<std::pair<QString, bool>, int> measured;
     for (int c = 0; c < model_->columnCount(); ++c) {
         const int tw = grid_.colWidth(model_->gridCol(c));
-        if (tw > 0) setColumnWidth(c, std::max(tw / TwipsPerPixel, contentWidth(c, measured)));
+        if (tw > 0) setColumnWidth(c, std::max(tw / TwipsPerPixel, contentWidth(c)));
     }
     if (model_->gridCol(0) > 0) {
         // The row header too: an eleven-digit issue is not clipped (the header measures a

@@ -50,11 +50,14 @@ signals:
 protected:
     void resizeEvent(QResizeEvent* e) override;
     void updateGeometries() override;
+    void changeEvent(QEvent* e) override;
 
 private:
     void applyWidths();
-    // sizeHintForColumn(column), with cells of a text already measured not measured again.
-    int contentWidth(int column, QHash<std::pair<QString, bool>, int>& measured) const;
+    // sizeHintForColumn(column), with a text already measured (in this font and style) not
+    // measured again: a reload shows mostly the texts it showed before.
+    int contentWidth(int column) const;
+    mutable QHash<std::pair<QString, bool>, int> measured_;
     void layoutFrozen();
     Grid grid_;
     GridModel* model_;
