@@ -15,13 +15,18 @@
 #include <vector>
 
 // Rows 0..5 by columns 0..capacity of numbers; a cell may be empty (never written, or a
-// malformed line left it so). Stored column by column, because every reader walks draws.
+// malformed line left it so). Stored column by column, because every reader walks draws. A
+// copy shares the cells until one of them is written, so copying a snapshot to rename it, or
+// to load into it, costs nothing.
 class DrawTable {
 public:
     static constexpr int RowCount = 6;
 
-    void resize(int lastColumn) { cells_.assign(std::size_t(lastColumn + 1) * RowCount, Empty); }
-    int lastColumn() const { return int(cells_.size() / RowCount) - 1; }
+    void resize(int lastColumn) {
+        cells_ =
+            std::make_shared<std::vector<double>>(std::size_t(lastColumn + 1) * RowCount, Empty);
+    }
+    int lastColumn() const { return cells_ ? int(cells_->size() / RowCount) - 1 : -1; }
 
     bool isEmpty(int row, int col) const { return std::isnan(raw(row, col)); }
     // The value of a cell; an empty cell (or one outside the table) reads as 0.
@@ -33,7 +38,9 @@ public:
     // The cell as text: empty cells give "", numbers their whole-number text.
     QString text(int row, int col) const;
     void set(int row, int col, double v) {
-        if (inside(row, col)) cells_[index(row, col)] = v;
+        if (!inside(row, col)) return;
+        if (cells_.use_count() > 1) cells_ = std::make_shared<std::vector<double>>(*cells_);
+        (*cells_)[index(row, col)] = v;
     }
     void clear(int row, int col) { set(row, col, Empty); }
 
@@ -44,9 +51,9 @@ private:
     }
     std::size_t index(int row, int col) const { return std::size_t(col) * RowCount + row; }
     double raw(int row, int col) const {
-        return inside(row, col) ? cells_[index(row, col)] : Empty;
+        return inside(row, col) ? (*cells_)[index(row, col)] : Empty;
     }
-    std::vector<double> cells_;
+    std::shared_ptr<std::vector<double>> cells_;
 };
 
 // The selection (lottery, 前三/后三) lives in the Session alone; the loaded draws say which

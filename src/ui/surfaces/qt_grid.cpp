@@ -1,11 +1,15 @@
 #include "ui/surfaces/qt_grid.h"
 
+#include <QApplication>
 #include <QEvent>
 #include <QFont>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTextLayout>
 
 using namespace Qt::StringLiterals;
 
@@ -14,6 +18,63 @@ QColor toQColor(Color c) {
     return QColor(c.r, c.g, c.b);
 }
 constexpr int TwipsPerPixel = 15;
+
+// A cell as the style's item view draws it: the background, then the text in the text colour,
+// laid out in one line inside the same margins and at the same place. The style lays the text
+// out twice (once to find out whether it must be elided); here it is laid out once, and a
+// text that does not fit (or a selected or focused cell) goes the style's way.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
+        QStyleOptionViewItem opt = option;
+        initStyleOption(&opt, index);
+        if (opt.state & (QStyle::State_Selected | QStyle::State_HasFocus)) {
+            QStyledItemDelegate::paint(p, option, index);
+            return;
+        }
+        const QWidget* w = opt.widget;
+        const QStyle* style = w ? w->style() : QApplication::style();
+        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+        const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+        QTextLayout layout(opt.text, opt.font);
+        if (!opt.text.isEmpty()) {
+            QTextOption to;
+            to.setWrapMode(QTextOption::ManualWrap);
+            to.setTextDirection(opt.direction);
+            to.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+            layout.setTextOption(to);
+            layout.beginLayout();
+            QTextLine line = layout.createLine();
+            line.setLineWidth(textRect.width());
+            line.setPosition(QPointF(0, 0));
+            layout.endLayout();
+            if (line.naturalTextWidth() > textRect.width() || layout.lineCount() != 1) {
+                QStyledItemDelegate::paint(p, option, index);
+                return;
+            }
+        }
+        p->save();
+        p->setClipRect(opt.rect);
+        if (opt.backgroundBrush.style() != Qt::NoBrush) {
+            p->setBrushOrigin(opt.rect.topLeft());
+            p->fillRect(opt.rect, opt.backgroundBrush);
+        }
+        if (!opt.text.isEmpty()) {
+            QPalette::ColorGroup group =
+                opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+            if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
+                group = QPalette::Inactive;
+            p->setPen(opt.palette.color(group, QPalette::Text));
+            const QRect at = QStyle::alignedRect(
+                Qt::LayoutDirectionAuto, opt.displayAlignment & Qt::AlignVertical_Mask,
+                QSize(textRect.width(), int(layout.lineAt(0).height())), textRect);
+            layout.draw(p, QPointF(textRect.x(), at.y()));
+        }
+        p->restore();
+    }
+};
 } // namespace
 
 GridModel::GridModel(Grid& grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid) {
@@ -93,6 +154,7 @@ QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const {
 
 GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(grid_, this)) {
     setModel(model_);
+    setItemDelegate(new CellDelegate(this));
     setSelectionMode(QAbstractItemView::NoSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     verticalHeader()->setDefaultSectionSize(20);
@@ -125,57 +187,65 @@ void GridView::changeEvent(QEvent* e) {
     QTableView::changeEvent(e);
 }
 
-int GridView::contentWidth(int column) const {
-    // The texts measured so far; a grid that shows ever new texts starts again now and then.
-    QHash<std::pair<QString, bool>, int>& measured = measured_;
-    if (measured.size() > 20000) measured.clear();
+std::vector<int> GridView::measuredRows() const {
     // The rows QTableView::sizeHintForColumn measures, in its order: the rows in view, then
-    // rows alternately below and above them, up to the header's precision in all.
-    ensurePolished();
+    // rows alternately below and above them, up to the header's precision in all. They are
+    // the same for every column.
+    std::vector<int> rows;
     const int limit = verticalHeader()->resizeContentsPrecision();
     const int last = model_->rowCount() - 1;
     const int top = std::max(0, verticalHeader()->visualIndexAt(0));
     int bottom = verticalHeader()->visualIndexAt(viewport()->height());
     if (!isVisible() || bottom == -1) bottom = last;
-    QStyleOptionViewItem option;
-    initViewItemOption(&option);
-    QAbstractItemDelegate* delegate = itemDelegate();
-    int hint = 0;
-    const auto measure = [&](int row) {
-        const QModelIndex index = model_->index(row, column);
-        const std::pair<QString, bool> key{index.data(Qt::DisplayRole).toString(),
-                                           index.data(Qt::FontRole).isValid()};
-        auto it = measured.constFind(key);
-        if (it == measured.constEnd())
-            it = measured.insert(key, delegate->sizeHint(option, index).width());
-        hint = std::max(hint, *it);
-    };
     int done = 0;
     int row = top;
     for (; row <= bottom && row <= last; ++row) {
-        measure(row);
+        rows.push_back(row);
         if (++done == limit) break;
     }
     int above = top, below = row + 1;
     if (limit == 0) done = 0;
     while (done != limit && (above > 0 || below <= last)) {
         if ((done % 2 && above > 0) || below > last)
-            measure(--above);
+            rows.push_back(--above);
         else
-            measure(below++);
+            rows.push_back(below++);
         ++done;
     }
-    return showGrid() ? hint + 1 : hint;
+    return rows;
 }
 
 void GridView::applyWidths() {
     // Widths come in twips; a column whose texts would be clipped on this screen's font
-    // is widened to fit them (the sizes were chosen for a smaller system font).
-    // Cells with the same text and weight measure the same: each is measured once.
-    for (int c = 0; c < model_->columnCount(); ++c) {
-        const int tw = grid_.colWidth(model_->gridCol(c));
-        if (tw > 0) setColumnWidth(c, std::max(tw / TwipsPerPixel, contentWidth(c)));
+    // is widened to fit them (the sizes were chosen for a smaller system font). The width
+    // a column needs is what sizeHintForColumn gives, got row by row (a row source makes a
+    // row once, not once for each column) and with a text measured once in this font.
+    ensurePolished();
+    if (measured_.size() > 20000) measured_.clear(); // a grid of ever new texts starts again
+    const int cols = model_->columnCount();
+    std::vector<int> twips(std::size_t(std::max(0, cols)));
+    std::vector<int> need(twips.size(), 0);
+    for (int c = 0; c < cols; ++c)
+        twips[std::size_t(c)] = grid_.colWidth(model_->gridCol(c));
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    QAbstractItemDelegate* delegate = itemDelegate();
+    for (int row : measuredRows()) {
+        for (int c = 0; c < cols; ++c) {
+            if (twips[std::size_t(c)] <= 0) continue;
+            const QModelIndex index = model_->index(row, c);
+            const std::pair<QString, bool> key{index.data(Qt::DisplayRole).toString(),
+                                               index.data(Qt::FontRole).isValid()};
+            auto it = measured_.constFind(key);
+            if (it == measured_.constEnd())
+                it = measured_.insert(key, delegate->sizeHint(option, index).width());
+            need[std::size_t(c)] = std::max(need[std::size_t(c)], *it);
+        }
     }
+    const int grid = showGrid() ? 1 : 0;
+    for (int c = 0; c < cols; ++c)
+        if (const int tw = twips[std::size_t(c)]; tw > 0)
+            setColumnWidth(c, std::max(tw / TwipsPerPixel, need[std::size_t(c)] + grid));
     if (model_->gridCol(0) > 0) {
         // The row header too: an eleven-digit issue is not clipped (the header measures a
         // sample of its rows).
@@ -190,6 +260,7 @@ QTableView* GridView::makeOverlay(const QString& suffix) {
     auto* v = new QTableView(this);
     v->setObjectName(objectName() + suffix);
     v->setModel(model_);
+    v->setItemDelegate(new CellDelegate(v));
     v->setFocusPolicy(Qt::NoFocus);
     v->setSelectionMode(QAbstractItemView::NoSelection);
     v->setEditTriggers(QAbstractItemView::NoEditTriggers);

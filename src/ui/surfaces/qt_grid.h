@@ -8,6 +8,7 @@
 #include <QAbstractTableModel>
 #include <QHash>
 #include <QTableView>
+#include <vector>
 
 class GridModel : public QAbstractTableModel {
     Q_OBJECT
@@ -54,10 +55,11 @@ protected:
 
 private:
     void applyWidths();
-    // sizeHintForColumn(column), with a text already measured (in this font and style) not
-    // measured again: a reload shows mostly the texts it showed before.
-    int contentWidth(int column) const;
-    mutable QHash<std::pair<QString, bool>, int> measured_;
+    // The rows the widths are measured on.
+    std::vector<int> measuredRows() const;
+    // The width of every text measured so far, in this font and style (a reload shows mostly
+    // the texts it showed before).
+    QHash<std::pair<QString, bool>, int> measured_;
     void layoutFrozen();
     Grid grid_;
     GridModel* model_;
