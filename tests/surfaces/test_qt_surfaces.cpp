@@ -167,6 +167,47 @@ private slots:
         QCOMPARE(r.calls[2].py1, 90.0);
     }
 
+    // Grid cells are drawn by CellDelegate, which skips the style's second layout of each
+    // text: it must give the style's pixels exactly, for centred, left, bold, coloured and
+    // shaded cells, an empty shaded one, and a text too long for its column (elided).
+    void cellsDrawnAsTheStyleDraws() {
+        Grid g;
+        g.setRows(4);
+        g.setCols(4);
+        g.setCell(0, 0, u"2025199"_s, {CellFormat::Centre, {}, {}, false});
+        g.setCell(0, 1, u"组选6"_s, {CellFormat::Centre, {}, {}, true});
+        g.setCell(0, 2, u"7 3 4"_s, {CellFormat::Left, {}, Color::red(), false});
+        g.setCell(1, 0, u"45"_s, {CellFormat::Centre, Color::red(), Color::white(), false});
+        g.setCell(1, 1, QString(), {CellFormat::Centre, Color::rgb(220, 220, 220), {}, false});
+        g.setCell(1, 3, u"一个放不下的很长很长的说明文字"_s, {});
+        g.setCell(2, 2, u"成功"_s, {CellFormat::Centre, {}, Color::rgb(0, 0, 255), false});
+        g.setCell(3, 3, u"12.5%"_s, {CellFormat::Centre, {}, {}, false});
+        GridModel model(g);
+        model.refresh();
+        const auto picture = [&model](bool cellDelegate) {
+            QTableView v;
+            v.setModel(&model);
+            if (cellDelegate) v.setItemDelegate(new CellDelegate(&v));
+            v.setSelectionMode(QAbstractItemView::NoSelection);
+            v.setFocusPolicy(Qt::NoFocus);
+            v.setColumnWidth(3, 60); // the long text is elided
+            v.resize(400, 160);
+            v.show();
+            QCoreApplication::processEvents();
+            return v.viewport()->grab().toImage();
+        };
+        const QImage style = picture(false);
+        const QImage cells = picture(true);
+        QCOMPARE(cells.size(), style.size());
+        QVERIFY(cells == style);
+        // Not a blank picture: the shaded cell's colour is there.
+        bool shaded = false;
+        for (int y = 0; y < style.height() && !shaded; ++y)
+            for (int x = 0; x < style.width() && !shaded; ++x)
+                shaded = style.pixelColor(x, y) == QColor(220, 220, 220);
+        QVERIFY(shaded);
+    }
+
     void canvasPlacement() {
         QWidget viewport;
         viewport.resize(50, 50);

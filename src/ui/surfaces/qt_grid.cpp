@@ -19,63 +19,56 @@ QColor toQColor(Color c) {
 }
 constexpr int TwipsPerPixel = 15;
 
-// A cell as the style's item view draws it: the background, then the text in the text colour,
-// laid out in one line inside the same margins and at the same place. The style lays the text
-// out twice (once to find out whether it must be elided); here it is laid out once, and a
-// text that does not fit (or a selected or focused cell) goes the style's way.
-class CellDelegate : public QStyledItemDelegate {
-public:
-    using QStyledItemDelegate::QStyledItemDelegate;
-    void paint(QPainter* p, const QStyleOptionViewItem& option,
-               const QModelIndex& index) const override {
-        QStyleOptionViewItem opt = option;
-        initStyleOption(&opt, index);
-        if (opt.state & (QStyle::State_Selected | QStyle::State_HasFocus)) {
+} // namespace
+
+void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
+                         const QModelIndex& index) const {
+    QStyleOptionViewItem opt = option;
+    initStyleOption(&opt, index);
+    if (opt.state & (QStyle::State_Selected | QStyle::State_HasFocus)) {
+        QStyledItemDelegate::paint(p, option, index);
+        return;
+    }
+    const QWidget* w = opt.widget;
+    const QStyle* style = w ? w->style() : QApplication::style();
+    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
+    const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
+    QTextLayout layout(opt.text, opt.font);
+    if (!opt.text.isEmpty()) {
+        QTextOption to;
+        to.setWrapMode(QTextOption::ManualWrap);
+        to.setTextDirection(opt.direction);
+        to.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+        layout.setTextOption(to);
+        layout.beginLayout();
+        QTextLine line = layout.createLine();
+        line.setLineWidth(textRect.width());
+        line.setPosition(QPointF(0, 0));
+        layout.endLayout();
+        if (line.naturalTextWidth() > textRect.width() || layout.lineCount() != 1) {
             QStyledItemDelegate::paint(p, option, index);
             return;
         }
-        const QWidget* w = opt.widget;
-        const QStyle* style = w ? w->style() : QApplication::style();
-        const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
-        const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
-        QTextLayout layout(opt.text, opt.font);
-        if (!opt.text.isEmpty()) {
-            QTextOption to;
-            to.setWrapMode(QTextOption::ManualWrap);
-            to.setTextDirection(opt.direction);
-            to.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
-            layout.setTextOption(to);
-            layout.beginLayout();
-            QTextLine line = layout.createLine();
-            line.setLineWidth(textRect.width());
-            line.setPosition(QPointF(0, 0));
-            layout.endLayout();
-            if (line.naturalTextWidth() > textRect.width() || layout.lineCount() != 1) {
-                QStyledItemDelegate::paint(p, option, index);
-                return;
-            }
-        }
-        p->save();
-        p->setClipRect(opt.rect);
-        if (opt.backgroundBrush.style() != Qt::NoBrush) {
-            p->setBrushOrigin(opt.rect.topLeft());
-            p->fillRect(opt.rect, opt.backgroundBrush);
-        }
-        if (!opt.text.isEmpty()) {
-            QPalette::ColorGroup group =
-                opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
-            if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
-                group = QPalette::Inactive;
-            p->setPen(opt.palette.color(group, QPalette::Text));
-            const QRect at = QStyle::alignedRect(
-                Qt::LayoutDirectionAuto, opt.displayAlignment & Qt::AlignVertical_Mask,
-                QSize(textRect.width(), int(layout.lineAt(0).height())), textRect);
-            layout.draw(p, QPointF(textRect.x(), at.y()));
-        }
-        p->restore();
     }
-};
-} // namespace
+    p->save();
+    p->setClipRect(opt.rect);
+    if (opt.backgroundBrush.style() != Qt::NoBrush) {
+        p->setBrushOrigin(opt.rect.topLeft());
+        p->fillRect(opt.rect, opt.backgroundBrush);
+    }
+    if (!opt.text.isEmpty()) {
+        QPalette::ColorGroup group =
+            opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
+            group = QPalette::Inactive;
+        p->setPen(opt.palette.color(group, QPalette::Text));
+        const QRect at = QStyle::alignedRect(
+            Qt::LayoutDirectionAuto, opt.displayAlignment & Qt::AlignVertical_Mask,
+            QSize(textRect.width(), int(layout.lineAt(0).height())), textRect);
+        layout.draw(p, QPointF(textRect.x(), at.y()));
+    }
+    p->restore();
+}
 
 GridModel::GridModel(Grid& grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid) {
     // Changes are gathered into one refresh after the caller returns; a refresh run directly

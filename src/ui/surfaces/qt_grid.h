@@ -7,6 +7,7 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <vector>
 
@@ -34,6 +35,17 @@ private:
     Grid& grid_;
     int shownRows_ = 0, shownCols_ = 0, headRows_ = 0, headCols_ = 0;
     bool pending_ = false; // a refresh asked for by a change, not yet run
+};
+
+// A cell as the style's item view draws it: the background, then the text in the text colour,
+// laid out in one line inside the same margins and at the same place. The style lays the text
+// out twice (once to find out whether it must be elided); here it is laid out once, and a text
+// that does not fit (or a selected or focused cell) goes the style's way. Every grid uses it.
+class CellDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    void paint(QPainter* p, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override;
 };
 
 class GridView : public QTableView {
