@@ -67,9 +67,9 @@ std::optional<QString> resetOverlongFile(const QString& filePath, const QDateTim
 
 } // namespace
 
-std::vector<QByteArrayView> splitFields(QByteArrayView line) {
-    std::vector<QByteArrayView> fields;
-    if (line.isEmpty()) return fields;
+void splitFieldsInto(QByteArrayView line, std::vector<QByteArrayView>& fields) {
+    fields.clear();
+    if (line.isEmpty()) return;
     qsizetype start = 0;
     for (;;) {
         const qsizetype sp = line.indexOf(' ', start);
@@ -80,6 +80,11 @@ std::vector<QByteArrayView> splitFields(QByteArrayView line) {
         fields.push_back(line.sliced(start, sp - start));
         start = sp + 1;
     }
+}
+
+std::vector<QByteArrayView> splitFields(QByteArrayView line) {
+    std::vector<QByteArrayView> fields;
+    splitFieldsInto(line, fields);
     return fields;
 }
 
@@ -115,9 +120,10 @@ LoadResult loadDrawLines(DrawState& s, const TextLines& lines, const QString& fi
     const DigitLayout layout = layoutFor(req.kind, req.backThree);
 
     int k = 0;
+    std::vector<QByteArrayView> fields; // one buffer for every line
     for (int i = firstTaken; i < L; ++i) {
         const QByteArrayView line = lines.line(i).trimmed();
-        const auto fields = splitFields(line);
+        splitFieldsInto(line, fields);
         if (req.range && (fields.empty() || !inRange(fields[0], *req.range))) continue;
         ++k;
         if (fields.empty()) continue; // an empty line: its column stays, all cells empty

@@ -63,3 +63,5 @@ LoadResult loadDrawLines(DrawState& state, const TextLines& lines, const QString
 
 // Splits a trimmed data line at every single blank.
 std::vector<QByteArrayView> splitFields(QByteArrayView line);
+// The same into a buffer the caller keeps from line to line.
+void splitFieldsInto(QByteArrayView line, std::vector<QByteArrayView>& fields);
