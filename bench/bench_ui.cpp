@@ -198,6 +198,8 @@ void timed(benchmark::State& st, const std::function<void()>& prepare,
         counter().trace = false;
         st.SetIterationTime(double(ns) / 1e9);
         ms.push_back(double(ns) / 1e6);
+        if (qEnvironmentVariableIsSet("SANMA_BENCH_RUNS"))
+            std::fprintf(stderr, "  run %zu: %.2f ms\n", ms.size(), ms.back());
     }
     std::sort(ms.begin(), ms.end());
     st.counters["median_ms"] = ms[ms.size() / 2];

@@ -23,22 +23,29 @@ constexpr int TwipsPerPixel = 15;
 
 void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
-    QStyleOptionViewItem opt = option;
-    initStyleOption(&opt, index);
-    if (opt.state & (QStyle::State_Selected | QStyle::State_HasFocus)) {
+    // What initStyleOption would put into a copy of the option, read straight from the model:
+    // setting the text colour into the copy's palette detaches the palette for every cell.
+    if (option.state & (QStyle::State_Selected | QStyle::State_HasFocus)) {
         QStyledItemDelegate::paint(p, option, index);
         return;
     }
-    const QWidget* w = opt.widget;
+    const QString text = index.data(Qt::DisplayRole).toString();
+    QFont font = option.font;
+    if (const QVariant f = index.data(Qt::FontRole); f.isValid() && !f.isNull())
+        font = qvariant_cast<QFont>(f).resolve(option.font);
+    Qt::Alignment align = option.displayAlignment;
+    if (const QVariant a = index.data(Qt::TextAlignmentRole); a.isValid())
+        align = a.canConvert<Qt::Alignment>() ? a.value<Qt::Alignment>() : Qt::Alignment(a.toInt());
+    const QWidget* w = option.widget;
     const QStyle* style = w ? w->style() : QApplication::style();
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
-    const QRect textRect = opt.rect.adjusted(margin, 0, -margin, 0);
-    QTextLayout layout(opt.text, opt.font);
-    if (!opt.text.isEmpty()) {
+    const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
+    QTextLayout layout(text, font);
+    if (!text.isEmpty()) {
         QTextOption to;
         to.setWrapMode(QTextOption::ManualWrap);
-        to.setTextDirection(opt.direction);
-        to.setAlignment(QStyle::visualAlignment(opt.direction, opt.displayAlignment));
+        to.setTextDirection(option.direction);
+        to.setAlignment(QStyle::visualAlignment(option.direction, align));
         layout.setTextOption(to);
         layout.beginLayout();
         QTextLine line = layout.createLine();
@@ -46,25 +53,34 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         line.setPosition(QPointF(0, 0));
         layout.endLayout();
         if (line.naturalTextWidth() > textRect.width() || layout.lineCount() != 1) {
-            QStyledItemDelegate::paint(p, option, index);
+            QStyledItemDelegate::paint(p, option, index); // elided, as the style does it
             return;
         }
     }
     p->save();
-    p->setClipRect(opt.rect);
-    if (opt.backgroundBrush.style() != Qt::NoBrush) {
-        p->setBrushOrigin(opt.rect.topLeft());
-        p->fillRect(opt.rect, opt.backgroundBrush);
+    p->setClipRect(option.rect);
+    if (const QVariant b = index.data(Qt::BackgroundRole); b.isValid()) {
+        const QBrush brush = qvariant_cast<QBrush>(b);
+        if (brush.style() != Qt::NoBrush) {
+            p->setBrushOrigin(option.rect.topLeft());
+            p->fillRect(option.rect, brush);
+        }
     }
-    if (!opt.text.isEmpty()) {
-        QPalette::ColorGroup group =
-            opt.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
-        if (group == QPalette::Normal && !(opt.state & QStyle::State_Active))
-            group = QPalette::Inactive;
-        p->setPen(opt.palette.color(group, QPalette::Text));
-        const QRect at = QStyle::alignedRect(
-            Qt::LayoutDirectionAuto, opt.displayAlignment & Qt::AlignVertical_Mask,
-            QSize(textRect.width(), int(layout.lineAt(0).height())), textRect);
+    if (!text.isEmpty()) {
+        QColor colour;
+        if (const QVariant f = index.data(Qt::ForegroundRole); f.canConvert<QBrush>()) {
+            colour = qvariant_cast<QBrush>(f).color();
+        } else {
+            QPalette::ColorGroup group =
+                option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
+            if (group == QPalette::Normal && !(option.state & QStyle::State_Active))
+                group = QPalette::Inactive;
+            colour = option.palette.color(group, QPalette::Text);
+        }
+        p->setPen(colour);
+        const QRect at =
+            QStyle::alignedRect(Qt::LayoutDirectionAuto, align & Qt::AlignVertical_Mask,
+                                QSize(textRect.width(), int(layout.lineAt(0).height())), textRect);
         layout.draw(p, QPointF(textRect.x(), at.y()));
     }
     p->restore();
