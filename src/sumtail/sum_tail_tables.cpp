@@ -3,7 +3,6 @@
 #include "core/text_number.h"
 
 #include <QStringList>
-#include <cmath>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -204,7 +203,8 @@ int fillStatistics(Grid& g, const DrawState& s) {
     }
     // The flags of each draw now; the rows' texts when they are looked at.
     struct StatRow {
-        double issue; // NaN: no issue
+        double issue;
+        bool issueEmpty;
         DigitTriple x;
         bool dan, t024, fall;
     };
@@ -224,8 +224,8 @@ int fillStatistics(Grid& g, const DrawState& s) {
         const bool t024 = std::any_of(tailsX.begin(), tailsX.end(),
                                       [](int t) { return t == 0 || t == 2 || t == 4; });
         const bool fall = has(x, p.h) || has(x, p.t) || has(x, p.u);
-        const double issue = s.DrawHistory.isEmpty(0, i) ? std::nan("") : s.DrawHistory.value(0, i);
-        rows->push_back({issue, x, dan, t024, fall});
+        rows->push_back(
+            {s.DrawHistory.value(0, i), s.DrawHistory.isEmpty(0, i), x, dan, t024, fall});
         // Only draws that have a previous draw count towards the rate.
         if (dan && t024 && fall && i > F) ++successes;
     }
@@ -242,7 +242,7 @@ int fillStatistics(Grid& g, const DrawState& s) {
         const std::size_t k = std::size_t(i - F);
         if (k >= rows->size()) return;
         const StatRow& r = (*rows)[k];
-        c.text[0] = wholeText(r.issue); // "" for no issue
+        if (!r.issueEmpty) c.text[0] = wholeText(r.issue);
         c.text[1] = r.x.text();
         c.text[2] = triple::pairTailsText(r.x);
         c.format[0] = c.format[1] = c.format[2] = centred();

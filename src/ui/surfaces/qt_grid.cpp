@@ -18,7 +18,6 @@ QColor toQColor(Color c) {
     return QColor(c.r, c.g, c.b);
 }
 constexpr int TwipsPerPixel = 15;
-
 } // namespace
 
 void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,

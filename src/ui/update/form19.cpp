@@ -198,7 +198,9 @@ void Form19::refillIssueLists() {
 }
 
 void Form19::refillDataGrid() {
-    const DrawState& s = ctx_.session.draws();
+    // The draws' rows are made when they are looked at, from the snapshot they show.
+    const DrawSnapshot draws = ctx_.session.snapshot();
+    const DrawState& s = *draws;
     Grid& g = dataGrid_->grid();
     g.setVisible(false);
     g.clear();
@@ -210,8 +212,6 @@ void Form19::refillDataGrid() {
     const CellFormat centred{CellFormat::Centre, {}, {}, false};
     g.setCell(0, 0, u"期数"_s, centred);
     g.setCell(0, 1, u"开奖号码"_s, centred);
-    // The draws' rows are made when they are looked at, from the snapshot they show.
-    const DrawSnapshot draws = ctx_.session.snapshot();
     const int first = s.DrawFirst;
     g.setRowSource(1, s.DrawCount - s.DrawFirst + 1, [draws, first, centred](int i, RowCells& c) {
         const int k = first + i - 1;
