@@ -1,6 +1,7 @@
 #include "core/data_files.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
@@ -188,6 +189,39 @@ QString writeFailureText(const QString& path, const QString& why) {
 }
 
 namespace {
+// A lock file that names no owner (empty, or cut in the middle of its write) was left by a
+// process that died between creating it and writing it whole; QLockFile cannot tell whether
+// its owner lives and, with no stale time, would keep it for ever. Once it is this old no
+// live writer can be in that instant any more, and it is taken over.
+constexpr qint64 OwnerlessLockStaleMs = 2000;
+
+// Whether the lock file at `path` names its owner: whole lines, at least three of them (the
+// process id, its name and the host, what QLockFile needs to ask whether the owner lives),
+// the first a positive process id.
+bool namesItsOwner(const QString& path) {
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly)) return true; // gone or unreadable: QLockFile decides
+    const QByteArray head = f.read(4096);
+    if (!head.endsWith('\n') || head.count('\n') < 3) return false;
+    bool ok = false;
+    const qint64 pid = head.left(head.indexOf('\n')).trimmed().toLongLong(&ok);
+    return ok && pid > 0;
+}
+
+// Removes an ownerless lock file old enough to be a dead writer's. Two waiting writers could
+// both find it so: a second lock beside it lets one of them look and remove at a time, and
+// the one that comes second finds the new owner's readable lock.
+bool removeOwnerlessLock(const QString& path) {
+    const QFileInfo info(path);
+    if (!info.exists() || namesItsOwner(path)) return false;
+    const qint64 age = info.lastModified().msecsTo(QDateTime::currentDateTime());
+    if (age >= 0 && age < OwnerlessLockStaleMs) return false;
+    QLockFile guard(path + QStringLiteral(".rmlock"));
+    guard.setStaleLockTime(int(OwnerlessLockStaleMs));
+    if (!guard.tryLock(0)) return false;
+    return !namesItsOwner(path) && QFile::remove(path);
+}
+
 // The locks this process holds, by folder, with how often each is taken.
 struct HeldLock {
     std::unique_ptr<QLockFile> file;
@@ -211,14 +245,24 @@ WriteLock::WriteLock(const QString& folder, int waitMs) {
         held_ = true;
         return;
     }
-    h.file = std::make_unique<QLockFile>(QDir(key_).filePath(QStringLiteral(".sanma.lock")));
+    const QString path = QDir(key_).filePath(QStringLiteral(".sanma.lock"));
+    h.file = std::make_unique<QLockFile>(path);
     // A lock whose process is gone is stale at once (QLockFile checks the owner); one that is
-    // alive is never taken over, however old.
+    // alive is never taken over, however old. One that names no owner is taken over once it
+    // is old enough (removeOwnerlessLock).
     h.file->setStaleLockTime(0);
-    if (h.file->tryLock(std::max(0, waitMs))) {
-        h.count = 1;
-        held_ = true;
-        return;
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        const qint64 left = std::max<qint64>(0, waitMs - waited.elapsed());
+        if (h.file->tryLock(int(std::min<qint64>(left, 100)))) {
+            h.count = 1;
+            held_ = true;
+            return;
+        }
+        if (h.file->error() != QLockFile::LockFailedError) break;
+        if (removeOwnerlessLock(path)) continue;
+        if (waited.elapsed() >= waitMs) break;
     }
     error_ = h.file->error() == QLockFile::LockFailedError
                  ? QStringLiteral("另一个程序正在写入数据文件夹 %1，请稍后再试")

@@ -83,6 +83,14 @@ QString newestStoredIssue(const QString& dataFile) {
     return fields.empty() ? QString() : QString::fromLatin1(fields[0]);
 }
 
+int storedDigitCount(LotteryKind kind, const QString& dataFile) {
+    if (lotteryInfo(kind).digitCounts.size() < 2) return 0;
+    const TextLines lines = TextLines::read(dataFile);
+    const QByteArrayView last = lines.lastNonEmptyLine();
+    if (!isWholeDrawLine(kind, last)) return 0;
+    return int(splitFields(last).size()) - 1;
+}
+
 QString startingIssue(LotteryKind kind, const QDate& today) {
     switch (lotteryInfo(kind).startingIssue) {
     case StartingIssue::None:

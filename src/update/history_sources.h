@@ -16,6 +16,10 @@ struct SourceRequest {
 
 // The newest stored issue: the first field of the data file's last draw line ("" if none).
 QString newestStoredIssue(const QString& dataFile);
+// For a lottery whose histories come in two forms (排列3: three digits, or the five of 排列5),
+// the digit count of the newest stored draw; 0 for any other lottery, an empty file or a last
+// line that is not a whole draw.
+int storedDigitCount(LotteryKind kind, const QString& dataFile);
 
 // The request for a lottery. `newestIssue` is the newest stored issue; `today` gives the
 // starting issue (five days before it) when nothing is stored. Query values are

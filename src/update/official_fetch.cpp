@@ -19,9 +19,11 @@ bool sameOrigin(const QUrl& a, const QUrl& b) {
 } // namespace
 
 OfficialFetch::OfficialFetch(OfficialSource source, LotteryKind kind, QByteArray newestStored,
-                             QByteArray floorIssue, FetchLimits limits, QObject* parent)
+                             QByteArray floorIssue, int storedDigits, FetchLimits limits,
+                             QObject* parent)
     : QObject(parent), source_(std::move(source)), kind_(kind),
-      join_(std::move(newestStored), std::move(floorIssue)), limits_(std::move(limits)) {
+      join_(std::move(newestStored), std::move(floorIssue), storedDigits),
+      limits_(std::move(limits)) {
     nam_.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy); // followed below, same host
     nam_.setAutoDeleteReplies(false);
     idle_.setSingleShot(true);
@@ -184,7 +186,8 @@ void OfficialFetch::onReplyFinished() {
         return;
     }
     emit bodyReceived(buffer_);
-    const OfficialPage page = readOfficialPage(source_.format, kind_, buffer_);
+    const OfficialPage page = readOfficialPage(
+        source_.format, kind_, buffer_, std::clamp(source_.pageSize, 1, OfficialMaxPageSize));
     buffer_.clear();
     switch (join_.add(page, page_)) {
     case OfficialJoin::Next::Failed:

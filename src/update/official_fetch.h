@@ -24,8 +24,11 @@ struct FetchLimits {
 class OfficialFetch : public QObject {
     Q_OBJECT
 public:
+    // The join's terms: the newest stored issue, the floor of an empty history and the
+    // stored draws' digit count (see OfficialJoin).
     OfficialFetch(OfficialSource source, LotteryKind kind, QByteArray newestStored,
-                  QByteArray floorIssue, FetchLimits limits, QObject* parent = nullptr);
+                  QByteArray floorIssue, int storedDigits, FetchLimits limits,
+                  QObject* parent = nullptr);
     ~OfficialFetch() override;
 
     void start();

@@ -7,28 +7,67 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QSettings>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-// The times of the last successful updates, beside the histories they belong to.
+// The times of the last successful updates, beside the histories they belong to: an INI
+// file with one section, "[lastSuccess]", and a line "CODE=yyyy-MM-ddTHH:mm:ss" a lottery.
+// It is read and written here rather than through QSettings, whose own lock file, left by
+// a crash in the middle of a write, made the next update wait half a minute for it.
 QString updateTimesFile(const QString& dataFile) {
     return QFileInfo(dataFile).absoluteDir().filePath(u"update_times.ini"_s);
+}
+
+constexpr QByteArrayView TimesSection = "[lastSuccess]";
+
+// The "CODE=value" lines of the section, in file order.
+QList<std::pair<QByteArray, QByteArray>> readUpdateTimes(const QString& file) {
+    QList<std::pair<QByteArray, QByteArray>> entries;
+    const TextLines lines = TextLines::read(file);
+    bool inSection = false;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        const QByteArrayView line = lines.line(i).trimmed();
+        if (line.startsWith('[')) {
+            inSection = line == TimesSection;
+            continue;
+        }
+        const qsizetype eq = line.indexOf('=');
+        if (!inSection || eq <= 0) continue;
+        entries.append(
+            {line.first(eq).trimmed().toByteArray(), line.sliced(eq + 1).trimmed().toByteArray()});
+    }
+    return entries;
 }
 } // namespace
 
 void recordUpdateSuccess(const QString& dataFile, LotteryKind kind, const QDateTime& when) {
-    QSettings s(updateTimesFile(dataFile), QSettings::IniFormat);
-    s.setValue(u"lastSuccess/"_s + lotteryInfo(kind).code, when.toString(Qt::ISODate));
+    const QString file = updateTimesFile(dataFile);
+    // Under the folder's lock (held already by an update that has just appended), so two
+    // programs recording at once keep both times. The record is a convenience: a folder that
+    // cannot be locked or written keeps the old one.
+    WriteLock lock(QFileInfo(file).absolutePath());
+    if (!lock.held()) return;
+    auto entries = readUpdateTimes(file);
+    const QByteArray code = lotteryInfo(kind).code.toLatin1();
+    const QByteArray value = when.toString(Qt::ISODate).toLatin1();
+    auto it = std::find_if(entries.begin(), entries.end(),
+                           [&](const auto& e) { return e.first == code; });
+    if (it != entries.end())
+        it->second = value;
+    else
+        entries.append({code, value});
+    QByteArray out = TimesSection.toByteArray() + "\n";
+    for (const auto& [k, v] : entries)
+        out += k + '=' + v + '\n';
+    writeFileAtomically(file, out);
 }
 
 QDateTime lastUpdateSuccess(const QString& dataFile, LotteryKind kind) {
-    const QString file = updateTimesFile(dataFile);
-    if (!QFileInfo::exists(file)) return {};
-    const QSettings s(file, QSettings::IniFormat);
-    return QDateTime::fromString(s.value(u"lastSuccess/"_s + lotteryInfo(kind).code).toString(),
-                                 Qt::ISODate);
+    const QByteArray code = lotteryInfo(kind).code.toLatin1();
+    for (const auto& [k, v] : readUpdateTimes(updateTimesFile(dataFile)))
+        if (k == code) return QDateTime::fromString(QString::fromLatin1(v), Qt::ISODate);
+    return {};
 }
 
 QString updateSourceText(const AppConfig& c, LotteryKind kind, const QString& dataFile) {
@@ -55,6 +94,7 @@ UpdateTarget updateTarget(LotteryKind kind, SourceLine line, const QString& data
     t.repairNote = repairTornEnd(kind, dataFile).message(kind);
     t.newestIssue = newestStoredIssue(dataFile);
     t.storedIssue = t.newestIssue;
+    t.storedDigits = storedDigitCount(kind, dataFile);
     if (const OfficialSource* official = config.officialSource(kind)) {
         t.official = *official;
         if (t.newestIssue.isEmpty()) t.newestIssue = startingIssue(kind, today);
@@ -73,9 +113,10 @@ UpdateJob::UpdateJob(UpdateTarget target, FetchLimits limits, const QDate& today
       exchange_(limits.timeoutMs, limits.responseLimit) {
     newest_ = target_.storedIssue;
     if (target_.official.isSet()) {
-        official_ = std::make_unique<OfficialFetch>(
-            target_.official, target_.kind, target_.storedIssue.toLatin1(),
-            startingIssue(target_.kind, today_).toLatin1(), std::move(limits));
+        official_ = std::make_unique<OfficialFetch>(target_.official, target_.kind,
+                                                    target_.storedIssue.toLatin1(),
+                                                    startingIssue(target_.kind, today_).toLatin1(),
+                                                    target_.storedDigits, std::move(limits));
         connect(official_.get(), &OfficialFetch::statusChanged, this, &UpdateJob::statusChanged);
         connect(official_.get(), &OfficialFetch::bodyReceived, this, &UpdateJob::bodyReceived);
         connect(official_.get(), &OfficialFetch::finished, this, &UpdateJob::onOfficialFinished);

@@ -23,8 +23,9 @@ struct UpdateTarget {
     LotteryKind kind = LotteryKind::CQSSC;
     SourceLine line = SourceLine::One;
     QString dataFile;
-    QString newestIssue; // the newest stored issue, or the starting issue
-    QString storedIssue; // the newest stored issue ("" when the file holds no draw)
+    QString newestIssue;  // the newest stored issue, or the starting issue
+    QString storedIssue;  // the newest stored issue ("" when the file holds no draw)
+    int storedDigits = 0; // its digit count, for a lottery whose files come in two forms
     HostPort host;
     QString path;
     OfficialSource official; // set: the lottery is read from its official source

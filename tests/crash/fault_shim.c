@@ -1,7 +1,8 @@
 /* A fault shim for the write tests, loaded with LD_PRELOAD. It watches the write, sync and
  * rename calls on files inside SANMA_FAULT_DIR and, as the environment asks:
  *   SANMA_CRASH_AT=k     ends the process at the k-th such call (a write puts half of its
- *                        bytes down first), as a power cut or a kill would;
+ *                        bytes down first, none with SANMA_CRASH_BARE=1), as a power cut
+ *                        or a kill would;
  *   SANMA_FAULT_ENOSPC=1 makes every write there fail with ENOSPC, as a full disk does
  *                        (lock files excepted: they stand for the few bytes a full disk still
  *                        takes, so the write under the lock is what fails).
@@ -68,7 +69,8 @@ ssize_t write(int fd, const void* buf, size_t count) {
             return -1;
         }
         if (crash_now()) {
-            if (count > 1) real(fd, buf, count / 2);
+            const char* bare = getenv("SANMA_CRASH_BARE");
+            if (count > 1 && !(bare && *bare == '1')) real(fd, buf, count / 2);
             _exit(77);
         }
     }

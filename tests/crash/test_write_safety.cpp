@@ -59,7 +59,7 @@ class TestWriteSafety : public QObject {
         QProcess p;
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
         for (const QString& kv : env)
-            e.insert(kv.section(u'=', 0, 0), kv.section(u'=', 1));
+            if (!kv.isEmpty()) e.insert(kv.section(u'=', 0, 0), kv.section(u'=', 1));
         p.setProcessEnvironment(e);
         QEventLoop loop;
         connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
@@ -133,6 +133,21 @@ private slots:
             }
             QVERIFY2(r.code == 77, qPrintable(r.out));
             ++crashes;
+            // The folder as the crash left it (a lock with a dead or no owner, a temporary
+            // file, a half-recorded update time) goes to the next run without a hand: it
+            // completes the write, in its usual time, not after a stale lock's wait.
+            if (now == old_ || op == u"update"_s) {
+                QElapsedTimer t;
+                t.start();
+                const Run again = helper(writerArgs(op), dataDir_, {});
+                QVERIFY2(again.code == 0,
+                         qPrintable(u"after a crash at call %1: %2"_s.arg(k).arg(again.out)));
+                QCOMPARE(readAll(history()), complete);
+                // A lock that names no owner is taken over once 2 s old; a lock file of the
+                // old update-time record made the next run wait 30 s.
+                QVERIFY2(t.elapsed() < 15000,
+                         qPrintable(u"call %1: %2 ms"_s.arg(k).arg(t.elapsed())));
+            }
         }
         QVERIFY(crashes >= 4); // the lock, the temporary file's write and sync, the rename
         qInfo("%s: %d crash points tried", qPrintable(op), crashes);
@@ -219,6 +234,13 @@ private slots:
         QVERIFY(holder.waitForReadyRead(10000));
         QCOMPARE(holder.readLine().trimmed(), QByteArray("held"));
         {
+            // However old its lock file looks, a live owner keeps it.
+            QFile lockFile(QDir(dataDir_).filePath(u".sanma.lock"_s));
+            QVERIFY(lockFile.open(QIODevice::ReadWrite));
+            QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                         QFileDevice::FileModificationTime));
+        }
+        {
             WriteLock second(dataDir_, 200);
             QVERIFY(!second.held());
             QVERIFY2(second.error().contains(u"另一个程序正在写入"_s), qPrintable(second.error()));
@@ -236,6 +258,43 @@ private slots:
         WriteLock taken(dataDir_, 5000);
         QVERIFY(taken.held());
         QVERIFY2(t.elapsed() < 1000, "taken over at once, not after a wait");
+    }
+
+    // A writer killed while it creates the lock file (before it writes its name in it, or in
+    // the middle) leaves a lock that names no owner. The next update takes it over once it is
+    // a few seconds old, and completes.
+    void lockWithoutOwnerIsTakenOver_data() {
+        QTest::addColumn<bool>("bare");
+        QTest::newRow("killed before the lock's write (empty)") << true;
+        QTest::newRow("killed in the middle of it (cut)") << false;
+    }
+    void lockWithoutOwnerIsTakenOver() {
+        QFETCH(bool, bare);
+        const QString lock = QDir(dataDir_).filePath(u".sanma.lock"_s);
+        // The lock's write is the first write in the folder.
+        const Run killed =
+            helper({u"hold"_s, dataDir_, u"0"_s}, dataDir_,
+                   {u"SANMA_CRASH_AT=1"_s, bare ? u"SANMA_CRASH_BARE=1"_s : QString()});
+        QCOMPARE(killed.code, 77);
+        const QByteArray left = readAll(lock);
+        QVERIFY(QFile::exists(lock));
+        QVERIFY2(bare ? left.isEmpty() : (!left.isEmpty() && !left.endsWith('\n')),
+                 left.constData());
+        const Run r = helper(writerArgs(u"update"_s), dataDir_, {});
+        QVERIFY2(r.code == 0, qPrintable(r.out));
+        QCOMPARE(readAll(history()), full_);
+        // And again an hour later, as a user would meet it: taken over at once.
+        const Run crashAgain = helper({u"hold"_s, dataDir_, u"0"_s}, dataDir_,
+                                      {u"SANMA_CRASH_AT=1"_s, u"SANMA_CRASH_BARE=1"_s});
+        QCOMPARE(crashAgain.code, 77);
+        {
+            QFile f(lock);
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
+                                  QFileDevice::FileModificationTime));
+        }
+        WriteLock taken(dataDir_, 0);
+        QVERIFY2(taken.held(), qPrintable(taken.error()));
     }
 
     // An over-long history is moved to a backup and reset for an update; while another

@@ -20,20 +20,37 @@
 using namespace Qt::StringLiterals;
 
 Q_DECLARE_METATYPE(DrawService::OfficialFault)
+Q_DECLARE_METATYPE(DrawService::WelfareEnvelope)
 
 namespace {
 
-// Pages written "issue issue ...|issue ..." (newest first); every draw has the digits 123.
+// Pages written "issue issue ...|issue ..." (newest first), each asked as a page of two
+// draws; every draw has the digits 123; "2025358@2025-12-30" dates a draw.
 std::vector<OfficialPage> pagesOf(const QString& text, int pageCount) {
     std::vector<OfficialPage> pages;
     for (const QString& p : text.split(u'|')) {
         OfficialPage page;
         page.pageCount = pageCount;
-        for (const QString& issue : p.split(u' ', Qt::SkipEmptyParts))
-            page.draws.push_back({issue.toLatin1(), "123"});
+        page.asked = 2;
+        for (const QString& draw : p.split(u' ', Qt::SkipEmptyParts))
+            page.draws.push_back({draw.section(u'@', 0, 0).toLatin1(), "123",
+                                  QDate::fromString(draw.section(u'@', 1), u"yyyy-MM-dd"_s)});
         pages.push_back(page);
     }
     return pages;
+}
+
+using Envelope = DrawService::WelfareEnvelope;
+const char* envelopeName(Envelope e) {
+    switch (e) {
+    case Envelope::Current:
+        return "total and pageNum";
+    case Envelope::PageCount:
+        return "pageCount";
+    case Envelope::Bare:
+        return "no paging field";
+    }
+    return "";
 }
 
 // JSON written with single quotes, so the tables read without escapes.
@@ -125,6 +142,19 @@ private slots:
                     "{'code':'2025217','date':'2025-08-18(一)','red':'8,9,4','blue':''},"
                     "{'code':'2025216','date':'2025-08-17(日)','red':'6,2,5'}]}")
             << QString() << QStringList{u"2025217 894"_s, u"2025216 625"_s} << 84;
+        QTest::newRow("welfare page as answered today (total, pageNum)")
+            << true
+            << json("{'state':0,'message':'查询成功','total':8613,'pageNum':87,'pageNo':1,"
+                    "'pageSize':100,'Tflag':0,'result':[{'code':'2025217','date':'2025-08-18(一)',"
+                    "'red':'8,9,4'}]}")
+            << QString() << QStringList{u"2025217 894"_s} << 87;
+        QTest::newRow("welfare page with total alone: 8613 over 100 a page")
+            << true
+            << json("{'state':0,'total':'8613','result':[{'code':'2025217','red':'8,9,4'}]}")
+            << QString() << QStringList{u"2025217 894"_s} << 87;
+        QTest::newRow("welfare page without paging fields")
+            << true << json("{'state':0,'result':[{'code':'2025217','red':'8,9,4'}]}") << QString()
+            << QStringList{u"2025217 894"_s} << 0;
         QTest::newRow("welfare refused")
             << true << json("{'state':1,'message':'查询失败'}")
             << u"数据源拒绝了请求（state=1 查询失败），未写入"_s << QStringList() << 0;
@@ -169,6 +199,14 @@ private slots:
             << json("{'success':true,'value':{'pages':1,'list':[{'lotteryDrawNum':'251940','"
                     "lotteryDrawResult':'2 7 0 3 7'}]}}")
             << official_text::Foreign << QStringList() << 0;
+        QTest::newRow("sports success as the text \"true\"")
+            << false
+            << json("{'success':'true','value':{'pages':1,'list':[{'lotteryDrawNum':'25194','"
+                    "lotteryDrawResult':'2 7 0 3 7'}]},'errorMessage':'处理成功'}")
+            << official_text::successNotBoolean(u"“true”"_s) << QStringList() << 0;
+        QTest::newRow("sports without success")
+            << false << json("{'value':{'pages':1,'list':[]}}")
+            << official_text::successNotBoolean(u"缺少"_s) << QStringList() << 0;
         QTest::newRow("sports refused")
             << false << json("{'success':false,'errorCode':'1','errorMessage':'系统繁忙'}")
             << u"数据源拒绝了请求（系统繁忙），未写入"_s << QStringList() << 0;
@@ -190,6 +228,21 @@ private slots:
             got << QString::fromLatin1(d.issue + ' ' + d.digits);
         QCOMPARE(got, draws);
         if (page.ok()) QCOMPARE(page.pageCount, pageCount);
+        QVERIFY(!error.contains(u"处理成功"_s)); // a success text never given as a refusal
+    }
+
+    void readPageDates() {
+        const OfficialPage welfare = readOfficialPage(
+            OfficialFormat::Welfare, LotteryKind::D3,
+            json("{'state':0,'result':[{'code':'2025358','date':'2025-12-30(二)','red':'1,2,3'},"
+                 "{'code':'2025357','red':'1,2,3'}]}"));
+        QCOMPARE(welfare.draws.at(0).date, QDate(2025, 12, 30));
+        QVERIFY(!welfare.draws.at(1).date.isValid());
+        const OfficialPage sports = readOfficialPage(
+            OfficialFormat::Sports, LotteryKind::P3,
+            json("{'success':true,'value':{'list':[{'lotteryDrawNum':'25194',"
+                 "'lotteryDrawResult':'2 7 0 3 7','lotteryDrawTime':'2025-07-24'}]}}"));
+        QCOMPARE(sports.draws.at(0).date, QDate(2025, 7, 24));
     }
 
     // ---- joining pages to the stored history ----------------------------------------------
@@ -238,6 +291,35 @@ private slots:
             << QByteArray("2026002 1 2 3\r\n2026003 1 2 3\r\n");
         QTest::newRow("empty history: a gap inside")
             << QString() << u"2026004 2026002 2026001"_s << 1 << official_text::Gap << QByteArray();
+        // No page count given (0): a page as full as asked (two draws) leads to the next.
+        QTest::newRow("no page count: full pages lead on")
+            << u"2025213"_s << u"2025217 2025216|2025215 2025214|2025213 2025212"_s << 0
+            << QString()
+            << QByteArray("2025214 1 2 3\r\n2025215 1 2 3\r\n2025216 1 2 3\r\n2025217 1 2 3\r\n");
+        QTest::newRow("no page count: a short page is the last")
+            << u"2025200"_s << u"2025203 2025202|2025201"_s << 0 << official_text::Gap
+            << QByteArray();
+        QTest::newRow("no page count: an empty page is the last")
+            << u"2025200"_s << u"2025202 2025201|"_s << 0 << official_text::Gap << QByteArray();
+        QTest::newRow("no page count, empty history: to a short page")
+            << QString() << u"2026003 2026002|2026001"_s << 0 << QString()
+            << QByteArray("2026001 1 2 3\r\n2026002 1 2 3\r\n2026003 1 2 3\r\n");
+        // A change of year: the old year's last draw, when dated, is of its last week.
+        QTest::newRow("into a new year, the old year's end dated 30 December")
+            << u"2025358"_s << u"2026002 2026001 2025358@2025-12-30"_s << 9 << QString()
+            << QByteArray("2026001 1 2 3\r\n2026002 1 2 3\r\n");
+        QTest::newRow("into a new year, dated 25 December")
+            << u"2025352"_s << u"2026001 2025352@2025-12-25"_s << 9 << QString()
+            << QByteArray("2026001 1 2 3\r\n");
+        QTest::newRow("a year whose end is missing (its last given dated 10 April)")
+            << u"2025100"_s << u"2026001 2025100@2025-04-10"_s << 9 << official_text::Gap
+            << QByteArray();
+        QTest::newRow("a year change inside the answer dated 24 December")
+            << u"2025356"_s << u"2026001 2025357@2025-12-24 2025356"_s << 9 << official_text::Gap
+            << QByteArray();
+        QTest::newRow("a year change with no date given")
+            << u"2025100"_s << u"2026001 2025100"_s << 9 << QString()
+            << QByteArray("2026001 1 2 3\r\n");
     }
     void join() {
         QFETCH(QString, stored);
@@ -255,6 +337,38 @@ private slots:
         QCOMPARE(j.error(), error);
         QCOMPARE(next, error.isEmpty() ? OfficialJoin::Next::Done : OfficialJoin::Next::Failed);
         QCOMPARE(j.lines(), lines);
+    }
+
+    // A 排列3 file keeps one form: five digits (排列5) or three, never both.
+    void joinKeepsOneDigitForm_data() {
+        QTest::addColumn<int>("storedDigits");
+        QTest::addColumn<QStringList>("digits"); // of the new draws, newest first
+        QTest::addColumn<QString>("error");
+        QTest::newRow("five after five") << 5 << QStringList{u"27037"_s, u"26549"_s} << QString();
+        QTest::newRow("three after five")
+            << 5 << QStringList{u"270"_s, u"265"_s} << official_text::digitCountDiffers(3, 5);
+        QTest::newRow("five after three")
+            << 3 << QStringList{u"27037"_s} << official_text::digitCountDiffers(5, 3);
+        QTest::newRow("an empty file: one form")
+            << 0 << QStringList{u"270"_s, u"265"_s} << QString();
+        QTest::newRow("an empty file: both forms")
+            << 0 << QStringList{u"27037"_s, u"265"_s} << official_text::digitCountsMixed(5, 3);
+    }
+    void joinKeepsOneDigitForm() {
+        QFETCH(int, storedDigits);
+        QFETCH(QStringList, digits);
+        QFETCH(QString, error);
+        const QByteArray stored = storedDigits ? "2025192" : "";
+        OfficialJoin j(stored, "2025001", storedDigits);
+        OfficialPage page;
+        page.pageCount = 1;
+        for (int i = 0; i < digits.size(); ++i)
+            page.draws.push_back({QByteArray::number(2025194 - i), digits[i].toLatin1()});
+        if (!stored.isEmpty()) page.draws.push_back({stored, QByteArray(storedDigits, '1')});
+        const OfficialJoin::Next next = j.add(page, 1);
+        QCOMPARE(j.error(), error);
+        QCOMPARE(next, error.isEmpty() ? OfficialJoin::Next::Done : OfficialJoin::Next::Failed);
+        QCOMPARE(j.count(), error.isEmpty() ? digits.size() : 0);
     }
 
     void joinGivesUpAfterFiftyPages() {
@@ -300,23 +414,34 @@ private slots:
     void updateOverHttps_data() {
         QTest::addColumn<QString>("lottery");
         QTest::addColumn<int>("behind");
+        QTest::addColumn<Envelope>("envelope");
         QTest::addColumn<QString>("summary");
-        QTest::newRow("3D, a few draws behind")
-            << u"3D"_s << 3 << u"福彩3D：新增 3 期，最新 2025217"_s;
-        QTest::newRow("3D, 150 draws behind (two pages)")
-            << u"3D"_s << 150 << u"福彩3D：新增 150 期，最新 2025217"_s;
-        QTest::newRow("3D, up to date")
-            << u"3D"_s << 0 << u"福彩3D：没有新的开奖数据，最新 2025217"_s;
+        // 福彩3D in each of the welfare list's paging forms. 2025217 is the sample's newest, so
+        // 250 behind starts in 2024.
+        for (Envelope e : {Envelope::Current, Envelope::PageCount, Envelope::Bare}) {
+            QTest::addRow("3D, a few draws behind, %s", envelopeName(e))
+                << u"3D"_s << 3 << e << u"福彩3D：新增 3 期，最新 2025217"_s;
+            QTest::addRow("3D, 150 draws behind (two pages), %s", envelopeName(e))
+                << u"3D"_s << 150 << e << u"福彩3D：新增 150 期，最新 2025217"_s;
+            QTest::addRow("3D, 250 draws behind (three pages, across a year), %s", envelopeName(e))
+                << u"3D"_s << 250 << e << u"福彩3D：新增 250 期，最新 2025217"_s;
+            QTest::addRow("3D, 200 draws behind (two full pages), %s", envelopeName(e))
+                << u"3D"_s << 200 << e << u"福彩3D：新增 200 期，最新 2025217"_s;
+            QTest::addRow("3D, up to date, %s", envelopeName(e))
+                << u"3D"_s << 0 << e << u"福彩3D：没有新的开奖数据，最新 2025217"_s;
+        }
         QTest::newRow("P3, a few draws behind")
-            << u"P3"_s << 4 << u"体彩排列3：新增 4 期，最新 2025194"_s;
+            << u"P3"_s << 4 << Envelope::Current << u"体彩排列3：新增 4 期，最新 2025194"_s;
         QTest::newRow("P3, 250 draws behind (three pages, across a year)")
-            << u"P3"_s << 250 << u"体彩排列3：新增 250 期，最新 2025194"_s;
+            << u"P3"_s << 250 << Envelope::Current << u"体彩排列3：新增 250 期，最新 2025194"_s;
     }
     void updateOverHttps() {
         QFETCH(QString, lottery);
         QFETCH(int, behind);
+        QFETCH(Envelope, envelope);
         QFETCH(QString, summary);
         prepare(lottery, behind);
+        service_->welfareEnvelope = envelope;
         service_->requireCookie = true; // the welfare list answers only with its cookie
         const CommandRun r = runUpdate(config(), lottery);
         QVERIFY2(r.code == 0, qPrintable(r.err));
@@ -333,8 +458,16 @@ private slots:
         if (lottery == u"3D"_s) QVERIFY(service_->requestHeads.first().startsWith("GET /ygkj/"));
     }
 
+    void emptyHistoryStartsAtTheYear_data() {
+        QTest::addColumn<Envelope>("envelope");
+        for (Envelope e : {Envelope::Current, Envelope::PageCount, Envelope::Bare})
+            QTest::newRow(envelopeName(e)) << e;
+    }
     void emptyHistoryStartsAtTheYear() {
-        // Nothing stored: the draws of this year (the sample's 2025), not the whole history.
+        // Nothing stored: the draws of this year (the sample's 2025), not the whole history:
+        // three pages, the third reaching into 2024.
+        QFETCH(Envelope, envelope);
+        service_->welfareEnvelope = envelope;
         prepare(u"3D"_s, 0);
         writeAll(local(u"data_3D.txt"_s), {});
         const CommandRun r = runUpdate(config(), u"3D"_s, QDate(2025, 8, 20));
@@ -343,6 +476,22 @@ private slots:
         const QByteArray got = readAll(local(u"data_3D.txt"_s));
         QVERIFY(got.startsWith("2025001 "));
         QVERIFY(readAll(served(u"data_3D.txt"_s)).endsWith(got));
+        // Three pages of the list, the third reaching into 2024.
+        QCOMPARE(std::count_if(service_->requestHeads.cbegin(), service_->requestHeads.cend(),
+                               [](const QByteArray& h) { return h.startsWith("GET /cwl_admin/"); }),
+                 3);
+    }
+
+    // A 排列5 file is not continued with 排列3's three digits (gameNo=35).
+    void threeDigitSourceAfterFiveDigitFile() {
+        prepare(u"P3"_s, 5);
+        AppConfig c = config();
+        c.sourceP3.url.replace(u"gameNo=350133"_s, u"gameNo=35"_s);
+        const QByteArray before = readAll(local(u"data_P3.txt"_s));
+        const CommandRun r = runUpdate(c, u"P3"_s);
+        QCOMPARE(r.code, 2);
+        QCOMPARE(r.err.trimmed(), u"体彩排列3："_s + official_text::digitCountDiffers(3, 5));
+        QCOMPARE(readAll(local(u"data_P3.txt"_s)), before);
     }
 
     void refusedAnswerWritesNothing_data() {
@@ -352,28 +501,35 @@ private slots:
         QTest::addColumn<int>("faultPage");
         QTest::addColumn<QString>("served"); // "gap", "twice", "foreign": the served file changed
         QTest::addColumn<QString>("message");
+        QTest::addColumn<Envelope>("envelope");
         using F = DrawService::OfficialFault;
-        for (const QString& l : {u"3D"_s, u"P3"_s}) {
-            const QByteArray n = l.toLatin1();
+        // 福彩3D in each paging form of its list, 排列3 in its one.
+        const std::pair<QString, Envelope> sources[] = {{u"3D"_s, Envelope::Current},
+                                                        {u"3D"_s, Envelope::PageCount},
+                                                        {u"3D"_s, Envelope::Bare},
+                                                        {u"P3"_s, Envelope::Current}};
+        for (const auto& [l, envelope] : sources) {
+            const QByteArray n =
+                l == u"3D"_s ? l.toLatin1() + ", " + envelopeName(envelope) : l.toLatin1();
             QTest::addRow("%s gap", n.data())
-                << l << 5 << F::None << 1 << u"gap"_s << official_text::Gap;
+                << l << 5 << F::None << 1 << u"gap"_s << official_text::Gap << envelope;
             QTest::addRow("%s draw twice", n.data())
-                << l << 5 << F::None << 1 << u"twice"_s << official_text::Twice;
+                << l << 5 << F::None << 1 << u"twice"_s << official_text::Twice << envelope;
             QTest::addRow("%s foreign issue", n.data())
-                << l << 5 << F::None << 1 << u"foreign"_s << official_text::Foreign;
+                << l << 5 << F::None << 1 << u"foreign"_s << official_text::Foreign << envelope;
             QTest::addRow("%s html page", n.data())
-                << l << 5 << F::Html << 1 << QString() << official_text::NotDraws;
+                << l << 5 << F::Html << 1 << QString() << official_text::NotDraws << envelope;
             QTest::addRow("%s garbled", n.data())
-                << l << 5 << F::Garble << 1 << QString() << official_text::NotDraws;
+                << l << 5 << F::Garble << 1 << QString() << official_text::NotDraws << envelope;
             QTest::addRow("%s refused", n.data())
-                << l << 5 << F::Refuse << 1 << QString() << u"数据源拒绝了请求（"_s;
-            QTest::addRow("%s 403", n.data())
-                << l << 5 << F::Forbidden << 1 << QString() << u"数据源拒绝了请求（HTTP 403）"_s;
+                << l << 5 << F::Refuse << 1 << QString() << u"数据源拒绝了请求（"_s << envelope;
+            QTest::addRow("%s 403", n.data()) << l << 5 << F::Forbidden << 1 << QString()
+                                              << u"数据源拒绝了请求（HTTP 403）"_s << envelope;
             QTest::addRow("%s redirect to another host", n.data())
                 << l << 5 << F::RedirectAway << 1 << QString()
-                << u"数据源转向了别的网站（127.0.0.2）"_s;
+                << u"数据源转向了别的网站（127.0.0.2）"_s << envelope;
             QTest::addRow("%s html on page 2 of 2", n.data())
-                << l << 150 << F::Html << 2 << QString() << official_text::NotDraws;
+                << l << 150 << F::Html << 2 << QString() << official_text::NotDraws << envelope;
         }
     }
     void refusedAnswerWritesNothing() {
@@ -383,6 +539,8 @@ private slots:
         QFETCH(int, faultPage);
         QFETCH(QString, served);
         QFETCH(QString, message);
+        QFETCH(Envelope, envelope);
+        service_->welfareEnvelope = envelope;
         prepare(lottery, behind);
         const QString f = fileOf(lottery);
         QByteArray offered = readAll(this->served(f));
@@ -452,6 +610,26 @@ private slots:
         c.historyHost = {};
         QCOMPARE(updateSourceText(c, LotteryKind::SSL, file),
                  u"数据来源：未配置    上次成功更新：2026-12-13 21:31"_s);
+    }
+
+    // The record of good updates: a file written by an earlier version (through QSettings)
+    // reads the same, a new time keeps the other lotteries', and a lock file that a crash of
+    // that version left beside it is of no account.
+    void updateTimesRecord() {
+        const QString file = local(u"data_3D.txt"_s);
+        const QString times = local(u"update_times.ini"_s);
+        writeAll(times, "[General]\nx=1\n\n[lastSuccess]\nP3=2026-12-12T21:40:00\n"
+                        "3D=2026-12-11T21:30:00\n");
+        writeAll(times + u".lock"_s, {});
+        QCOMPARE(lastUpdateSuccess(file, LotteryKind::P3),
+                 QDateTime(QDate(2026, 12, 12), QTime(21, 40)));
+        QVERIFY(!lastUpdateSuccess(file, LotteryKind::SSL).isValid());
+        recordUpdateSuccess(file, LotteryKind::D3, QDateTime(QDate(2026, 12, 13), QTime(21, 31)));
+        recordUpdateSuccess(file, LotteryKind::SSL, QDateTime(QDate(2026, 12, 13), QTime(21, 32)));
+        QCOMPARE(readAll(times), QByteArray("[lastSuccess]\nP3=2026-12-12T21:40:00\n"
+                                            "3D=2026-12-13T21:31:00\nSSL=2026-12-13T21:32:00\n"));
+        QCOMPARE(lastUpdateSuccess(file, LotteryKind::D3),
+                 QDateTime(QDate(2026, 12, 13), QTime(21, 31)));
     }
 
     void commandLineRefusals() {

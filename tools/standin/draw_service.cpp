@@ -1,5 +1,6 @@
 #include "draw_service.h"
 
+#include <QDate>
 #include <QTimer>
 
 #include <QDir>
@@ -41,6 +42,24 @@ QList<Draw> readDraws(const QString& dir, const QString& name) {
         draws.append(dr);
     }
     return draws;
+}
+
+// The day a draw is given as drawn: one draw a day, the last of a year on 31 December (the
+// newest year of a history counts from 1 January). The welfare list writes the weekday
+// after it, "2025-08-18(一)".
+QDate drawDate(const QList<Draw>& draws, qsizetype i) {
+    const QByteArray& issue = draws[i].issue;
+    const int year = issue.left(4).toInt(), number = issue.mid(4).toInt();
+    qsizetype last = i;
+    while (last + 1 < draws.size() && draws[last + 1].issue.left(4) == issue.left(4))
+        ++last;
+    if (last + 1 == draws.size()) return QDate(year, 1, 1).addDays(number - 1);
+    return QDate(year, 12, 31).addDays(number - draws[last].issue.mid(4).toInt());
+}
+
+QString welfareDate(const QDate& d) {
+    static const char16_t* const week[] = {u"一", u"二", u"三", u"四", u"五", u"六", u"日"};
+    return d.toString(u"yyyy-MM-dd"_s) + u'(' + QString::fromUtf16(week[d.dayOfWeek() - 1]) + u')';
 }
 
 QByteArray commaDigits(const QByteArray& together) {
@@ -228,22 +247,36 @@ DrawService::Reply DrawService::official(const QByteArray& head, const QUrl& url
     const bool threeOnly = q.queryItemValue(u"gameNo"_s) == u"35"_s;
     for (int i = (page - 1) * size; i < std::min(total, page * size); ++i) {
         const Draw& d = draws[total - 1 - i]; // newest first
+        const QDate date = drawDate(draws, total - 1 - i);
         if (welfare) {
             list.append(QJsonObject{{u"code"_s, QString::fromLatin1(d.issue)},
                                     {u"red"_s, QString::fromLatin1(d.fields.mid(0, 3).join(','))},
-                                    {u"date"_s, u"2025-08-18(一)"_s}});
+                                    {u"date"_s, welfareDate(date)}});
         } else {
             list.append(
                 QJsonObject{{u"lotteryDrawNum"_s, QString::fromLatin1(d.issue.mid(2))},
                             {u"lotteryDrawResult"_s,
                              QString::fromLatin1(d.fields.mid(0, threeOnly ? 3 : 5).join(' '))},
-                            {u"lotteryDrawTime"_s, u"2025-07-24"_s}});
+                            {u"lotteryDrawTime"_s, date.toString(u"yyyy-MM-dd"_s)}});
         }
     }
-    r.body = welfare ? jsonText({{u"state"_s, 0},
-                                 {u"message"_s, u"查询成功"_s},
-                                 {u"pageCount"_s, pages},
-                                 {u"result"_s, list}})
+    QJsonObject welfareAnswer{{u"state"_s, 0}, {u"message"_s, u"查询成功"_s}, {u"Tflag"_s, 0}};
+    switch (welfareEnvelope) {
+    case WelfareEnvelope::Current:
+        welfareAnswer.insert(u"total"_s, total);
+        welfareAnswer.insert(u"pageNum"_s, pages);
+        welfareAnswer.insert(u"pageNo"_s, page);
+        welfareAnswer.insert(u"pageSize"_s, size);
+        break;
+    case WelfareEnvelope::PageCount:
+        welfareAnswer.insert(u"pageCount"_s, pages);
+        welfareAnswer.insert(u"countNum"_s, total);
+        break;
+    case WelfareEnvelope::Bare:
+        break;
+    }
+    welfareAnswer.insert(u"result"_s, list);
+    r.body = welfare ? jsonText(welfareAnswer)
                      : jsonText({{u"success"_s, true},
                                  {u"errorCode"_s, u"0"_s},
                                  {u"value"_s, QJsonObject{{u"list"_s, list},

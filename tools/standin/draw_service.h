@@ -35,6 +35,11 @@ public:
         Garble,       // a JSON text cut in the middle, with a matching length
     };
     OfficialFault officialFault = OfficialFault::None;
+    // The paging fields of the welfare list: today's answers carry total, pageNum (the
+    // number of pages), pageNo and pageSize; an older path answered with pageCount and
+    // countNum; some answers carry none.
+    enum class WelfareEnvelope { Current, PageCount, Bare };
+    WelfareEnvelope welfareEnvelope = WelfareEnvelope::Current;
     int faultPage = 1;
     // The welfare list answers {"status":0,"message":null} to a request without the cookie
     // its results page sets (through a redirect on the same host).

@@ -1,7 +1,9 @@
 // sanma_standin: serves draw histories on a loopback port as the draw-data service and the
 // two official result services do.
 // usage: sanma_standin DATA_DIR [PORT] [--tls-port PORT --cert FILE --key FILE]
-//        (default port 8321; with --tls-port the same answers also come over HTTPS)
+//                      [--welfare-paging current|pagecount|none]
+//        (default port 8321; with --tls-port the same answers also come over HTTPS;
+//        --welfare-paging: the paging fields of the 福彩3D list, today's by default)
 
 #include "draw_service.h"
 
@@ -24,12 +26,23 @@ int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     const QStringList args = QCoreApplication::arguments();
     if (args.size() < 2 || args[1].startsWith(u'-')) {
-        std::fputs(
-            "usage: sanma_standin DATA_DIR [PORT] [--tls-port PORT --cert FILE --key FILE]\n",
-            stderr);
+        std::fputs("usage: sanma_standin DATA_DIR [PORT] [--tls-port PORT --cert FILE --key FILE]\n"
+                   "                     [--welfare-paging current|pagecount|none]\n",
+                   stderr);
+        return 2;
+    }
+    auto envelope = DrawService::WelfareEnvelope::Current;
+    if (const QString paging = optionAfter(args, QStringLiteral("--welfare-paging"));
+        paging == QStringLiteral("pagecount")) {
+        envelope = DrawService::WelfareEnvelope::PageCount;
+    } else if (paging == QStringLiteral("none")) {
+        envelope = DrawService::WelfareEnvelope::Bare;
+    } else if (!paging.isEmpty() && paging != QStringLiteral("current")) {
+        std::fputs("--welfare-paging takes current, pagecount or none\n", stderr);
         return 2;
     }
     DrawService service(args[1]);
+    service.welfareEnvelope = envelope;
     const quint16 port =
         args.size() > 2 && !args[2].startsWith(u'-') ? quint16(args[2].toUInt()) : 8321;
     if (!service.listenLocal(port)) {
@@ -40,6 +53,7 @@ int main(int argc, char** argv) {
                 unsigned(service.serverPort()));
 
     DrawService tls(args[1]);
+    tls.welfareEnvelope = envelope;
     if (const QString tlsPort = optionAfter(args, QStringLiteral("--tls-port"));
         !tlsPort.isEmpty()) {
         const QSslCertificate cert(fileBytes(optionAfter(args, QStringLiteral("--cert"))));
