@@ -8,13 +8,21 @@
 #include <QMutex>
 
 #include <cerrno>
-#include <fcntl.h>
+#include <cstring>
 #include <map>
 #include <memory>
+
+#ifdef Q_OS_WIN
+#include <QRandomGenerator>
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#else
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <cstring>
+#endif
 
 QString DataFolder::programFolder() const {
     QDir d(dir_);
@@ -81,7 +89,9 @@ namespace {
 QString errnoText(int err) {
     switch (err) {
     case ENOSPC:
+#ifdef EDQUOT
     case EDQUOT:
+#endif
         return QStringLiteral("磁盘已满");
     case EACCES:
     case EPERM:
@@ -102,6 +112,7 @@ bool failed(QString* why, int err) {
     return false;
 }
 
+#ifndef Q_OS_WIN
 bool writeAllBytes(int fd, QByteArrayView content) {
     qsizetype done = 0;
     while (done < content.size()) {
@@ -115,6 +126,7 @@ bool writeAllBytes(int fd, QByteArrayView content) {
     }
     return true;
 }
+#endif
 
 // Temporary files a crashed writer left beside `name`: ".<name>.XXXXXX". Only called under
 // the folder's lock, when no other writer of the program can be using one.
@@ -129,6 +141,86 @@ void removeLeftovers(const QString& folder, const QString& name) {
 
 } // namespace
 
+#ifdef Q_OS_WIN
+namespace {
+QString windowsErrorText(DWORD err) {
+    switch (err) {
+    case ERROR_DISK_FULL:
+    case ERROR_HANDLE_DISK_FULL:
+        return QStringLiteral("磁盘已满");
+    case ERROR_ACCESS_DENIED:
+        return QStringLiteral("没有写入权限");
+    case ERROR_SHARING_VIOLATION:
+    case ERROR_LOCK_VIOLATION:
+        return QStringLiteral("文件正被其他程序使用");
+    case ERROR_WRITE_PROTECT:
+        return QStringLiteral("磁盘只读");
+    case ERROR_PATH_NOT_FOUND:
+    case ERROR_FILE_NOT_FOUND:
+    case ERROR_INVALID_DRIVE:
+        return QStringLiteral("文件夹不存在");
+    case ERROR_CRC:
+    case ERROR_IO_DEVICE:
+        return QStringLiteral("磁盘读写错误");
+    default:
+        return QStringLiteral("系统错误 %1").arg(err);
+    }
+}
+
+bool failedWindows(QString* why, DWORD err) {
+    if (why) *why = windowsErrorText(err);
+    return false;
+}
+
+std::wstring nativePath(const QString& path) {
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+} // namespace
+
+// The same steps with the Windows calls: a new file beside the target (CREATE_NEW, so a name
+// is never shared), written, flushed to the disk, then moved over the target with the move
+// itself written through before the call returns.
+bool writeFileAtomically(const QString& path, QByteArrayView content, QString* why) {
+    const QFileInfo info(path);
+    const QString stem = info.absolutePath() + u"/." + info.fileName() + u'.';
+    static constexpr char Letters[] =
+        "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
+    std::wstring temp;
+    HANDLE file = INVALID_HANDLE_VALUE;
+    for (int attempt = 0; attempt < 100 && file == INVALID_HANDLE_VALUE; ++attempt) {
+        QString name = stem;
+        for (int i = 0; i < 6; ++i)
+            name +=
+                QLatin1Char(Letters[QRandomGenerator::global()->bounded(int(sizeof Letters - 1))]);
+        temp = nativePath(name);
+        file = ::CreateFileW(temp.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                             FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE && ::GetLastError() != ERROR_FILE_EXISTS) break;
+    }
+    if (file == INVALID_HANDLE_VALUE) return failedWindows(why, ::GetLastError());
+    DWORD err = 0;
+    qsizetype done = 0;
+    while (err == 0 && done < content.size()) {
+        const DWORD chunk = DWORD(std::min<qsizetype>(content.size() - done, 1 << 20));
+        DWORD written = 0;
+        if (!::WriteFile(file, content.data() + done, chunk, &written, nullptr))
+            err = ::GetLastError();
+        else if (written == 0)
+            err = ERROR_IO_DEVICE;
+        done += written;
+    }
+    if (err == 0 && !::FlushFileBuffers(file)) err = ::GetLastError();
+    if (!::CloseHandle(file) && err == 0) err = ::GetLastError();
+    if (err == 0 && !::MoveFileExW(temp.c_str(), nativePath(info.absoluteFilePath()).c_str(),
+                                   MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+        err = ::GetLastError();
+    if (err != 0) {
+        ::DeleteFileW(temp.c_str());
+        return failedWindows(why, err);
+    }
+    return true;
+}
+#else
 bool writeFileAtomically(const QString& path, QByteArrayView content, QString* why) {
     const QFileInfo info(path);
     const QByteArray folder = QFile::encodeName(info.absolutePath());
@@ -155,6 +247,7 @@ bool writeFileAtomically(const QString& path, QByteArrayView content, QString* w
     }
     return true;
 }
+#endif
 
 bool appendLines(const QString& path, QByteArrayView lines, QString* why) {
     const QFileInfo info(path);

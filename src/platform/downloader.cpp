@@ -6,7 +6,27 @@
 #include <QNetworkReply>
 #include <cstdio>
 
+#ifdef Q_OS_WIN
+#ifndef NOMINMAX
+#define NOMINMAX
+#endif
+#include <windows.h>
+#endif
+
 using namespace Qt::StringLiterals;
+
+namespace {
+// Puts `from` in the place of `to` in one step, replacing a file that stood there.
+bool replaceFile(const QString& from, const QString& to) {
+#ifdef Q_OS_WIN
+    return ::MoveFileExW(QDir::toNativeSeparators(from).toStdWString().c_str(),
+                         QDir::toNativeSeparators(to).toStdWString().c_str(),
+                         MOVEFILE_REPLACE_EXISTING) != 0;
+#else
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+#endif
+}
+} // namespace
 
 Downloader::Downloader(QObject* parent) : QObject(parent), nam_(new QNetworkAccessManager(this)) {}
 
@@ -118,9 +138,7 @@ void Downloader::onFinished() {
     if (saveFailed_ || !file_.flush()) return fail(SaveError);
     file_.close();
     // Replace any older file of that name in one step.
-    if (std::rename(QFile::encodeName(file_.fileName()).constData(),
-                    QFile::encodeName(target_).constData()) != 0)
-        return fail(SaveError);
+    if (!replaceFile(file_.fileName(), target_)) return fail(SaveError);
     emit finished(received_);
 }
 

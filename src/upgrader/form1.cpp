@@ -12,13 +12,12 @@
 #include <QLocalSocket>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QSaveFile>
 #include <QScrollBar>
 #include <QStandardPaths>
 #include <QTemporaryDir>
-#include <QTemporaryFile>
 #include <QTimer>
 #include <QVBoxLayout>
-#include <cstdio>
 #include <sodium.h>
 
 using namespace Qt::StringLiterals;
@@ -231,19 +230,18 @@ void Form1::verifyAndOpen() {
         work_.reset(); // the private folder goes, with what it held
         return;
     }
-    // Into the program folder under a fresh name, then renamed over the old installer (a
-    // rename replaces whatever stood there; it never writes through it).
+    // Into the program folder under a fresh name, synced, then renamed over the old installer
+    // (a rename replaces whatever stood there, on Linux and on Windows; it never writes
+    // through it).
     const QString target = QDir(settings_.folder).filePath(u"sanma_pkg.msi"_s);
-    QTemporaryFile tmp(target + u".XXXXXX"_s);
-    tmp.setAutoRemove(true);
-    if (!tmp.open() || tmp.write(installer) != installer.size() || !tmp.flush() ||
-        std::rename(QFile::encodeName(tmp.fileName()).constData(),
-                    QFile::encodeName(target).constData()) != 0) {
+    QSaveFile out(target);
+    out.setDirectWriteFallback(false);
+    if (!out.open(QIODevice::WriteOnly) || out.write(installer) != installer.size() ||
+        !out.commit()) {
         log(u"无法把安装包保存到程序文件夹："_s + QDir::toNativeSeparators(settings_.folder));
         work_.reset();
         return;
     }
-    tmp.setAutoRemove(false);
     work_.reset();
     log(u"校验通过"_s);
     // Only now is the main program asked to close: the installer needs it closed.

@@ -36,7 +36,14 @@ int main(int argc, char** argv) {
     if (host.isEmpty()) host = u"127.0.0.1:8321"_s;
     Form1::Settings s;
     s.site = QUrl(u"http://"_s + host);
+#ifdef Q_OS_WIN
+    // The program folder (under Program Files) is not the user's to write: the verified
+    // installer is kept in the user's own application folder and opened from there.
+    s.folder = QStandardPaths::writableLocation(QStandardPaths::AppLocalDataLocation);
+    QDir().mkpath(s.folder);
+#else
     s.folder = QApplication::applicationDirPath();
+#endif
     s.channel = option(args, u"--channel"_s);
     if (s.channel.isEmpty()) s.channel = mainProgramChannel();
     s.openFile = [](const QString& path) {

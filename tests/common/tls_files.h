@@ -1,7 +1,8 @@
 #pragma once
 // A certificate authority and a server certificate for 127.0.0.1, made for a test run by the
 // openssl command: the CA file is what the program is told to trust, the server's
-// certificate and key go to the stand-in service.
+// certificate and key go to the stand-in service. Under Wine (the Windows build) there is no
+// openssl command to start: the build made them on the Linux side into SANMA_TEST_TLS_DIR.
 
 #include <QDir>
 #include <QFile>
@@ -16,7 +17,27 @@ struct TestCertificates {
     QString error; // why they could not be made
 };
 
+// The three files read from `dir`: ca.pem (its path), server.pem and server.key.
+inline TestCertificates readTestCertificates(const QString& dir) {
+    TestCertificates t;
+    const QDir d(dir);
+    const auto bytes = [&](const QString& name) {
+        QFile f(d.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    };
+    t.caFile = d.filePath(QStringLiteral("ca.pem"));
+    t.certificate = QSslCertificate(bytes(QStringLiteral("server.pem")));
+    t.key = QSslKey(bytes(QStringLiteral("server.key")), QSsl::Rsa);
+    if (t.certificate.isNull() || t.key.isNull())
+        t.error = QStringLiteral("unreadable PEM in ") + dir;
+    return t;
+}
+
 inline TestCertificates makeTestCertificates(const QString& dir) {
+#ifdef SANMA_TEST_TLS_DIR
+    Q_UNUSED(dir);
+    return readTestCertificates(QStringLiteral(SANMA_TEST_TLS_DIR));
+#else
     TestCertificates t;
     const QDir d(dir);
     QFile ext(d.filePath(QStringLiteral("server.ext")));
@@ -48,13 +69,6 @@ inline TestCertificates makeTestCertificates(const QString& dir) {
             return t;
         }
     }
-    const auto bytes = [&](const QString& name) {
-        QFile f(d.filePath(name));
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    };
-    t.caFile = d.filePath(QStringLiteral("ca.pem"));
-    t.certificate = QSslCertificate(bytes(QStringLiteral("server.pem")));
-    t.key = QSslKey(bytes(QStringLiteral("server.key")), QSsl::Rsa);
-    if (t.certificate.isNull() || t.key.isNull()) t.error = QStringLiteral("unreadable PEM");
-    return t;
+    return readTestCertificates(dir);
+#endif
 }

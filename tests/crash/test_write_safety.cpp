@@ -69,6 +69,7 @@ class TestWriteSafety : public QObject {
         return {p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1,
                 QString::fromUtf8(p.readAllStandardOutput() + p.readAllStandardError())};
     }
+#ifdef SANMA_FAULT_SHIM
     // The helper under the fault shim, watching `dir`.
     Run helper(const QStringList& args, const QString& dir, const QStringList& faults) {
         QStringList env = {u"LD_PRELOAD="_s + QStringLiteral(SANMA_FAULT_SHIM),
@@ -76,6 +77,7 @@ class TestWriteSafety : public QObject {
                            u"SANMA_FAULT_DIR="_s + QFileInfo(dir).canonicalFilePath()};
         return run(QStringLiteral(SANMA_WRITE_HELPER), args, env + faults);
     }
+#endif
     // The helper's arguments for one history writer, with the file it reads for "import".
     QStringList writerArgs(const QString& op) {
         if (op == u"update"_s) return {op, dataDir_, url()};
@@ -100,8 +102,13 @@ private slots:
         service_ = std::make_unique<DrawService>(serviceDir_);
         QVERIFY(service_->listenLocal());
     }
-    void cleanup() { service_.reset(); }
+    void cleanup() {
+        service_.reset();
+    }
 
+    // Crashes and full disks: the fault shim ends the writer or fills the disk, which only
+    // Linux's LD_PRELOAD lets a test do; the Windows build leaves these out.
+#ifdef SANMA_FAULT_SHIM
     void crashAtEveryPoint_data() {
         QTest::addColumn<QString>("op");
         for (const char* op : {"update", "add", "import", "delete"})
@@ -194,6 +201,8 @@ private slots:
         QCOMPARE(after, filesBefore);
     }
 
+#endif
+
     void twoUpdatesAtOnce() {
         // Both read the newest stored issue before either has its answer; the second to write
         // reads it again under the lock and appends nothing twice.
@@ -260,6 +269,7 @@ private slots:
         QVERIFY2(t.elapsed() < 1000, "taken over at once, not after a wait");
     }
 
+#ifdef SANMA_FAULT_SHIM
     // A writer killed while it creates the lock file (before it writes its name in it, or in
     // the middle) leaves a lock that names no owner. The next update takes it over once it is
     // a few seconds old, and completes.
@@ -296,6 +306,7 @@ private slots:
         WriteLock taken(dataDir_, 0);
         QVERIFY2(taken.held(), qPrintable(taken.error()));
     }
+#endif
 
     // An over-long history is moved to a backup and reset for an update; while another
     // program holds the folder's lock the load keeps it as it stands and changes nothing.

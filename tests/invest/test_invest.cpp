@@ -1,20 +1,50 @@
 // The investment plan and its .xlsx export, read back with openpyxl.
+//
+// Under Wine (the Windows build) there is no Python to start: the workbook is handed to the
+// Linux side of the run through a folder (SANMA_XLSX_READBACK_DIR), where scripts/windows.sh
+// reads it with the same script and puts the result beside it.
 
 #include "invest/investment_plan.h"
 #include "invest/plan_export.h"
 
+#include <QDeadlineTimer>
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 // The workbook as openpyxl reads it.
 QJsonObject readBack(const QString& path) {
+#ifdef SANMA_XLSX_READBACK_DIR
+    static int n = 0;
+    const QDir dir(QStringLiteral(SANMA_XLSX_READBACK_DIR));
+    const QString name = u"test_invest-%1-%2"_s.arg(QCoreApplication::applicationPid()).arg(++n);
+    // Whole before it is seen: copied under another name, then renamed.
+    const QString part = dir.filePath(name + u".part"_s), book = dir.filePath(name + u".xlsx"_s);
+    if (!QFile::copy(path, part) || !QFile::rename(part, book)) {
+        qWarning() << "cannot hand" << path << "to" << dir.path();
+        return {};
+    }
+    QFile json(dir.filePath(name + u".json"_s));
+    QDeadlineTimer deadline(60000);
+    while (!json.exists() && !deadline.hasExpired())
+        QThread::msleep(50);
+    if (!json.open(QIODevice::ReadOnly)) {
+        qWarning() << "no read-back of" << book << "(is scripts/windows.sh reading them?)";
+        return {};
+    }
+    const QJsonObject o = QJsonDocument::fromJson(json.readAll()).object();
+    json.remove();
+    QFile::remove(book);
+    return o;
+#else
     QProcess p;
     p.start(u"/usr/bin/python3"_s,
             {QStringLiteral(SANMA_TEST_SOURCE_DIR "/invest/read_xlsx.py"), path});
@@ -23,6 +53,7 @@ QJsonObject readBack(const QString& path) {
         return {};
     }
     return QJsonDocument::fromJson(p.readAllStandardOutput()).object();
+#endif
 }
 } // namespace
 
