@@ -110,6 +110,9 @@ if [[ ! -f "$QT_PREFIX/.done" ]]; then
 else
   echo "   cached in $QT_PREFIX"
 fi
+# The offscreen platform (the tests under Wine) reads its fonts from <Qt>/lib/fonts: the
+# Chinese fonts the Linux tests use.
+[[ -e "$QT_PREFIX/lib/fonts" ]] || ln -s /usr/share/fonts/opentype/noto "$QT_PREFIX/lib/fonts"
 stage_end
 
 # ---- zlib, libsodium, libxlsxwriter (static) --------------------------------------------------
@@ -193,7 +196,7 @@ if ((RUN_TESTS)); then
         [[ -e "$book" ]] || continue
         json=${book%.xlsx}.json
         [[ -e "$json" ]] && continue
-        python3 tests/invest/read_xlsx.py "$book" > "$json.tmp" 2>/dev/null || echo '{}' > "$json.tmp"
+        /usr/bin/python3 tests/invest/read_xlsx.py "$book" > "$json.tmp" 2>/dev/null || echo '{}' > "$json.tmp"
         mv "$json.tmp" "$json"
       done
       sleep 0.2

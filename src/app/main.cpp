@@ -13,41 +13,15 @@
 #include <QStandardPaths>
 #include <QTextStream>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 
 #ifdef Q_OS_WIN
-#ifndef NOMINMAX
-#define NOMINMAX
-#endif
-#include <windows.h>
+#include "app/windows_console.h"
 #endif
 
 using namespace Qt::StringLiterals;
 
 namespace {
-#ifdef Q_OS_WIN
-// sanma.exe is a windowed program, which Windows starts with no console: the command-line
-// modes write to the console of the terminal they were started from (or to the file or pipe
-// their output is redirected to), in UTF-8 as they write it.
-void useStartingConsole() {
-    const auto valid = [](DWORD which) {
-        const HANDLE h = ::GetStdHandle(which);
-        return h != nullptr && h != INVALID_HANDLE_VALUE;
-    };
-    // What is not redirected goes to the console, once attached; the C library's streams were
-    // set up without one, so they are opened on it anew.
-    const bool out = valid(STD_OUTPUT_HANDLE), err = valid(STD_ERROR_HANDLE);
-    if ((!out || !err) && ::AttachConsole(ATTACH_PARENT_PROCESS)) {
-        if (!out) std::freopen("CONOUT$", "w", stdout);
-        if (!err) std::freopen("CONOUT$", "w", stderr);
-    }
-    // The console's code page is the terminal's too: it is given back at exit.
-    static const UINT previous = ::GetConsoleOutputCP();
-    if (previous != 0 && previous != CP_UTF8 && ::SetConsoleOutputCP(CP_UTF8))
-        std::atexit([] { ::SetConsoleOutputCP(previous); });
-}
-#endif
 
 ConfigSources configSources(const QStringList& args) {
     ConfigSources src;

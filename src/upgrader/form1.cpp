@@ -142,13 +142,21 @@ bool Form1::mainProgramRunning() const {
 }
 
 void Form1::closeMainProgram() {
-    QLocalSocket main;
-    main.connectToServer(settings_.channel);
-    if (!main.waitForConnected(1000)) return;
-    main.write("close\n");
-    main.flush();
-    main.waitForBytesWritten(1000);
-    main.disconnectFromServer();
+    // The connection stays open until the main program answers "ok" or hangs up (or 2 s
+    // pass): a named pipe (Windows) drops what its client wrote if the client hangs up before
+    // the server has read it. Nothing waits here, so a main program in this same process (as
+    // in the tests) answers too.
+    auto* main = new QLocalSocket(this);
+    main->connectToServer(settings_.channel);
+    if (!main->waitForConnected(1000)) {
+        main->deleteLater();
+        return;
+    }
+    connect(main, &QLocalSocket::readyRead, main, &QObject::deleteLater);
+    connect(main, &QLocalSocket::disconnected, main, &QObject::deleteLater);
+    QTimer::singleShot(2000, main, &QObject::deleteLater);
+    main->write("close\n");
+    main->flush();
 }
 
 void Form1::showEvent(QShowEvent* e) {

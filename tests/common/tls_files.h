@@ -10,6 +10,20 @@
 #include <QSslCertificate>
 #include <QSslKey>
 
+// Whether the tests' stand-ins speak HTTPS. Under Wine they cannot: Wine's Schannel fails as
+// a TLS server, and it builds no chain to a CA the program adds (Qt adds it to the chain's
+// stores, which Windows itself searches). The Windows build's tests speak plain HTTP; the
+// Linux build tests TLS, and scripts/windows.sh has sanma.exe refuse a certificate it cannot
+// verify.
+#ifdef SANMA_TEST_PLAIN_HTTP
+inline constexpr bool TestsOverTls = false;
+#else
+inline constexpr bool TestsOverTls = true;
+#endif
+inline QString testScheme() {
+    return TestsOverTls ? QStringLiteral("https") : QStringLiteral("http");
+}
+
 struct TestCertificates {
     QString caFile;
     QSslCertificate certificate;

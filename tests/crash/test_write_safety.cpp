@@ -242,6 +242,9 @@ private slots:
         holder.start(QStringLiteral(SANMA_WRITE_HELPER), {u"hold"_s, dataDir_, u"60000"_s});
         QVERIFY(holder.waitForReadyRead(10000));
         QCOMPARE(holder.readLine().trimmed(), QByteArray("held"));
+#ifndef Q_OS_WIN
+        // (On Windows a live owner keeps its lock file open for itself alone: nobody else can
+        // even change its time, let alone remove it.)
         {
             // However old its lock file looks, a live owner keeps it.
             QFile lockFile(QDir(dataDir_).filePath(u".sanma.lock"_s));
@@ -249,6 +252,7 @@ private slots:
             QVERIFY(lockFile.setFileTime(QDateTime::currentDateTime().addSecs(-3600),
                                          QFileDevice::FileModificationTime));
         }
+#endif
         {
             WriteLock second(dataDir_, 200);
             QVERIFY(!second.held());

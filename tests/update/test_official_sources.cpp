@@ -92,7 +92,8 @@ class TestOfficialSources : public QObject {
     }
     // Both lotteries read from the stand-in over HTTPS, trusting the test's CA.
     AppConfig config() const {
-        const QString base = u"https://127.0.0.1:"_s + QString::number(service_->serverPort());
+        const QString base =
+            testScheme() + u"://127.0.0.1:"_s + QString::number(service_->serverPort());
         AppConfig c;
         c.dataDir = dataDir_;
         c.source3D = defaultSource3D();
@@ -116,6 +117,7 @@ class TestOfficialSources : public QObject {
 
 private slots:
     void initTestCase() {
+        if (!TestsOverTls) return;
         certs_ = makeTestCertificates(tmp_.path());
         QVERIFY2(certs_.error.isEmpty(), qPrintable(certs_.error));
     }
@@ -123,7 +125,7 @@ private slots:
         serviceDir_ = emptiedFolder(tmp_.filePath(u"service"_s));
         dataDir_ = emptiedFolder(tmp_.filePath(u"DATA"_s));
         service_ = std::make_unique<DrawService>(serviceDir_);
-        service_->useTls(certs_.certificate, certs_.key);
+        if (TestsOverTls) service_->useTls(certs_.certificate, certs_.key);
         QVERIFY(service_->listenLocal());
     }
     void cleanup() { service_.reset(); }
@@ -567,7 +569,8 @@ private slots:
     void faultsOfTheConnection_data() {
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("message");
-        QTest::newRow("untrusted certificate") << u"untrusted"_s << u"数据源的证书无法验证"_s;
+        if (TestsOverTls)
+            QTest::newRow("untrusted certificate") << u"untrusted"_s << u"数据源的证书无法验证"_s;
         QTest::newRow("answer over the limit") << u"limit"_s << u"超过大小限制"_s;
         QTest::newRow("cut by the peer") << u"cut"_s << u"数据源的回应不完整"_s;
         QTest::newRow("no answer") << u"stall"_s << u"超时"_s;
@@ -672,7 +675,8 @@ private slots:
     // The program itself, with no display at all: no DISPLAY, no QT_QPA_PLATFORM.
     void theProgramUpdatesWithoutADisplay() {
         prepare(u"P3"_s, 6);
-        const QString base = u"https://127.0.0.1:"_s + QString::number(service_->serverPort());
+        const QString base =
+            testScheme() + u"://127.0.0.1:"_s + QString::number(service_->serverPort());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
             env.remove(QString::fromLatin1(v));

@@ -45,6 +45,7 @@ class TestOfficialWindow : public QObject {
 
 private slots:
     void initTestCase() {
+        if (!TestsOverTls) return;
         certs_ = makeTestCertificates(tmp_.path());
         QVERIFY2(certs_.error.isEmpty(), qPrintable(certs_.error));
     }
@@ -60,9 +61,10 @@ private slots:
         before3D_ = readAll(local(u"data_3D.txt"_s));
         beforeP3_ = readAll(local(u"data_P3.txt"_s));
         service_ = std::make_unique<DrawService>(serviceDir_);
-        service_->useTls(certs_.certificate, certs_.key);
+        if (TestsOverTls) service_->useTls(certs_.certificate, certs_.key);
         QVERIFY(service_->listenLocal());
-        const QString base = u"https://127.0.0.1:"_s + QString::number(service_->serverPort());
+        const QString base =
+            testScheme() + u"://127.0.0.1:"_s + QString::number(service_->serverPort());
         AppConfig c = configWithService(dataDir_, 9); // 重庆's vendor service is not there
         c.source3D = defaultSource3D();
         c.source3D.url = base + u"/cwl_admin/front/cwlkj/search/kjxx/findDrawNotice?name=3d"

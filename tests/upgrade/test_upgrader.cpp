@@ -17,6 +17,7 @@
 #include <QFileInfo>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 #include <sodium.h>
@@ -148,7 +149,21 @@ private slots:
         // The shared temporary folder, as this process sees it, is one of the test's own: the
         // planted names trouble no other program on the machine.
         const QString shared = emptiedFolder(tmp_.filePath(u"systemp"_s));
-        qputenv("TMPDIR", QFile::encodeName(shared));
+        // Linux takes it from TMPDIR, Windows from TMP (then TEMP); given back at the end.
+#ifdef Q_OS_WIN
+        const char* const variable = "TMP";
+#else
+        const char* const variable = "TMPDIR";
+#endif
+        const QByteArray before = qgetenv(variable);
+        const bool wasSet = qEnvironmentVariableIsSet(variable);
+        const auto restore = qScopeGuard([&] {
+            if (wasSet)
+                qputenv(variable, before);
+            else
+                qunsetenv(variable);
+        });
+        qputenv(variable, QFile::encodeName(QDir::toNativeSeparators(shared)));
         QCOMPARE(QDir::tempPath(), shared);
         const QString link = QDir::temp().filePath(u"sanma_pkg.msi.sha256.part"_s);
         const QString folder = QDir::temp().filePath(u"sanma_pkg.msi.sha256"_s);
@@ -247,6 +262,9 @@ private slots:
             laterList->visualItemRect(laterList->item(laterList->count() - 1))));
     }
 
+#ifndef Q_OS_WIN
+    // A socket file in a folder only its user can enter; on Windows the channel is a named
+    // pipe, which is no file, and the pipe itself admits its user only.
     void closeChannelInTheRuntimeFolder() {
         const QString channel = mainProgramChannel();
         QVERIFY(
@@ -257,6 +275,7 @@ private slots:
                      (QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther),
                  QFile::Permissions());
     }
+#endif
 
     void cancelHalfWay() {
         startMain();
