@@ -43,8 +43,10 @@ for p in "${win_packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
 if ((${#missing[@]})); then
+  echo "   installing: ${missing[*]}"
   apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}" \
+    > "$CACHE/apt.log" 2>&1 || { tail -n 30 "$CACHE/apt.log"; exit 1; }
 fi
 # Source packages need a deb-src entry for the suites the binaries come from.
 if ! grep -rqs '^Types:.*deb-src\|^deb-src' /etc/apt/sources.list /etc/apt/sources.list.d/; then
@@ -153,11 +155,14 @@ build_libs() {
 }
 stage_start "zlib, libsodium, libxlsxwriter"
 if [[ ! -f "$LIBS_PREFIX/.done" ]]; then
-  build_libs
+  build_libs > "$CACHE/libs.log" 2>&1 || { tail -n 40 "$CACHE/libs.log"; exit 1; }
 else
   echo "   cached in $LIBS_PREFIX"
 fi
 stage_end
+# Builds of other versions or options are not kept.
+find "$CACHE" -maxdepth 1 \( -name 'qt-*' -o -name 'libs-*' \) -type d \
+  ! -name "qt-$QT_KEY" ! -name "libs-$LIBS_KEY" -exec rm -rf {} +
 
 # ---- sanma ------------------------------------------------------------------------------------
 export SANMA_WIN_PREFIX="$QT_PREFIX;$LIBS_PREFIX"
@@ -176,13 +181,19 @@ export WINEPREFIX=${SANMA_WINEPREFIX:-$CACHE/wine}
 export WINEDEBUG=-all
 WINE=/usr/lib/wine/wine64
 if [[ ! -f "$WINEPREFIX/.ready" ]]; then
-  "$WINE" wineboot -i > /dev/null 2>&1 || true
-  /usr/lib/wine/wineserver64 -w 2>/dev/null || wineserver -w || true
+  "$WINE" wineboot -i > /dev/null 2>&1 < /dev/null || true
+  # No display: Wine's null graphics driver, on which Qt's offscreen platform runs.
+  "$WINE" reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f > /dev/null 2>&1 < /dev/null
+  /usr/lib/wine/wineserver64 -k > /dev/null 2>&1 < /dev/null || true
   touch "$WINEPREFIX/.ready"
 fi
 # One Wine server for the whole run, instead of one started and stopped for every program.
-/usr/lib/wine/wineserver64 -p 2>/dev/null || wineserver -p
-trap '/usr/lib/wine/wineserver64 -k 2>/dev/null || true' EXIT
+# (Started with its output elsewhere: it outlives this command and would hold a pipe open.)
+/usr/lib/wine/wineserver64 -p > /dev/null 2>&1 < /dev/null
+trap '/usr/lib/wine/wineserver64 -k > /dev/null 2>&1 || true' EXIT
+# Wine's own services start with the first program and live as long as the server: started
+# here, they hold no test's output open (CTest would wait for them to let go of it).
+"$WINE" cmd /c exit > /dev/null 2>&1 < /dev/null
 
 if ((RUN_TESTS)); then
   stage_start "tests under Wine"
@@ -203,12 +214,18 @@ if ((RUN_TESTS)); then
     done
   ) &
   reader=$!
+  export SANMA_WINE_TOTALS=$PWD/build/windows/wine-totals.txt
+  rm -f "$SANMA_WINE_TOTALS"
   set +e
   ctest --preset windows --parallel "$JOBS" 2>&1 | tee build/windows/ctest.log
   ctest_status=${PIPESTATUS[0]}
   set -e
   kill "$reader" 2>/dev/null || true
   stage_end
+  # The test functions of all the programs, from their closing lines.
+  WINE_COUNT=$(sed 's/.*Totals: //' "$SANMA_WINE_TOTALS" |
+    awk -F'[ ,]+' '{p += $1; f += $3; s += $5} END {printf "%d passed, %d failed, %d skipped", p, f, s}')
+  echo "test functions under Wine: $WINE_COUNT"
   if ((ctest_status != 0)); then
     echo "the tests under Wine failed"
     exit 1
@@ -245,6 +262,18 @@ expect 0 "$exe" --update P3 --data-dir "Z:$work/DATA" "${hosts[@]}" --source "$p
 cmp -s "$work/DATA/data_P3.txt" data/DATA/data_P3.txt || { echo "   the update did not bring data_P3.txt up to the served one"; exit 1; }
 expect 2 "$exe" --update FC --data-dir "Z:$work/DATA" "${hosts[@]}"
 kill "$standin" 2>/dev/null || true
+# Over HTTPS, a certificate nobody vouches for is refused (Schannel's check, as Wine has it).
+openssl req -x509 -newkey rsa:2048 -nodes -keyout "$work/key.pem" -out "$work/cert.pem" \
+  -days 1 -subj /CN=127.0.0.1 -addext subjectAltName=IP:127.0.0.1 2>/dev/null
+tport=$((port + 1))
+openssl s_server -quiet -accept "$tport" -cert "$work/cert.pem" -key "$work/key.pem" -www \
+  > /dev/null 2>&1 < /dev/null &
+tls=$!
+sleep 1
+expect 2 "$exe" --update 3D --data-dir "Z:$work/DATA" "${hosts[@]}" \
+  --source "3D=https://127.0.0.1:$tport/list?p={page}&s={size}"
+grep -q "证书无法验证" "$work/out" || { echo "   the certificate was not refused as one"; exit 1; }
+kill "$tls" 2>/dev/null || true
 # A backtest of a scheme given by its path: every number kept, over the last 20 draws.
 printf '{"format":"sanma-scheme","version":1,"name":"全部","start":"all","steps":[]}\n' > "$work/all.json"
 expect 0 "$exe" --backtest "Z:$work/all.json" --lottery 3D --draws 20 --data-dir "Z:$work/DATA" --csv "Z:$work/bt.csv"
@@ -273,5 +302,8 @@ rm -rf "$work"
 
 echo
 echo "Windows build: $installer"
-[[ -f build/windows/ctest.log ]] && grep -E "tests passed|tests failed" build/windows/ctest.log | tail -n 1
 printf '%s\n' "${TIMES[@]}"
+if ((RUN_TESTS)); then
+  grep -E "tests passed|tests failed" build/windows/ctest.log | tail -n 1 | sed 's/^/Wine programs: /'
+  echo "Wine: $WINE_COUNT"
+fi

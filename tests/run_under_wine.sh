@@ -11,6 +11,10 @@ test_*)
   "$wine" "$exe" "$@" -o "Z:$log,txt"
   code=$?
   cat "$log"
+  # Each program's closing line, for the count of test functions scripts/windows.sh prints.
+  if [ -n "$SANMA_WINE_TOTALS" ]; then
+    grep -h '^Totals:' "$log" | sed "s/^/$(basename "$exe") /" >> "$SANMA_WINE_TOTALS"
+  fi
   rm -f "$log"
   exit $code
   ;;
