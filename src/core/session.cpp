@@ -23,6 +23,16 @@ void Session::chooseLottery(LotteryKind kind) {
     emit updateRequested();
 }
 
+void Session::restoreChoice(LotteryKind kind, bool back) {
+    lottery_ = kind;
+    backThree_ = back;
+    auto named = std::make_shared<DrawState>(*draws_);
+    named->LotteryName = lotteryInfo(kind).name;
+    named->DrawDigits = lotteryInfo(kind).digits;
+    draws_ = std::move(named);
+    emit selectionChanged();
+}
+
 void Session::setBackThree(bool back) {
     backThree_ = back;
     emit selectionChanged();

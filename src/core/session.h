@@ -33,6 +33,9 @@ public:
 
     // Choosing a lottery: its name and digit count, its load, then an update of it.
     void chooseLottery(LotteryKind kind);
+    // The choice a start begins with (the one the user made last): the lottery and 前三/后三
+    // set and the draws named, no load and no update (the start-up loads).
+    void restoreChoice(LotteryKind kind, bool back);
     // 前三/后三: the selected lottery is loaded again with the new choice.
     void setBackThree(bool back);
     void setSourceLine(SourceLine line);

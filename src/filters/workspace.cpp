@@ -38,9 +38,12 @@ PanelView CandidateWorkspace::filterPass(const QString& box, bool fromBox, const
 }
 
 PanelView CandidateWorkspace::run(const FilterStep& step, const DrawState& history,
-                                  const QString& box, PassCaption caption, bool saveUndo) {
+                                  const QString& box, PassCaption caption, bool saveUndo,
+                                  bool boxEdited) {
+    const bool readsBox = stepReadsBox(step);
+    if (boxEdited && !readsBox) recording_.reset();
     const CandidateList before = list_;
-    PanelView v = filterPass(box, stepReadsBox(step), stepTest(step, history), caption, saveUndo,
+    PanelView v = filterPass(box, readsBox || boxEdited, stepTest(step, history), caption, saveUndo,
                              history.nextIssue());
     if (recording_ && !(list_ == before)) recording_->steps.push_back(step);
     return v;

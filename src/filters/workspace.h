@@ -23,11 +23,13 @@ public:
     // 更新: every three-digit (else two-digit) string of the box, ascending. A new recording
     // from the box.
     PanelView takeOver(const QString& box, const DrawState& history);
-    // One filter step: the undo copy saved (after reloading the box when the step reads it),
-    // then the narrowing pass with the step's test on the history. Recorded when it changed
-    // the list.
+    // One filter step: the undo copy saved (after reloading the box when the step reads it,
+    // or when `boxEdited`: the user changed the box, so the step narrows what it shows), then
+    // the narrowing pass with the step's test on the history. Recorded when it changed the
+    // list; a list reloaded from an edited box ends the recording, which could not replay it.
     PanelView run(const FilterStep& step, const DrawState& history, const QString& box,
-                  PassCaption caption = PassCaption::CommaBlank, bool saveUndo = true);
+                  PassCaption caption = PassCaption::CommaBlank, bool saveUndo = true,
+                  bool boxEdited = false);
     // The same pass with any test (not recorded).
     PanelView filterPass(const QString& box, bool fromBox, const EntryTest& keep,
                          PassCaption caption, bool saveUndo, double nextIssue);

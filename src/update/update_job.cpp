@@ -274,6 +274,15 @@ void Updater::cancel() {
     showStatus({}, {}, 0);
 }
 
+bool Updater::cancelByUser() {
+    if (!job_ || job_->outcome() != UpdateJob::Outcome::Running) return false;
+    const QString message = lotteryInfo(job_->target().kind).name + u"：已取消，未写入"_s;
+    cancel();
+    showStatus(message, {}, 0);
+    emit reported(message);
+    return true;
+}
+
 bool Updater::start() {
     cancel(); // a new update discards the old response
     const QDate today = today_.isValid() ? today_ : QDate::currentDate();

@@ -113,6 +113,9 @@ public:
     // Starts the update of the selected lottery and line. False when no host is configured.
     bool start();
     void cancel();
+    // 取消更新: the running update stopped as a lottery switch stops it, nothing appended, and
+    // the user told so ("福彩3D：已取消，未写入"). False when no update was running.
+    bool cancelByUser();
     // A job is connecting or receiving.
     bool busy() const { return job_ && job_->busy(); }
     const UpdateJob* job() const { return job_; }

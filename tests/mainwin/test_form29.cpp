@@ -111,6 +111,26 @@ private slots:
         QCOMPARE(checkedDigits(w(), u"Check9"_s), u"7"_s);
     }
 
+    // The next start begins on the lottery and 前三/后三 chosen last.
+    void lastChoiceKeptAcrossARestart() {
+        clickNamed(w(), u"Lottery_XJSSC"_s);
+        clickNamed(w(), u"Lottery_JXSSC"_s);
+        clickNamed(w(), u"FrontThree"_s);
+        const AppConfig c = app_->config();
+        app_.reset();
+        app_ = startedApp(c, platform_);
+        QVERIFY(need<QRadioButton>(w(), u"Lottery_JXSSC"_s).isChecked());
+        QVERIFY(need<QRadioButton>(w(), u"FrontThree"_s).isChecked());
+        QCOMPARE(app_->draws().LotteryName, u"江西时时彩"_s);
+        QVERIFY(!app_->session().backThree());
+        // Loaded at the start: the newest 江西 draw of the sample.
+        QFile jx(QDir(QStringLiteral(SANMA_SAMPLE_DATA_DIR)).filePath(u"data_jx.txt"_s));
+        QVERIFY(jx.open(QIODevice::ReadOnly));
+        const QByteArray newest = jx.readAll().trimmed().split('\n').last().split(' ').first();
+        const DrawState& s = app_->draws();
+        QCOMPARE(s.DrawHistory.text(0, s.DrawCount), QString::fromLatin1(newest.trimmed()));
+    }
+
     void startUpState() {
         QCOMPARE(w().windowTitle(), u"青岚数阵三码通析"_s + QStringLiteral(SANMA_VERSION_TEXT));
         QCOMPARE(caption(), u"第20151224120期"_s);
@@ -341,6 +361,37 @@ private slots:
         QCOMPARE(box(), u"456 789 "_s);
         click(u"CopyButton"_s);
         QCOMPARE(platform_.clipboard, u"456 789 "_s);
+    }
+
+    // Numbers typed over a list: whatever the filter's source, it narrows what the box shows,
+    // and the caption counts the box from the first keystroke.
+    void typedNumbersAreWhatFiltersNarrow_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QString>("kept");
+        // 百位 1 or 2 (a list-sourced filter): 135 and 246 of the five.
+        QTest::newRow("百位 (the list's filter)") << u"百位"_s << u"135 246 "_s;
+        // 胆码 with the latest draw's preset 5 8 9 (a box-sourced filter): the three holding
+        // a 5, an 8 or a 9.
+        QTest::newRow("胆码 (the box's filter)") << u"胆  码"_s << u"135 357 913 "_s;
+    }
+    void typedNumbersAreWhatFiltersNarrow() {
+        QFETCH(QString, filter);
+        QFETCH(QString, kept);
+        click(u"AllNumbersButton"_s);
+        click(u"Check6_1"_s);
+        click(u"Check6_2"_s);
+        QCOMPARE(count(), u"单选号码, 1000注"_s);
+        auto& edit = need<QPlainTextEdit>(w(), u"NumberBox"_s);
+        edit.setFocus();
+        edit.selectAll();
+        QTest::keyClicks(&edit, u"135 246 357 913 777"_s);
+        QCOMPARE(count(), u"单选号码,  共5注"_s);
+        QTest::mouseClick(button(w(), filter), Qt::LeftButton);
+        QCOMPARE(box(), kept);
+        QCOMPARE(count(), u"单选号码,  共%1注"_s.arg(kept.count(u' ')));
+        // Unedited since, 返回 gives back the typed five.
+        click(u"UndoButton"_s);
+        QCOMPARE(box(), u"135 246 357 913 777 "_s);
     }
 
     void oneClickEqualsFourSteps() {

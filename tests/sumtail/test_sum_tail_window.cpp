@@ -44,6 +44,7 @@ class TestSumTailWindow : public QObject {
 
 private slots:
     void init() {
+        platform_ = FakePlatform{}; // no setting, message or file of an earlier test
         const QString serviceDir = emptiedFolder(tmp_.filePath(u"service"_s));
         const QString dataDir = emptiedFolder(tmp_.filePath(u"DATA"_s));
         const QDir sample(QStringLiteral(SANMA_SAMPLE_DATA_DIR));

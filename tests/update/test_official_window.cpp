@@ -50,6 +50,7 @@ private slots:
         QVERIFY2(certs_.error.isEmpty(), qPrintable(certs_.error));
     }
     void init() {
+        platform_ = FakePlatform{}; // no setting, message or file of an earlier test
         serviceDir_ = emptiedFolder(tmp_.filePath(u"service"_s));
         dataDir_ = emptiedFolder(tmp_.filePath(u"DATA"_s));
         const QDir sample(QStringLiteral(SANMA_SAMPLE_DATA_DIR));

@@ -42,6 +42,7 @@ class TestUpdateWindow : public QObject {
 
 private slots:
     void init() {
+        platform_ = FakePlatform{}; // no setting, message or file of an earlier test
         serviceDir_ = emptiedFolder(tmp_.filePath(u"service"_s));
         dataDir_ = emptiedFolder(tmp_.filePath(u"DATA"_s));
         const QDir sample(QStringLiteral(SANMA_SAMPLE_DATA_DIR));
@@ -123,6 +124,23 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!app_->updater().busy(), 6000);
         QCOMPARE(readAll(dataFile(u"data_jx.txt"_s)), before);
         QVERIFY(platform_.messages.isEmpty());
+    }
+
+    // 取消更新 stops a stalled update at once: nothing appended, the status says so.
+    void cancelStopsAStalledUpdate() {
+        const QByteArray before = readAll(dataFile(u"data_jx.txt"_s));
+        service_->stall = true;
+        clickNamed(w(), u"Lottery_JXSSC"_s);
+        QTRY_COMPARE(data().statusText(1), u"连接成功"_s);
+        QVERIFY(app_->updater().busy());
+        clickNamed(data(), u"CancelUpdateButton"_s);
+        QVERIFY(!app_->updater().busy());
+        QCOMPARE(app_->updater().job(), nullptr);
+        QCOMPARE(data().statusText(2), u"江西时时彩：已取消，未写入"_s);
+        QCOMPARE(readAll(dataFile(u"data_jx.txt"_s)), before);
+        // Nothing left to cancel: a second click changes nothing.
+        clickNamed(data(), u"CancelUpdateButton"_s);
+        QCOMPARE(data().statusText(2), u"江西时时彩：已取消，未写入"_s);
     }
 
     void rangeChoice() {

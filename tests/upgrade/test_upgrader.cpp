@@ -58,6 +58,7 @@ class TestUpgrader : public QObject {
     }
 private slots:
     void init() {
+        platform_ = FakePlatform{}; // no setting, message or file of an earlier test
         installer_ = QByteArray(300 * 1024, 'i');
         server_.files[u"/SSC_soft/sanma_pkg.msi"_s] = installer_;
         server_.files[u"/SSC_soft/sanma_pkg.msi.sha256"_s] =

@@ -238,8 +238,14 @@ QWidget* Form29::buildUpdateFrame() {
     auto* fb = new QButtonGroup(frame);
     fb->addButton(front_);
     fb->addButton(back_);
-    connect(front_, &QRadioButton::clicked, this, [this] { ctx_.session.setBackThree(false); });
-    connect(back_, &QRadioButton::clicked, this, [this] { ctx_.session.setBackThree(true); });
+    connect(front_, &QRadioButton::clicked, this, [this] {
+        ctx_.session.setBackThree(false);
+        rememberChoice();
+    });
+    connect(back_, &QRadioButton::clicked, this, [this] {
+        ctx_.session.setBackThree(true);
+        rememberChoice();
+    });
     progress_ = new QProgressBar;
     progress_->setObjectName(u"ProgressBar"_s);
     progress_->setRange(0, 100);
@@ -320,8 +326,16 @@ QWidget* Form29::buildNumberPanel() {
     numberBox_ = new QPlainTextEdit;
     numberBox_->setObjectName(u"NumberBox"_s);
     numberBox_->setTabChangesFocus(true); // Tab moves on: a number list holds no tabs
-    connect(numberBox_, &QPlainTextEdit::textChanged, this,
-            [this] { ctx_.session.setNumberBoxText(numberBox_->toPlainText()); });
+    connect(numberBox_, &QPlainTextEdit::textChanged, this, [this] {
+        const QString text = numberBox_->toPlainText();
+        ctx_.session.setNumberBoxText(text);
+        if (fillingBox_) return;
+        // Edited by hand: the caption counts what the box now holds, as the next filter
+        // will take it.
+        boxEdited_ = true;
+        numberFrame_->setTitle(
+            countCaption(passCaptionHead(PassCaption::CommaBlank, 0), reloadFromBox(text).count()));
+    });
     numberBox_->setFont(songFont(12));
     numberBox_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     l->addWidget(numberBox_, 1);
@@ -430,6 +444,7 @@ void Form29::backgroundTick() {
 }
 
 void Form29::startUp() {
+    restoreLastChoice();
     setCaption();
     // The refresh follows once the start-up is done, not also on the way (it is not cheap).
     startingUp_ = true;
@@ -449,10 +464,32 @@ void Form29::startUp() {
     backgroundTimer_->start();
 }
 
+// The lottery and 前三/后三 the user chose last, kept in the settings; the very first start
+// begins with 重庆时时彩 (后三) as it always has.
+void Form29::restoreLastChoice() {
+    const QString code = ctx_.platform.setting(u"sanma"_s, u"main"_s, u"lottery"_s);
+    for (LotteryKind k : AllLotteries) {
+        if (lotteryInfo(k).code != code) continue;
+        const bool back = ctx_.platform.setting(u"sanma"_s, u"main"_s, u"backThree"_s) != u"0"_s;
+        lotteryButtons_[std::size_t(k)]->setChecked(true);
+        (back ? back_ : front_)->setChecked(true);
+        ctx_.session.restoreChoice(k, back);
+        return;
+    }
+}
+
+void Form29::rememberChoice() {
+    ctx_.platform.setSetting(u"sanma"_s, u"main"_s, u"lottery"_s,
+                             lotteryInfo(ctx_.session.lottery()).code);
+    ctx_.platform.setSetting(u"sanma"_s, u"main"_s, u"backThree"_s,
+                             ctx_.session.backThree() ? u"1"_s : u"0"_s);
+}
+
 void Form29::chooseLottery(LotteryKind kind) {
     lotteryButtons_[std::size_t(kind)]->setChecked(true);
     // Its name and digits, its load (the windows follow), then its update.
     ctx_.session.chooseLottery(kind);
+    rememberChoice();
 }
 
 void Form29::onDrawsLoaded() {
@@ -499,7 +536,10 @@ void Form29::calculate() {
 }
 
 void Form29::showPanel(const PanelView& v) {
+    fillingBox_ = true;
     numberBox_->setPlainText(v.box);
+    fillingBox_ = false;
+    boxEdited_ = false;
     numberFrame_->setTitle(v.caption);
     filters_->showSummary(work_.list());
 }
@@ -514,7 +554,8 @@ void Form29::runStep(const FilterStep& step, PassCaption caption, bool saveUndo)
     const bool clearsCalculator = step.kind == StepKind::BrokenGroup &&
                                   !definitionKeepsAll(filters_->brokenDefinition()) &&
                                   !reloadFromBox(numberBox_->toPlainText()).entries.empty();
-    showPanel(work_.run(step, ctx_.session.draws(), numberBox_->toPlainText(), caption, saveUndo));
+    showPanel(work_.run(step, ctx_.session.draws(), numberBox_->toPlainText(), caption, saveUndo,
+                        boxEdited_));
     if (clearsCalculator) calcInput_->clear();
 }
 

@@ -90,6 +90,8 @@ private:
     QWidget* buildNumberPanel();
     QWidget* buildIndicatorPanel();
     void showPanel(const PanelView& v);
+    void restoreLastChoice();
+    void rememberChoice();
     void runStep(const FilterStep& step, PassCaption caption, bool saveUndo);
     void recomputeSumTails(bool allTables);
     void calculate();
@@ -117,6 +119,10 @@ private:
     FilterPanel* filters_ = nullptr;
     bool pagesScheduled_ = false;
     bool startingUp_ = false;
+    // The number box edited since the list was last shown in it (typed, pasted, imported):
+    // the next filter narrows what the box shows, not the list behind it.
+    bool boxEdited_ = false;
+    bool fillingBox_ = false;
     QTimer* backgroundTimer_ = nullptr;
     QGroupBox* numberFrame_ = nullptr;
     QPlainTextEdit* numberBox_ = nullptr;

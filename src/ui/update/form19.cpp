@@ -99,7 +99,7 @@ QWidget* Form19::buildActions() {
     auto* rl = new QVBoxLayout(right);
     const std::array<ButtonDef, 5> defs = {{
         {u"开始在线更新数据"_s, u"StartUpdateButton"_s, [this] { startUpdate(); }},
-        {u"取消更新"_s, u"CancelUpdateButton"_s, [] {}}, // has no action
+        {u"取消更新"_s, u"CancelUpdateButton"_s, [this] { ctx_.updater.cancelByUser(); }},
         {u"增加"_s, u"AddButton"_s, [this] { addDrawAsked(); }},
         {u"删除"_s, u"DeleteButton"_s, [this] { deleteSelected(); }},
         {u"导入数据"_s, u"ImportButton"_s, [this] { importAsked(); }},
