@@ -64,6 +64,8 @@ private slots:
         app_.reset();
         service_.reset();
     }
+    QString mainStatus() { return need<QLabel>(w(), u"UpdateStatus"_s).text(); }
+    QString dataStatus() { return need<QLabel>(w(), u"DataStatus"_s).text(); }
 
     void updateEachLottery_data() {
         QTest::addColumn<QString>("button");
@@ -98,11 +100,19 @@ private slots:
                  newestIssue);
         QTRY_COMPARE(data().statusText(1), u"连接关闭"_s);
         QCOMPARE(data().statusText(2), u"Response completed"_s);
+        // The main window says what the update did, and how far the history now reaches.
+        const QString name = app_->draws().LotteryName;
+        QVERIFY2(mainStatus().startsWith(name + u"：新增 "_s) &&
+                     mainStatus().endsWith(u" 期，最新 "_s + newestIssue),
+                 qPrintable(mainStatus()));
+        QVERIFY2(dataStatus().startsWith(u"数据截至 第"_s + newestIssue + u"期（"_s),
+                 qPrintable(dataStatus()));
         // A second update finds nothing new and writes nothing.
         clickNamed(data(), u"StartUpdateButton"_s);
         QTRY_COMPARE(service_->requests, 2);
         QTRY_COMPARE(data().statusText(2), u"Response completed"_s);
         QCOMPARE(readAll(dataFile(file)), local);
+        QTRY_COMPARE(mainStatus(), name + u"：没有新的开奖数据，最新 "_s + newestIssue);
     }
 
     void cqsscLineTwo() {
@@ -133,8 +143,10 @@ private slots:
         clickNamed(w(), u"Lottery_JXSSC"_s);
         QTRY_COMPARE(data().statusText(1), u"连接成功"_s);
         QVERIFY(app_->updater().busy());
+        QVERIFY2(mainStatus().startsWith(u"江西时时彩："_s), qPrintable(mainStatus())); // its phase
         clickNamed(data(), u"CancelUpdateButton"_s);
         QVERIFY(!app_->updater().busy());
+        QCOMPARE(mainStatus(), u"江西时时彩：已取消，未写入"_s);
         QCOMPARE(app_->updater().job(), nullptr);
         QCOMPARE(data().statusText(2), u"江西时时彩：已取消，未写入"_s);
         QCOMPARE(readAll(dataFile(u"data_jx.txt"_s)), before);

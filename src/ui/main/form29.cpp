@@ -49,6 +49,7 @@
 #include <QProxyStyle>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTime>
 #include <QTimer>
@@ -105,6 +106,7 @@ Form29::Form29(const WindowContext& ctx) : QMainWindow(nullptr), ctx_(ctx) {
     grid->setRowStretch(2, 1);
     grid->setColumnStretch(1, 1);
     setCentralWidget(central);
+    buildStatusBar();
     resize(1100, 780);
     backgroundTimer_ = new QTimer(this);
     backgroundTimer_->setObjectName(u"BackgroundTimer"_s);
@@ -125,8 +127,15 @@ Form29::Form29(const WindowContext& ctx) : QMainWindow(nullptr), ctx_(ctx) {
         numberBox_->setFocus();
         更新_Click();
     });
-    connect(&ctx_.updater, &Updater::statusChanged, this,
-            [this] { setProgress(ctx_.updater.progress()); });
+    connect(&ctx_.updater, &Updater::statusChanged, this, [this] {
+        setProgress(ctx_.updater.progress());
+        showUpdatePhase();
+    });
+    // An update's outcome in the words the data window uses, on the main window too.
+    connect(&ctx_.updater, &Updater::finished, this, [this] {
+        if (const UpdateJob* job = ctx_.updater.job()) updateStatus_->setText(job->message());
+    });
+    connect(&ctx_.updater, &Updater::reported, updateStatus_, &QLabel::setText);
     connect(&ctx_.updater, &Updater::noHost, this, [this] {
         // No address to fetch from: the host is not configured.
         ctx_.platform.message(u"Please, enter the URL to retrieve."_s, titleAndVersion(),
@@ -149,6 +158,38 @@ void Form29::setCaption() {
 
 LotteryKind Form29::selectedLottery() const {
     return ctx_.session.lottery();
+}
+
+// The status bar: the running update's phase and the last one's outcome on the left, how far
+// the loaded history reaches on the right.
+void Form29::buildStatusBar() {
+    updateStatus_ = new QLabel;
+    updateStatus_->setObjectName(u"UpdateStatus"_s);
+    dataStatus_ = new QLabel;
+    dataStatus_->setObjectName(u"DataStatus"_s);
+    statusBar()->addWidget(updateStatus_, 1);
+    statusBar()->addPermanentWidget(dataStatus_);
+}
+
+void Form29::showUpdatePhase() {
+    const UpdateJob* job = ctx_.updater.job();
+    if (!job || job->outcome() != UpdateJob::Outcome::Running) return;
+    const QString phase = ctx_.updater.phaseText();
+    if (!phase.isEmpty())
+        updateStatus_->setText(lotteryInfo(job->target().kind).name + u"："_s + phase);
+}
+
+void Form29::showDataStatus() {
+    const DrawState& s = ctx_.session.draws();
+    if (s.DrawCount <= 0) {
+        dataStatus_->setText(s.LotteryName + u"：没有数据"_s);
+        return;
+    }
+    // The histories keep no dates: the date given is that of the last good update.
+    QString text = u"数据截至 第"_s + s.DrawHistory.text(0, s.DrawCount) + u"期"_s;
+    const QDateTime last = lastUpdateSuccess(ctx_.session.dataFile(), ctx_.session.lottery());
+    if (last.isValid()) text += u"（"_s + last.toString(u"yyyy-MM-dd HH:mm"_s) + u" 更新）"_s;
+    dataStatus_->setText(text);
 }
 
 void Form29::setProgress(double percent) {
@@ -493,6 +534,7 @@ void Form29::chooseLottery(LotteryKind kind) {
 }
 
 void Form29::onDrawsLoaded() {
+    showDataStatus();
     if (isSsc(ctx_.session.lottery())) setCaption();
     if (!startingUp_) csh(); // also redraws RecentGrid
 }

@@ -91,6 +91,9 @@ private:
     QWidget* buildIndicatorPanel();
     void showPanel(const PanelView& v);
     void restoreLastChoice();
+    void buildStatusBar();
+    void showUpdatePhase();
+    void showDataStatus();
     void rememberChoice();
     void runStep(const FilterStep& step, PassCaption caption, bool saveUndo);
     void recomputeSumTails(bool allTables);
@@ -107,6 +110,8 @@ private:
     QCheckBox* autoUpdate_ = nullptr;
     QComboBox* lineList_ = nullptr;
     QProgressBar* progress_ = nullptr;
+    QLabel* updateStatus_ = nullptr;
+    QLabel* dataStatus_ = nullptr;
     QLabel* latestCaption_ = nullptr;
     std::array<QLCDNumber*, 5> digital_{};
     GridView* recentGrid_ = nullptr;
