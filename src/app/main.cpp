@@ -77,9 +77,27 @@ int runWithoutWindows(Headless what, int argc, char** argv) {
     }
     return 2;
 }
+// An option nobody knows: said with the usage, exit 2, and no window system touched (without
+// a display it would abort there).
+int refuseUnknownOption(int argc, char** argv) {
+    QStringList args; // options are ASCII: the bytes as given serve on every system
+    for (int i = 0; i < argc; ++i)
+        args << QString::fromLocal8Bit(argv[i]);
+    const QString unknown = unknownOption(args);
+    if (unknown.isEmpty()) return 0;
+#ifdef Q_OS_WIN
+    useStartingConsole();
+#endif
+    QTextStream err(stderr);
+    err << u"未知选项 “%1”"_s.arg(unknown) << Qt::endl << configHelp();
+    return 2;
+}
 } // namespace
 
 int main(int argc, char** argv) {
+    if (const Headless h = headlessCommand(argc, argv); h == Headless::Help)
+        return runWithoutWindows(h, argc, argv);
+    if (const int rc = refuseUnknownOption(argc, argv); rc != 0) return rc;
     if (const Headless h = headlessCommand(argc, argv); h != Headless::None)
         return runWithoutWindows(h, argc, argv);
 

@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QSettings>
 #include <QUrl>
 #include <algorithm>
@@ -219,6 +220,58 @@ AppConfig resolveConfig(const ConfigSources& src) {
     else if (!src.userDataDir.isEmpty())
         c.schemeDir = QDir(src.userDataDir).filePath(u"schemes"_s);
     return c;
+}
+
+QString unknownOption(const QStringList& arguments) {
+    // sanma's own options, each with whether a value follows it.
+    static const QHash<QString, bool> own = {
+        {u"--data-dir"_s, true},
+        {u"--scheme-dir"_s, true},
+        {u"--backtest"_s, true},
+        {u"--lottery"_s, true},
+        {u"--draws"_s, true},
+        {u"--csv"_s, true},
+        {u"--xlsx"_s, true},
+        {u"--update"_s, true},
+        {u"--config"_s, true},
+        {u"--source"_s, true},
+        {u"--ca-file"_s, true},
+        {u"--service-host"_s, true},
+        {u"--history-host"_s, true},
+        {u"--update-host"_s, true},
+        {u"--web-site"_s, true},
+        {u"--account"_s, true},
+        {u"--machine-id"_s, true},
+        {u"--back"_s, false},
+        {u"--front"_s, false},
+        {u"--help"_s, false},
+        {u"-h"_s, false},
+        {u"--version"_s, false},
+        {u"--quit-after-start"_s, false},
+        {u"--print-loaded"_s, false},
+    };
+    // Qt's window options (QGuiApplication and QApplication read them), with their values.
+    static const QHash<QString, bool> qt = {
+        {u"-platform"_s, true},        {u"-platformpluginpath"_s, true},
+        {u"-platformtheme"_s, true},   {u"-plugin"_s, true},
+        {u"-qwindowgeometry"_s, true}, {u"-qwindowicon"_s, true},
+        {u"-qwindowtitle"_s, true},    {u"-style"_s, true},
+        {u"-stylesheet"_s, true},      {u"-session"_s, true},
+        {u"-display"_s, true},         {u"-geometry"_s, true},
+        {u"-reverse"_s, false},        {u"-widgetcount"_s, false},
+        {u"-nograb"_s, false},         {u"-dograb"_s, false},
+        {u"-sync"_s, false},
+    };
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        if (!a.startsWith(u'-') || a.size() == 1) continue;
+        if (a.startsWith(u"-qmljsdebugger="_s)) continue;
+        const auto o = own.constFind(a);
+        const auto q = qt.constFind(a);
+        if (o == own.cend() && q == qt.cend()) return a;
+        if ((o != own.cend() && *o) || (q != qt.cend() && *q)) ++i; // its value
+    }
+    return {};
 }
 
 QString configHelp() {

@@ -76,3 +76,7 @@ AppConfig resolveConfig(const ConfigSources& sources);
 
 // The command-line help text.
 QString configHelp();
+// The first argument that is no option of sanma's (nor one of Qt's own window options such as
+// -platform or -style), or the empty string: the program says so with the usage and exits 2,
+// before any window system is touched.
+QString unknownOption(const QStringList& arguments);

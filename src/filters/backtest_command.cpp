@@ -8,10 +8,13 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+// The value after an option; none when the option is last or another option follows it
+// ("--backtest --lottery 3D" names no scheme).
 QString option(const QStringList& args, const QString& name, bool* present = nullptr) {
     const qsizetype i = args.indexOf(name);
     if (present) *present = i >= 0;
-    return i >= 0 && i + 1 < args.size() ? args[i + 1] : QString();
+    if (i < 0 || i + 1 >= args.size() || args[i + 1].startsWith(u"--"_s)) return {};
+    return args[i + 1];
 }
 } // namespace
 

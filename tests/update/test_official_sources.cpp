@@ -672,6 +672,38 @@ private slots:
         QVERIFY2(out.contains(said), qPrintable(out));
     }
 
+    // Command lines the program refuses, with no display at all: said on the terminal with
+    // exit code 2, never an abort in the window system.
+    void refusedCommandLines_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("said");
+        QTest::newRow("-v") << QStringList{u"-v"_s} << u"未知选项 “-v”"_s;
+        QTest::newRow("--bogus") << QStringList{u"--bogus"_s, u"x"_s} << u"未知选项 “--bogus”"_s;
+        QTest::newRow("unknown after a known one")
+            << QStringList{u"--data-dir"_s, u"/nowhere"_s, u"--lotery"_s, u"3D"_s}
+            << u"未知选项 “--lotery”"_s;
+        QTest::newRow("--backtest without its scheme")
+            << QStringList{u"--backtest"_s, u"--lottery"_s, u"3D"_s, u"--draws"_s, u"5"_s}
+            << u"用法: sanma --backtest 方案"_s;
+    }
+    void refusedCommandLines() {
+        QFETCH(QStringList, args);
+        QFETCH(QString, said);
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(v));
+        env.insert(u"HOME"_s, tmp_.filePath(u"home"_s));
+        p.setProcessEnvironment(env);
+        p.start(QStringLiteral(SANMA_BIN), args);
+        QVERIFY(p.waitForFinished(30000));
+        QCOMPARE(p.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(p.exitCode(), 2);
+        const QString err = QString::fromUtf8(p.readAllStandardError());
+        QVERIFY2(err.contains(said), qPrintable(err));
+        QVERIFY2(err.contains(u"用法"_s), qPrintable(err));
+    }
+
     // The program itself, with no display at all: no DISPLAY, no QT_QPA_PLATFORM.
     void theProgramUpdatesWithoutADisplay() {
         prepare(u"P3"_s, 6);
