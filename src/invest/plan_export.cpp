@@ -37,11 +37,18 @@ bool exportPlan(const QString& path, const std::vector<PlanRow>& rows, const Exp
     const QStringList headers = planHeaders();
     for (int c = 0; c < headers.size(); ++c)
         worksheet_write_string(ws, 5, lxw_col_t(c), headers[c].toUtf8().constData(), left);
+    // The plan as numbers a spreadsheet can sum, shown as the window shows them: whole
+    // numbers plainly, the yield as a percentage with two decimals (4900.00%, .50%).
+    lxw_format* percent = workbook_add_format(wb);
+    format_set_align(percent, LXW_ALIGN_LEFT);
+    format_set_num_format(percent, "#.00%");
     lxw_row_t r = 6;
     for (const PlanRow& row : rows) {
-        const QStringList texts = row.texts();
-        for (int c = 0; c < texts.size(); ++c)
-            worksheet_write_string(ws, r, lxw_col_t(c), texts[c].toUtf8().constData(), left);
+        const double values[] = {double(row.period), row.multiple, row.stake,
+                                 row.cumulative,     row.income,   row.net};
+        for (int c = 0; c < 6; ++c)
+            worksheet_write_number(ws, r, lxw_col_t(c), values[c], left);
+        worksheet_write_number(ws, r, 6, row.yield / 100.0, percent);
         ++r;
     }
     if (!file.finish()) {

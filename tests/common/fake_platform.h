@@ -25,8 +25,9 @@ public:
     QStringList openedUrls;
     QStringList editedFiles;
     QStringList openedFiles;
-    QString saveAnswer;        // what askSaveFile answers ("" = cancelled)
-    QStringList saveQuestions; // the suggested paths it was asked with
+    bool fileOpenFails = false; // no program opens the file's kind
+    QString saveAnswer;         // what askSaveFile answers ("" = cancelled)
+    QStringList saveQuestions;  // the suggested paths it was asked with
     QList<Started> started;
     QStringList installedPrograms; // what findProgram can find
     bool urlOpenFails = false;
@@ -51,7 +52,7 @@ public:
     }
     bool openFile(const QString& path) override {
         openedFiles.append(path);
-        return true;
+        return !fileOpenFails;
     }
     QString askSaveFile(const QString&, const QString& suggested, const QString&) override {
         saveQuestions.append(suggested);

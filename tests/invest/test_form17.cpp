@@ -9,6 +9,8 @@
 #include "ui/surfaces/qt_grid.h"
 
 #include <QAction>
+#include <QDir>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
@@ -51,13 +53,19 @@ private slots:
         QCOMPARE(g.format(1, 2).fore, std::optional<Color>(Color::rgb(192, 0, 0)));
         QCOMPARE(g.textMatrix(5, 2), u"1"_s);
 
-        // Export: the save question, the file, then the default application.
+        // Export: the save question, the file, then the default application. A system with
+        // no program for .xlsx files still has a good export: said where, no warning.
         platform.saveAnswer = tmp.filePath(u"plan.xlsx"_s);
+        platform.fileOpenFails = true;
+        const qsizetype messagesBefore = platform.messages.size();
         clickNamed(w, u"ExportButton"_s);
         QVERIFY(platform.saveQuestions.last().endsWith(u"青岚数阵三码通析投资计划.xlsx"_s));
         QVERIFY(!platform.saveQuestions.last().startsWith(tmp.path()));
         QVERIFY(QFileInfo(platform.saveAnswer).size() > 0);
         QCOMPARE(platform.openedFiles, QStringList{platform.saveAnswer});
+        QCOMPARE(platform.messages.size(), messagesBefore);
+        QCOMPARE(w.findChild<QLabel*>(u"ExportNote"_s)->text(),
+                 u"已导出："_s + QDir::toNativeSeparators(platform.saveAnswer));
         // Cancelled: nothing written or opened.
         platform.saveAnswer.clear();
         clickNamed(w, u"ExportButton"_s);

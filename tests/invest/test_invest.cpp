@@ -181,13 +181,22 @@ private slots:
         QCOMPARE(cells(5).mid(0, 7),
                  (QStringList{u"期数"_s, u"倍数"_s, u"本期投入额"_s, u"累计投入额"_s,
                               u"本期收入额"_s, u"净收益"_s, u"收益率"_s}));
-        // Period k at multiple 1: stake 20, cumulative 20k, net 1000 - 20k.
-        QCOMPARE(cells(6).mid(0, 7), (QStringList{u"1"_s, u"1"_s, u"20"_s, u"20"_s, u"1000"_s,
-                                                  u"980"_s, u"4900.00%"_s}));
-        QCOMPARE(cells(15).mid(0, 7), (QStringList{u"10"_s, u"1"_s, u"20"_s, u"200"_s, u"1000"_s,
-                                                   u"800"_s, u"400.00%"_s}));
-        QCOMPARE(cells(25).mid(0, 7), (QStringList{u"20"_s, u"1"_s, u"20"_s, u"400"_s, u"1000"_s,
-                                                   u"600"_s, u"150.00%"_s}));
+        // Period k at multiple 1: stake 20, cumulative 20k, net 1000 - 20k, yield
+        // (1000 - 20k) / 20k: 4900% (49), 400% (4), 150% (1.5), stored as numbers.
+        QCOMPARE(cells(6).mid(0, 7),
+                 (QStringList{u"1"_s, u"1"_s, u"20"_s, u"20"_s, u"1000"_s, u"980"_s, u"49"_s}));
+        QCOMPARE(cells(15).mid(0, 7),
+                 (QStringList{u"10"_s, u"1"_s, u"20"_s, u"200"_s, u"1000"_s, u"800"_s, u"4"_s}));
+        QCOMPARE(cells(25).mid(0, 7),
+                 (QStringList{u"20"_s, u"1"_s, u"20"_s, u"400"_s, u"1000"_s, u"600"_s, u"1.5"_s}));
+        // Every cell of the plan a number a spreadsheet can sum; the headers texts; the yield
+        // shown as the window shows it.
+        const QJsonArray kinds = wb[u"kinds"_s].toArray();
+        for (int r = 6; r < 26; ++r)
+            for (int c = 0; c < 7; ++c)
+                QCOMPARE(kinds[r].toArray()[c].toString(), u"n"_s);
+        QCOMPARE(kinds[5].toArray()[0].toString(), u"s"_s);
+        QCOMPARE(wb[u"formats"_s].toArray()[6].toArray()[6].toString(), u"#.00%"_s);
         // No web site configured: no address and no label for one, in the file itself.
         QVERIFY(exportPlan(path, plan, {u"400-123"_s, QString()}, &error));
         QCOMPARE(readBack(path)[u"rows"_s].toArray()[2].toArray()[0].toString(),

@@ -70,6 +70,9 @@ Form17::Form17(const WindowContext& ctx) : QWidget(nullptr), ctx_(ctx) {
     note_ = new QLabel;
     note_->setObjectName(u"PlanNote"_s);
     note_->setStyleSheet(u"color: rgb(192,0,0);"_s);
+    exportNote_ = new QLabel;
+    exportNote_->setObjectName(u"ExportNote"_s);
+    exportNote_->setTextInteractionFlags(Qt::TextSelectableByMouse);
 
     auto* left = new QVBoxLayout;
     left->addWidget(pre);
@@ -77,6 +80,7 @@ Form17::Form17(const WindowContext& ctx) : QWidget(nullptr), ctx_(ctx) {
     auto* right = new QVBoxLayout;
     right->addWidget(grid_, 1);
     right->addWidget(note_);
+    right->addWidget(exportNote_);
     auto* layout = new QHBoxLayout(this);
     layout->addLayout(left);
     layout->addLayout(right, 1);
@@ -130,9 +134,10 @@ bool Form17::exportTo(const QString& path) {
         ctx_.platform.message(error, AppTitle, MsgButtons::Ok, MsgIcon::Warning);
         return false;
     }
-    if (!ctx_.platform.openFile(path))
-        ctx_.platform.message(u"无法打开 "_s + QDir::toNativeSeparators(path), AppTitle,
-                              MsgButtons::Ok, MsgIcon::Warning);
+    // Saved: the window says where, and the workbook opens in the program that opens .xlsx
+    // files. A system with no such program still has the file: that is no failure to report.
+    exportNote_->setText(u"已导出：%1"_s.arg(QDir::toNativeSeparators(path)));
+    ctx_.platform.openFile(path);
     return true;
 }
 

@@ -31,5 +31,6 @@ private:
     std::array<QLineEdit*, 5> inputs_{};
     GridView* grid_;
     QLabel* note_;
+    QLabel* exportNote_; // where the last export went
     std::vector<PlanRow> plan_;
 };
