@@ -6,6 +6,7 @@
 #include "app/sanma_app.h"
 #include "platform/app_setup.h"
 #include "platform/translations.h"
+#include "ui/brokengroup/form45.h"
 #include "ui/charts/form14.h"
 #include "ui/charts/form27.h"
 #include "ui/filters/backtest_window.h"
@@ -129,6 +130,32 @@ private slots:
         const QByteArray newest = jx.readAll().trimmed().split('\n').last().split(' ').first();
         const DrawState& s = app_->draws();
         QCOMPARE(s.DrawHistory.text(0, s.DrawCount), QString::fromLatin1(newest.trimmed()));
+    }
+
+    // Esc closes every secondary window, as it closes a dialog.
+    void escapeClosesEverySecondaryWindow() {
+        const QList<QWidget*> windows = {&app_->form14(), &app_->form27(), &app_->form6(),
+                                         &app_->form17(), &app_->form45(), &app_->form19()};
+        for (QWidget* win : windows) {
+            win->show();
+            win->activateWindow();
+            QVERIFY(QTest::qWaitForWindowActive(win));
+            QTest::keyClick(win, Qt::Key_Escape);
+            QVERIFY2(!win->isVisible(), qPrintable(win->objectName()));
+        }
+    }
+
+    // One Tab press leaves the recent-draw table; the arrows move within it.
+    void tabLeavesTheRecentDraws() {
+        w().activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(&w()));
+        auto& recent = need<GridView>(w(), u"RecentGrid"_s);
+        recent.setFocus();
+        QVERIFY(recent.hasFocus());
+        QTest::keyClick(&recent, Qt::Key_Up);
+        QVERIFY(recent.hasFocus());
+        QTest::keyClick(&recent, Qt::Key_Tab);
+        QVERIFY(!recent.hasFocus());
     }
 
     void startUpState() {

@@ -1,5 +1,7 @@
 #include "ui/charts/form14.h"
 
+#include "ui/close_on_escape.h"
+
 #include "charts/trend/group_six_chart.h"
 #include "charts/trend/pattern_chart.h"
 #include "charts/trend/residue_chart.h"
@@ -80,6 +82,7 @@ struct Form14::ChartPageDef {
 };
 
 Form14::Form14(const WindowContext& ctx) : QWidget(nullptr), ctx_(ctx) {
+    closeOnEscape(this);
     setObjectName(u"Form14"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);

@@ -1,5 +1,7 @@
 #include "ui/charts/form27.h"
 
+#include "ui/close_on_escape.h"
+
 #include "core/app_title.h"
 #include "core/draw_state.h"
 #include "core/session.h"
@@ -36,6 +38,7 @@ QLabel* redLabel(const QString& text) {
 
 Form27::Form27(const WindowContext& ctx)
     : QWidget(nullptr), ctx_(ctx), snap_(ctx.session.snapshot()), draws_(*snap_) {
+    closeOnEscape(this);
     setObjectName(u"Form27"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     resize(11880 / Twips, 8085 / Twips);

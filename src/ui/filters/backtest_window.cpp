@@ -1,5 +1,7 @@
 #include "ui/filters/backtest_window.h"
 
+#include "ui/close_on_escape.h"
+
 #include "ui/surfaces/button_table.h"
 
 #include "core/app_title.h"
@@ -23,7 +25,6 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
-#include <QShortcut>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -68,8 +69,7 @@ BacktestWindow::BacktestWindow(const WindowContext& ctx) : QWidget(nullptr), ctx
     l->addLayout(buildChoices());
     // Enter in the 最近 box starts the run; Esc closes the window (and stops a run).
     connect(draws_, &QLineEdit::returnPressed, start_, &QPushButton::click);
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, this, &QWidget::close);
+    closeOnEscape(this);
     l->addWidget(progress_);
     l->addWidget(summary_);
     l->addWidget(chartArea);

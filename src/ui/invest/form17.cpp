@@ -1,5 +1,7 @@
 #include "ui/invest/form17.h"
 
+#include "ui/close_on_escape.h"
+
 #include "core/app_title.h"
 #include "core/draw_state.h"
 #include "core/session.h"
@@ -22,6 +24,7 @@
 using namespace Qt::StringLiterals;
 
 Form17::Form17(const WindowContext& ctx) : QWidget(nullptr), ctx_(ctx) {
+    closeOnEscape(this);
     setObjectName(u"Form17"_s);
     setWindowTitle(AppTitle);
     resize(900, 540);

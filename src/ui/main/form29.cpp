@@ -412,6 +412,8 @@ QWidget* Form29::buildIndicatorPanel() {
     recentGrid_ = new GridView;
     recentGrid_->setObjectName(u"RecentGrid"_s);
     recentGrid_->setMinimumWidth(210);
+    // Tab passes through the table in one press; the arrows move inside it.
+    recentGrid_->setTabKeyNavigation(false);
     l->addWidget(recentGrid_, 1);
 
     auto* ratios = new QHBoxLayout;

@@ -1,5 +1,7 @@
 #include "ui/update/form19.h"
 
+#include "ui/close_on_escape.h"
+
 #include "ui/surfaces/button_table.h"
 
 #include "core/app_title.h"
@@ -24,7 +26,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QShortcut>
 #include <QShowEvent>
 #include <QStatusBar>
 #include <QTimer>
@@ -53,8 +54,7 @@ Form19::Form19(const WindowContext& ctx) : QWidget(nullptr), ctx_(ctx) {
     layout->addLayout(middle, 1);
     layout->addWidget(buildStatusBar());
 
-    auto* esc = new QShortcut(QKeySequence(Qt::Key_Escape), this);
-    connect(esc, &QShortcut::activated, this, &QWidget::close);
+    closeOnEscape(this);
 
     stateTimer_ = new QTimer(this);
     stateTimer_->setInterval(1000);
