@@ -11,6 +11,30 @@ namespace {
 // Redirects on the same host while the site sets its cookies; more than this is a loop.
 constexpr int MaxRedirects = 5;
 
+// A certificate fault in the user's words (the TLS library's own texts are English).
+QString certificateFault(const QSslError& e) {
+    switch (e.error()) {
+    case QSslError::CertificateExpired:
+        return u"证书已过期"_s;
+    case QSslError::CertificateNotYetValid:
+        return u"证书尚未生效"_s;
+    case QSslError::HostNameMismatch:
+        return u"证书与网站名称不符"_s;
+    case QSslError::CertificateRevoked:
+        return u"证书已被吊销"_s;
+    case QSslError::SelfSignedCertificate:
+    case QSslError::SelfSignedCertificateInChain:
+    case QSslError::UnableToGetIssuerCertificate:
+    case QSslError::UnableToGetLocalIssuerCertificate:
+    case QSslError::UnableToVerifyFirstCertificate:
+    case QSslError::CertificateUntrusted:
+    case QSslError::CertificateRejected:
+        return u"签发证书的机构不受信任"_s;
+    default:
+        return u"证书无效"_s;
+    }
+}
+
 bool sameOrigin(const QUrl& a, const QUrl& b) {
     return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
            a.port(a.scheme() == u"https"_s ? 443 : 80) ==
@@ -101,8 +125,8 @@ void OfficialFetch::get(const QString& url) {
         // Recorded for the message only: the handshake fails, nothing is ignored.
         QStringList texts;
         for (const QSslError& e : errors)
-            texts << e.errorString();
-        lastSslErrors_ = texts.join(u"; "_s);
+            if (const QString t = certificateFault(e); !texts.contains(t)) texts << t;
+        lastSslErrors_ = texts.join(u"，"_s);
     });
     idle_.start();
 }
@@ -129,7 +153,7 @@ QString OfficialFetch::replyFault(QNetworkReply* r) const {
     const int status = r->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     if (r->error() == QNetworkReply::SslHandshakeFailedError)
         return u"数据源的证书无法验证（"_s +
-               (lastSslErrors_.isEmpty() ? r->errorString() : lastSslErrors_) + u"），未写入"_s;
+               (lastSslErrors_.isEmpty() ? u"连接未能加密"_s : lastSslErrors_) + u"），未写入"_s;
     if (status == 401 || status == 403 || status == 429)
         return u"数据源拒绝了请求（HTTP "_s + QString::number(status) + u"），未写入"_s;
     if (status != 0 && status != 200)

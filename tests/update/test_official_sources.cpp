@@ -570,7 +570,8 @@ private slots:
         QTest::addColumn<QString>("fault");
         QTest::addColumn<QString>("message");
         if (TestsOverTls)
-            QTest::newRow("untrusted certificate") << u"untrusted"_s << u"数据源的证书无法验证"_s;
+            QTest::newRow("untrusted certificate")
+                << u"untrusted"_s << u"数据源的证书无法验证（签发证书的机构不受信任），未写入"_s;
         QTest::newRow("answer over the limit") << u"limit"_s << u"超过大小限制"_s;
         QTest::newRow("cut by the peer") << u"cut"_s << u"数据源的回应不完整"_s;
         QTest::newRow("no answer") << u"stall"_s << u"超时"_s;
