@@ -19,7 +19,9 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
+#include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -86,6 +88,21 @@ private slots:
         QCOMPARE(g.rows(), 200 + 8);
         QCOMPARE(g.textMatrix(206, 1), u"718"_s);
         QCOMPARE(app_->form6().grid(4).grid().rows(), 202);
+    }
+
+    // Every table of the window opens at the newest draw, not at the oldest.
+    void tablesOpenAtTheNewestDraw() {
+        clickNamed(w(), u"SumTailButton"_s);
+        Form6& f = app_->form6();
+        QVERIFY(QTest::qWaitForWindowExposed(&f));
+        auto* tabs = f.findChild<QTabWidget*>();
+        QVERIFY(tabs);
+        for (int t = 0; t < tabs->count(); ++t) {
+            tabs->setCurrentIndex(t);
+            QScrollBar* bar = f.grid(t).verticalScrollBar();
+            QTRY_VERIFY(bar->maximum() > 0);
+            QTRY_COMPARE(bar->value(), bar->maximum());
+        }
     }
 
     void alarmWithTooFewDraws() {

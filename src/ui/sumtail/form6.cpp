@@ -13,6 +13,7 @@
 
 #include <QHeaderView>
 #include <QTabWidget>
+#include <QTimer>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -70,6 +71,9 @@ void Form6::fillIfStale(int tab) {
     static constexpr std::array<void (Form6::*)(), 5> fills = {
         &Form6::em09_fbt, &Form6::embs_fbt, &Form6::emsg_fbt, &Form6::embg_fbt, &Form6::hwtj};
     (this->*fills[std::size_t(tab)])();
+    // Each table opens at the newest draw, once it is laid out.
+    GridView* g = grids_[std::size_t(tab)];
+    QTimer::singleShot(0, g, [g] { g->scrollToLastRow(); });
 }
 
 void Form6::em09_fbt() {
