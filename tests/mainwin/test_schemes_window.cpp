@@ -8,6 +8,7 @@
 #include "filters/scheme.h"
 #include "filters/workspace.h"
 #include "ui/filters/backtest_window.h"
+#include "ui/surfaces/qt_grid.h"
 #include "ui/main/check_row.h"
 #include "ui/surfaces/qt_canvas.h"
 
@@ -20,6 +21,8 @@
 #include <QPlainTextEdit>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -244,6 +247,12 @@ private slots:
         auto* chart = b.findChild<CanvasWidget*>(u"BacktestChart"_s);
         QVERIFY(chart);
         QVERIFY(chart->width() > 1500 * 4); // a picture to scroll through
+        // The table and the chart are shown at the newest tested draw.
+        QScrollBar* rowsBar = b.findChild<GridView*>()->verticalScrollBar();
+        QScrollBar* chartBar = b.findChild<QScrollArea*>(u"ChartArea"_s)->horizontalScrollBar();
+        QTRY_VERIFY(rowsBar->maximum() > 0 && chartBar->maximum() > 0);
+        QTRY_COMPARE(rowsBar->value(), rowsBar->maximum());
+        QTRY_COMPARE(chartBar->value(), chartBar->maximum());
         // Right of the scale the first hundred pixels hold bars (500 kept numbers each, 4 px
         // apart); with a margin that grew with the run they were blank.
         const QtCanvas& c = chart->canvas();

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -54,6 +55,7 @@ BacktestWindow::BacktestWindow(const WindowContext& ctx) : QWidget(nullptr), ctx
     summary_->setAlignment(Qt::AlignTop | Qt::AlignLeft);
 
     auto* chartArea = new QScrollArea;
+    chartArea_ = chartArea;
     chartArea->setObjectName(u"ChartArea"_s);
     chartArea->setWidgetResizable(false);
     chartArea->setMinimumHeight(200);
@@ -266,6 +268,11 @@ void BacktestWindow::showResult() {
         if (x.groupHit) c.format[4].fore = Color::rgb(0, 90, 220);
     });
     g.setVisible(true);
+    // The table and the chart open at the newest tested draw, once they are laid out.
+    QTimer::singleShot(0, this, [this] {
+        table_->scrollToLastRow();
+        chartArea_->horizontalScrollBar()->setValue(chartArea_->horizontalScrollBar()->maximum());
+    });
     xlsx_->setEnabled(true);
     csv_->setEnabled(true);
 }

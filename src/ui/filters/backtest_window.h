@@ -20,6 +20,7 @@ class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QRadioButton;
+class QScrollArea;
 class QTimer;
 
 class BacktestWindow : public QWidget {
@@ -67,6 +68,7 @@ private:
     QLabel* summary_;
     CanvasWidget* chart_;
     GridView* table_;
+    QScrollArea* chartArea_ = nullptr;
     QTimer* timer_;
     std::unique_ptr<Backtest> backtest_;
 };
