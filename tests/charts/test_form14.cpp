@@ -78,18 +78,22 @@ private slots:
         w.tabs().setCurrentIndex(3);
         QCOMPARE(w.page(4).v->value(), 0);
         QCOMPARE(w.page(5).h->value(), 0);
-        // The 012 chart: choosing an option scrolls back to its top.
+        // The 012 chart opens at its newest rows; choosing an option shows them again.
+        QCOMPARE(w.page(3).v->value(), 32767);
         w.page(3).v->setValue(5000);
         QTest::mouseClick(w.page(3).options[1], Qt::LeftButton);
-        QCOMPARE(w.page(3).v->value(), 0);
+        QCOMPARE(w.page(3).v->value(), 32767);
+        QCOMPARE(w.page(3).canvas->canvas().top(), -32767);
         // The sum-tail chart opens at its newest rows; up shows one draw fewer.
         w.tabs().setCurrentIndex(2);
         QCOMPARE(w.page(2).v->value(), 32767);
         QVERIFY(w.page(2).options[0]->isChecked());
         QTest::mouseClick(&need<QToolButton>(w, u"up"_s), Qt::LeftButton);
         QCOMPARE(w.tailChartDepth(), 39); // started at N = 40
-        // The pattern chart keeps its horizontal position across tab changes.
+        // The pattern chart opens at its newest rows and keeps its horizontal position across
+        // tab changes.
         w.tabs().setCurrentIndex(6);
+        QCOMPARE(w.page(6).v->value(), 32767);
         w.page(6).h->setValue(12000);
         w.tabs().setCurrentIndex(1);
         QCOMPARE(w.page(1).h->value(), 32767);

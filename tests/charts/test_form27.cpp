@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,6 +67,10 @@ private slots:
         // The trend tab draws the chart and the legend; an option redraws it.
         w.tabs().setCurrentIndex(2);
         QVERIFY(need<QLabel>(w, u"Label7"_s).text().startsWith(u"1 2 3 5 7为质数"_s));
+        // At the foot of the chart, where the newest draws are.
+        auto& v = need<QScrollBar>(w, u"VScroll1_0"_s);
+        QVERIFY(v.maximum() > 0);
+        QCOMPARE(v.value(), v.maximum());
         QTest::mouseClick(&need<QRadioButton>(w, u"Option1_4"_s), Qt::LeftButton);
         QCOMPARE(w.chartPosition(), 3);
     }

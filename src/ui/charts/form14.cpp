@@ -245,10 +245,20 @@ void Form14::buildChartPage(const ChartPageDef& def) {
 }
 
 void Form14::optionChosen(int tab, int option) {
-    // The sum chart's values depend on the option; the 012 chart is shown again in full.
+    // The sum chart's values depend on the option; the 012 chart is shown again in full, at
+    // its newest rows.
     if (tab == 5) sums_ = sumChartValues(*draws_, option);
     (this->*pages_[std::size_t(tab)].draw)();
-    if (tab == 3) ShowBmp();
+    if (tab == 3) {
+        ShowBmp();
+        showStart(pages_[3]);
+    }
+}
+
+// Where a chart's view starts: the end that holds the newest draws.
+void Form14::showStart(ChartPage& p) {
+    if (p.start == StartAt::Right) p.h->setValue(32767);
+    if (p.start == StartAt::Bottom) p.v->setValue(32767);
 }
 
 std::span<const Form14::ChartPageDef> Form14::chartPages() {
@@ -289,7 +299,7 @@ std::span<const Form14::ChartPageDef> Form14::chartPages() {
          true,
          {u"3星012路个数"_s, u"2星012路个数"_s},
          &Form14::Tz_ZS1,
-         S::Top},
+         S::Bottom},
         {4,
          u"跨度走势"_s,
          10215,
@@ -325,7 +335,7 @@ std::span<const Form14::ChartPageDef> Form14::chartPages() {
          true,
          {},
          &Form14::dxds,
-         S::Top},
+         S::Bottom},
     }};
     return defs;
 }
@@ -390,8 +400,7 @@ void Form14::tabChanged(int tab) {
     if (!p.options.empty()) selectFirst(tab);
     (this->*p.draw)();
     ShowBmp();
-    if (p.start == StartAt::Right) p.h->setValue(32767);
-    if (p.start == StartAt::Bottom) p.v->setValue(32767);
+    showStart(p);
 }
 
 void Form14::up() {

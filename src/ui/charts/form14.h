@@ -65,6 +65,7 @@ private:
     static std::span<const ChartPageDef> chartPages();
     void buildChartPage(const ChartPageDef& def);
     void optionChosen(int tab, int option);
+    void showStart(ChartPage& p);
     void tabChanged(int tab);
     void loadDraws();
     void redrawTrend();

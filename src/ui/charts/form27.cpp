@@ -222,10 +222,11 @@ void Form27::百位() {
 }
 
 void Form27::ShowBmp() {
-    trend_->canvas().setLeft(0);
-    trend_->canvas().setTop(0);
+    // The chart opens at its left edge and at its foot, where the newest draws are.
     hScroll_->setValue(0);
-    vScroll_->setValue(0);
+    vScroll_->setValue(vScroll_->maximum());
+    trend_->canvas().setLeft(0);
+    trend_->canvas().setTop(-vScroll_->value());
     vScroll_->setSingleStep(2000);
     vScroll_->setPageStep(4000);
     hScroll_->setSingleStep(1000);
