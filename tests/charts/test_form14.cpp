@@ -10,6 +10,7 @@
 #include "ui/surfaces/qt_grid.h"
 #include "ui/update/form19.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QPushButton>
@@ -19,6 +20,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 using namespace Qt::StringLiterals;
 
@@ -64,6 +66,22 @@ private slots:
             QTest::mouseClick(down, Qt::LeftButton);
         QCOMPARE(w.spanChartDepth(), 40);      // never past N
         QCOMPARE(w.page(4).v->value(), 32767); // the moves keep the scroll position
+        // The wheel over the chart: a notch up moves three steps back along the draws,
+        // Shift+wheel moves across; over the canvas, it reaches the chart's viewport.
+        const auto wheel = [&](QWidget* over, int dy, Qt::KeyboardModifiers mods) {
+            const QPointF at(over->width() / 2.0, over->height() / 2.0);
+            QWheelEvent e(at, over->mapToGlobal(at), QPoint(), QPoint(0, dy), Qt::NoButton, mods,
+                          Qt::NoScrollPhase, false);
+            QApplication::sendEvent(over, &e);
+        };
+        const int step = w.page(4).v->singleStep();
+        wheel(w.page(4).canvas, 120, Qt::NoModifier);
+        QCOMPARE(w.page(4).v->value(), 32767 - 3 * step);
+        wheel(w.page(4).canvas, -120, Qt::NoModifier);
+        QCOMPARE(w.page(4).v->value(), 32767);
+        const int across = w.page(4).h->value();
+        wheel(w.page(4).canvas, -120, Qt::ShiftModifier);
+        QCOMPARE(w.page(4).h->value(), across + 3 * w.page(4).h->singleStep());
 
         // The sum tab: 2星差值, away, back: 3星和值 again; TrendSpan 135 after drawing.
         w.tabs().setCurrentIndex(5);

@@ -15,6 +15,7 @@
 #include "ui/surfaces/qt_canvas.h"
 #include "ui/surfaces/qt_fonts.h"
 #include "ui/surfaces/qt_grid.h"
+#include "ui/surfaces/wheel_scroll.h"
 #include "ui/window_context.h"
 #include "update/update_job.h"
 
@@ -226,6 +227,7 @@ void Form14::buildChartPage(const ChartPageDef& def) {
                 [c = p.canvas](int v) { c->canvas().setLeft(-v); });
         p.hBar = std::make_unique<QtScrollBar>(p.h);
     }
+    new WheelToScrollBars(p.viewport, p.h, p.v);
     if (!def.options.empty()) {
         auto* row = new QHBoxLayout;
         auto* group = new QButtonGroup(pageWidget);

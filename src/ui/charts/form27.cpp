@@ -10,6 +10,7 @@
 #include "ui/surfaces/qt_fonts.h"
 #include "ui/surfaces/qt_grid.h"
 #include "ui/surfaces/qt_issue_list.h"
+#include "ui/surfaces/wheel_scroll.h"
 #include "ui/window_context.h"
 #include "update/update_job.h"
 
@@ -156,6 +157,7 @@ QWidget* Form27::buildTrendPage() {
             [this](int v) { trend_->canvas().setLeft(-v); });
     connect(vScroll_, &QScrollBar::valueChanged, this,
             [this](int v) { trend_->canvas().setTop(-v); });
+    new WheelToScrollBars(viewport, hScroll_, vScroll_);
     tl->addWidget(viewport, 0, 0);
     tl->addWidget(vScroll_, 0, 1);
     tl->addWidget(hScroll_, 1, 0);
