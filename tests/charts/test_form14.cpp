@@ -51,8 +51,15 @@ private slots:
         QCOMPARE(before.pixelColor(10, 10),
                  before.pixelColor(before.width() / 2, before.height() / 3));
 
+        // Up and down move the sum-tail and span charts only: off elsewhere; each button says
+        // what it moves.
+        QVERIFY(!need<QToolButton>(w, u"up"_s).isEnabled());
+        QVERIFY(!need<QToolButton>(w, u"down"_s).isEnabled());
+        for (const QString& name : {u"up"_s, u"down"_s, u"left"_s, u"right"_s})
+            QVERIFY(!need<QToolButton>(w, name).toolTip().isEmpty());
         // The span tab: drawn, scrolled to its newest end.
         w.tabs().setCurrentIndex(4);
+        QVERIFY(need<QToolButton>(w, u"up"_s).isEnabled());
         QCOMPARE(w.page(4).v->value(), 32767);
         QCOMPARE(w.page(4).canvas->canvas().top(), -32767);
         QCOMPARE(w.page(4).v->pageStep(), 4000);
@@ -94,6 +101,7 @@ private slots:
         QVERIFY(w.page(5).options[0]->isChecked());
         // A tab change puts the other canvases back to 0.
         w.tabs().setCurrentIndex(3);
+        QVERIFY(!need<QToolButton>(w, u"down"_s).isEnabled());
         QCOMPARE(w.page(4).v->value(), 0);
         QCOMPARE(w.page(5).h->value(), 0);
         // The 012 chart opens at its newest rows; choosing an option shows them again.

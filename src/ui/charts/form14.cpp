@@ -140,12 +140,17 @@ QWidget* Form14::buildMoveButtons() {
         Qt::ArrowType dir;
         QString style;
         void (Form14::*action)();
+        QString tip; // what it moves, and on which tabs it shows
     };
     const std::array<Move, 4> moves = {{
-        {u"up"_s, Qt::UpArrow, u"background: rgb(0,255,0);"_s, &Form14::up},
-        {u"down"_s, Qt::DownArrow, u"background: rgb(0,255,0);"_s, &Form14::down},
-        {u"left"_s, Qt::LeftArrow, u"background: rgb(0,0,255);"_s, &Form14::left},
-        {u"right"_s, Qt::RightArrow, u"background: rgb(0,0,255);"_s, &Form14::right},
+        {u"up"_s, Qt::UpArrow, u"background: rgb(0,255,0);"_s, &Form14::up,
+         u"少画一期（和值尾走势、跨度走势）"_s},
+        {u"down"_s, Qt::DownArrow, u"background: rgb(0,255,0);"_s, &Form14::down,
+         u"多画一期（和值尾走势、跨度走势）"_s},
+        {u"left"_s, Qt::LeftArrow, u"background: rgb(0,0,255);"_s, &Form14::left,
+         u"分析期数减一（3星组选走势、和值走势）"_s},
+        {u"right"_s, Qt::RightArrow, u"background: rgb(0,0,255);"_s, &Form14::right,
+         u"分析期数加一（3星组选走势、和值走势）"_s},
     }};
     for (const Move& m : moves) {
         auto* b = new QToolButton;
@@ -156,9 +161,15 @@ QWidget* Form14::buildMoveButtons() {
                         (m.dir == Qt::LeftArrow || m.dir == Qt::RightArrow ? 615 : 495) / Twips);
         b->setStyleSheet(m.style);
         b->setAutoRaise(false);
+        b->setToolTip(m.tip);
         fl->addWidget(b);
         connect(b, &QToolButton::clicked, this, m.action);
+        if (m.dir == Qt::UpArrow) upButton_ = b;
+        if (m.dir == Qt::DownArrow) downButton_ = b;
     }
+    // Up and down move only the sum-tail and span charts.
+    upButton_->setEnabled(false);
+    downButton_->setEnabled(false);
     fl->addStretch();
     return frame3;
 }
@@ -386,6 +397,8 @@ void Form14::ShowBmp() {
 }
 
 void Form14::tabChanged(int tab) {
+    upButton_->setEnabled(tab == 2 || tab == 4);
+    downButton_->setEnabled(tab == 2 || tab == 4);
     // Every tab draws its chart anew when it is selected: the charts out of sight let go of
     // their drawing.
     for (int t = 1; t <= 6; ++t)

@@ -73,6 +73,8 @@ private:
 
     WindowContext ctx_;
     QTabWidget* tabs_;
+    QToolButton* upButton_ = nullptr;
+    QToolButton* downButton_ = nullptr;
     GridView* dataList_;
     std::array<ChartPage, 7> pages_{};
     TrendClassification classes_;
