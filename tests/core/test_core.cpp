@@ -1,5 +1,6 @@
 // Digit properties, number reading, colours and configuration.
 
+#include "../common/fake_platform.h"
 #include "core/config.h"
 #include "core/digits.h"
 #include "core/text_number.h"
@@ -7,6 +8,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QScopeGuard>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -223,6 +226,38 @@ private slots:
         QVERIFY(!c.officialSource(LotteryKind::CQSSC));
         QCOMPARE(c.source3D.format, OfficialFormat::Welfare);
         QCOMPARE(c.sourceP3.format, OfficialFormat::Sports);
+    }
+
+    // The first file dialog of a kind opens in the documents folder, made if a new account
+    // has none yet; later ones where the last file of that kind went.
+    void fileDialogFolders() {
+        QTemporaryDir home;
+#ifndef Q_OS_WIN
+        // A home with no Documents folder (Windows takes its folders from the system instead).
+        const QByteArray oldHome = qgetenv("HOME"), oldDocs = qgetenv("XDG_DOCUMENTS_DIR");
+        const auto restore = qScopeGuard([&] {
+            qputenv("HOME", oldHome);
+            if (oldDocs.isEmpty())
+                qunsetenv("XDG_DOCUMENTS_DIR");
+            else
+                qputenv("XDG_DOCUMENTS_DIR", oldDocs);
+        });
+        qputenv("HOME", QFile::encodeName(home.path()));
+        qunsetenv("XDG_DOCUMENTS_DIR");
+        const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QVERIFY(docs.startsWith(home.path()));
+        QVERIFY(!QFileInfo::exists(docs));
+#else
+        const QString docs = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+#endif
+        FakePlatform p;
+        QCOMPARE(lastFolder(p, u"export"_s), docs);
+        QVERIFY(QFileInfo(docs).isDir());
+        const QString elsewhere = home.filePath(u"plans"_s);
+        QVERIFY(QDir().mkpath(elsewhere));
+        rememberFolder(p, u"export"_s, QDir(elsewhere).filePath(u"plan.xlsx"_s));
+        QCOMPARE(lastFolder(p, u"export"_s), elsewhere);
+        QCOMPARE(lastFolder(p, u"import"_s), docs);
     }
 };
 
