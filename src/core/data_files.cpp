@@ -182,7 +182,8 @@ std::wstring nativePath(const QString& path) {
 // itself written through before the call returns.
 bool writeFileAtomically(const QString& path, QByteArrayView content, QString* why) {
     const QFileInfo info(path);
-    const QString stem = info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.');
+    const QString stem =
+        info.absolutePath() + QStringLiteral("/.") + info.fileName() + QLatin1Char('.');
     static constexpr char Letters[] =
         "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::wstring temp;

@@ -11,13 +11,17 @@ LoadRequest Session::request() const {
     return r;
 }
 
-void Session::chooseLottery(LotteryKind kind) {
-    lottery_ = kind;
-    // The draws say at once which lottery they are to be, even if its load is refused.
+// The draws say at once which lottery they are to be, even if its load is refused.
+void Session::nameDraws(LotteryKind kind) {
     auto named = std::make_shared<DrawState>(*draws_);
     named->LotteryName = lotteryInfo(kind).name;
     named->DrawDigits = lotteryInfo(kind).digits;
     draws_ = std::move(named);
+}
+
+void Session::chooseLottery(LotteryKind kind) {
+    lottery_ = kind;
+    nameDraws(kind);
     emit selectionChanged();
     load();
     emit updateRequested();
@@ -26,10 +30,7 @@ void Session::chooseLottery(LotteryKind kind) {
 void Session::restoreChoice(LotteryKind kind, bool back) {
     lottery_ = kind;
     backThree_ = back;
-    auto named = std::make_shared<DrawState>(*draws_);
-    named->LotteryName = lotteryInfo(kind).name;
-    named->DrawDigits = lotteryInfo(kind).digits;
-    draws_ = std::move(named);
+    nameDraws(kind);
     emit selectionChanged();
 }
 

@@ -73,6 +73,7 @@ signals:
     void sumTailsChanged(bool allTables);
 
 private:
+    void nameDraws(LotteryKind kind);
     LoadRequest request() const;
     LoadResult run(const LoadRequest& r);
 

@@ -85,6 +85,14 @@ QString updateSourceText(const AppConfig& c, LotteryKind kind, const QString& da
            (last.isValid() ? last.toString(u"yyyy-MM-dd HH:mm"_s) : u"无"_s);
 }
 
+QString dataReachText(const DrawState& s, const QDateTime& lastUpdate) {
+    if (s.DrawCount <= 0) return s.LotteryName + u"：没有数据"_s;
+    QString text = u"数据截至 第"_s + s.DrawHistory.text(0, s.DrawCount) + u"期"_s;
+    if (lastUpdate.isValid())
+        text += u"（"_s + lastUpdate.toString(u"yyyy-MM-dd HH:mm"_s) + u" 更新）"_s;
+    return text;
+}
+
 UpdateTarget updateTarget(LotteryKind kind, SourceLine line, const QString& dataFile,
                           const AppConfig& config, const QDate& today) {
     UpdateTarget t;

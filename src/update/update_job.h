@@ -18,6 +18,7 @@
 #include <memory>
 
 class Session;
+struct DrawState;
 
 struct UpdateTarget {
     LotteryKind kind = LotteryKind::CQSSC;
@@ -49,6 +50,10 @@ QDateTime lastUpdateSuccess(const QString& dataFile, LotteryKind kind);
 // The data window's line on a lottery's source and its last successful update:
 // "数据来源：www.cwl.gov.cn（官方开奖数据）    上次成功更新：2026-12-13 21:31".
 QString updateSourceText(const AppConfig& config, LotteryKind kind, const QString& dataFile);
+// The main window's line on how far the loaded history reaches: "数据截至 第2025217期
+// （2026-12-13 21:31 更新）". The histories keep no dates: the date given is that of the last
+// good update, left out when there was none.
+QString dataReachText(const DrawState& draws, const QDateTime& lastUpdate);
 
 class UpdateJob : public QObject {
     Q_OBJECT

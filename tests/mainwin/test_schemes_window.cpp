@@ -8,9 +8,9 @@
 #include "filters/scheme.h"
 #include "filters/workspace.h"
 #include "ui/filters/backtest_window.h"
-#include "ui/surfaces/qt_grid.h"
 #include "ui/main/check_row.h"
 #include "ui/surfaces/qt_canvas.h"
+#include "ui/surfaces/qt_grid.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -5,6 +5,8 @@
 #include "../common/files.h"
 #include "../common/tls_files.h"
 #include "core/config.h"
+#include "core/draw_state.h"
+#include "core/loaders.h"
 #include "draw_service.h"
 #include "update/official_sources.h"
 #include "update/update_command.h"
@@ -113,6 +115,16 @@ class TestOfficialSources : public QObject {
         const QByteArray full = readAll(QDir(QStringLiteral(SANMA_SAMPLE_DATA_DIR)).filePath(f));
         writeAll(served(f), full);
         writeAll(local(f), withoutLast(full, behind));
+    }
+
+    // The environment of a terminal with no display at all (no DISPLAY, no QT_QPA_PLATFORM),
+    // as a timer runs the program; with a home of the test's own unless told otherwise.
+    QProcessEnvironment headlessEnvironment(bool ownHome = true) const {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(v));
+        if (ownHome) env.insert(u"HOME"_s, tmp_.filePath(u"home"_s));
+        return env;
     }
 
 private slots:
@@ -616,6 +628,20 @@ private slots:
                  u"数据来源：未配置    上次成功更新：2026-12-13 21:31"_s);
     }
 
+    // The main window's line on how far the history reaches.
+    void dataReachLine() {
+        DrawState s;
+        s.LotteryName = u"福彩3D"_s;
+        QCOMPARE(dataReachText(s, {}), u"福彩3D：没有数据"_s);
+        prepare(u"3D"_s, 0);
+        LoadRequest req;
+        req.kind = LotteryKind::D3;
+        loadDraws(s, DataFolder(dataDir_), req);
+        QCOMPARE(dataReachText(s, {}), u"数据截至 第2025217期"_s);
+        QCOMPARE(dataReachText(s, QDateTime(QDate(2026, 12, 13), QTime(21, 31))),
+                 u"数据截至 第2025217期（2026-12-13 21:31 更新）"_s);
+    }
+
     // The record of good updates: a file written by an earlier version (through QSettings)
     // reads the same, a new time keeps the other lotteries', and a lock file that a crash of
     // that version left beside it is of no account.
@@ -662,10 +688,7 @@ private slots:
         QFETCH(QString, option);
         QFETCH(QString, said);
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            env.remove(QString::fromLatin1(v));
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(headlessEnvironment(false));
         p.start(QStringLiteral(SANMA_BIN), {option});
         QVERIFY(p.waitForFinished(30000));
         QCOMPARE(p.exitCode(), 0);
@@ -691,11 +714,7 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(QString, said);
         QProcess p;
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            env.remove(QString::fromLatin1(v));
-        env.insert(u"HOME"_s, tmp_.filePath(u"home"_s));
-        p.setProcessEnvironment(env);
+        p.setProcessEnvironment(headlessEnvironment());
         p.start(QStringLiteral(SANMA_BIN), args);
         QVERIFY(p.waitForFinished(30000));
         QCOMPARE(p.exitStatus(), QProcess::NormalExit);
@@ -710,10 +729,7 @@ private slots:
         prepare(u"P3"_s, 6);
         const QString base =
             testScheme() + u"://127.0.0.1:"_s + QString::number(service_->serverPort());
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* v : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-            env.remove(QString::fromLatin1(v));
-        env.insert(u"HOME"_s, tmp_.filePath(u"home"_s));
+        const QProcessEnvironment env = headlessEnvironment();
         const auto run = [&](const QStringList& extra) {
             QProcess p;
             p.setProcessEnvironment(env);

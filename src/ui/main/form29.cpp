@@ -180,16 +180,8 @@ void Form29::showUpdatePhase() {
 }
 
 void Form29::showDataStatus() {
-    const DrawState& s = ctx_.session.draws();
-    if (s.DrawCount <= 0) {
-        dataStatus_->setText(s.LotteryName + u"：没有数据"_s);
-        return;
-    }
-    // The histories keep no dates: the date given is that of the last good update.
-    QString text = u"数据截至 第"_s + s.DrawHistory.text(0, s.DrawCount) + u"期"_s;
-    const QDateTime last = lastUpdateSuccess(ctx_.session.dataFile(), ctx_.session.lottery());
-    if (last.isValid()) text += u"（"_s + last.toString(u"yyyy-MM-dd HH:mm"_s) + u" 更新）"_s;
-    dataStatus_->setText(text);
+    dataStatus_->setText(dataReachText(
+        ctx_.session.draws(), lastUpdateSuccess(ctx_.session.dataFile(), ctx_.session.lottery())));
 }
 
 void Form29::setProgress(double percent) {
