@@ -130,6 +130,75 @@ private slots:
         QTest::mouseClick(&need<QToolButton>(w, u"left"_s), Qt::LeftButton);
         QCOMPARE(app.form14().trendSpan(), 134);
     }
+
+    // A larger window gives the charts room; the headers of an omission chart stay in view.
+    void roomAndFrozenHeaders() {
+        AppFixture f({u"data.txt"_s}, u"sanma-form14-room"_s);
+        Form14& w = f.app->form14();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
+        // Taller: the sum chart grows to the viewport's height and is drawn at that size.
+        w.tabs().setCurrentIndex(5);
+        const int before = 8000 / 15; // at the usual size, the chart's own height
+        w.resize(1500, 950);
+        QTRY_VERIFY(w.page(5).viewport->height() > before);
+        QCOMPARE(w.page(5).canvas->height(), w.page(5).viewport->height());
+        const QImage tall = w.page(5).canvas->canvas().image();
+        // Something is drawn in the lower half of the grown canvas.
+        bool inked = false;
+        for (int y = tall.height() / 2; y < tall.height() && !inked; ++y)
+            for (int x = 0; x < tall.width() && !inked; x += 3)
+                inked = tall.pixel(x, y) != tall.pixel(0, tall.height() - 1);
+        QVERIFY(inked);
+        // The group-six chart: its bar moves the canvas both ways and stops where the newest
+        // draw meets the viewport's right edge, in a wide window too.
+        w.tabs().setCurrentIndex(1);
+        w.resize(1500, 950);
+        QTRY_VERIFY(w.page(1).viewport->width() > 1300);
+        QVERIFY(50000 - w.page(1).viewport->width() * 15 < 32767);
+        const Form14::ChartPage& six = w.page(1);
+        const int viewportTwips = six.viewport->width() * 15;
+        QCOMPARE(six.h->maximum(), std::min(32767, 50000 - viewportTwips));
+        QCOMPARE(six.h->value(), six.h->maximum());
+        six.h->setValue(0);
+        QCOMPARE(six.canvas->x(), 0);
+        six.h->setValue(six.h->maximum());
+        QCOMPARE(six.canvas->x(), -six.h->maximum() / 15);
+
+        // Shorter than usual: the group-six chart shrinks so that its lower level (at 11/14
+        // of its height) stays in view.
+        w.resize(700, 380);
+        QTRY_VERIFY(six.viewport->height() < 465);
+        QTRY_VERIFY(six.canvas->height() * 11 / 14 < six.viewport->height());
+        QVERIFY(six.canvas->height() > six.viewport->height() / 2);
+
+        // Back to the usual size: the sum chart is its own height again when next shown.
+        w.resize(792, 539);
+        w.tabs().setCurrentIndex(5);
+        QTRY_COMPARE(w.page(5).canvas->height(), before);
+
+        // The sum-tail chart opens at its newest rows: its headers are kept at the top.
+        w.tabs().setCurrentIndex(2);
+        CanvasWidget& tail = *w.page(2).canvas;
+        QVERIFY(tail.frozenTop() > 0);
+        QWidget* band = tail.frozenBand();
+        QVERIFY(band);
+        QCOMPARE(band->geometry().top(), 0);
+        QCOMPARE(band->height(), tail.frozenTop());
+        // It shows the drawing's top rows: the same pixels as the canvas's own top.
+        const QImage top = tail.canvas().image().copy(0, 0, band->width(), band->height() - 1);
+        QCOMPARE(band->grab()
+                     .toImage()
+                     .convertToFormat(QImage::Format_RGB32)
+                     .copy(0, 0, band->width(), band->height() - 1),
+                 top);
+        // Scrolled back to the top, the canvas shows them itself.
+        w.page(2).v->setValue(0);
+        QVERIFY(!tail.frozenBand());
+        w.page(2).v->setValue(5000);
+        QVERIFY(tail.frozenBand());
+        w.close();
+    }
 };
 
 QTEST_MAIN(TestForm14)

@@ -269,25 +269,37 @@ private slots:
         QVERIFY(rec.callsOf(CanvasCall::Kind::Box).front().px1 < 60);
     }
 
-    // Shrunk as far as it goes, no control of the backtest window covers another.
+    // Shrunk below what its controls need, the backtest window scrolls them: none covers
+    // another and none is cut to nothing.
     void backtestWindowMinimumSize() {
         BacktestWindow& b = f_->app->backtestWindow();
         b.show();
         QVERIFY(QTest::qWaitForWindowExposed(&b));
         b.resize(450, 320);
         QApplication::processEvents();
-        QVERIFY(b.width() >= b.minimumWidth() && b.height() >= b.minimumHeight());
-        QVERIFY(b.minimumWidth() > 450 && b.minimumHeight() > 320);
+        QCOMPARE(b.size(), QSize(450, 320));
+        auto* area = b.findChild<QScrollArea*>(QString(), Qt::FindDirectChildrenOnly);
+        QVERIFY(area);
+        QWidget* body = area->widget();
+        QVERIFY(body->width() >= body->minimumWidth() && body->height() >= body->minimumHeight());
+        QVERIFY(body->width() > 450 && body->height() > 320);
+        QVERIFY(area->horizontalScrollBar()->isVisible() && area->verticalScrollBar()->isVisible());
         QList<QWidget*> shown;
-        for (QWidget* c : b.findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+        for (QWidget* c : body->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
             if (c->isVisible()) shown << c;
         QVERIFY(shown.size() > 10);
         for (int i = 0; i < shown.size(); ++i) {
-            QVERIFY2(b.rect().contains(shown[i]->geometry()), qPrintable(shown[i]->objectName()));
+            QVERIFY2(body->rect().contains(shown[i]->geometry()),
+                     qPrintable(shown[i]->objectName()));
             for (int j = i + 1; j < shown.size(); ++j)
                 QVERIFY2(!shown[i]->geometry().intersects(shown[j]->geometry()),
                          qPrintable(shown[i]->objectName() + u" / "_s + shown[j]->objectName()));
         }
+        // Scrolled to its end, the last row of buttons comes into view.
+        area->verticalScrollBar()->setValue(area->verticalScrollBar()->maximum());
+        QApplication::processEvents();
+        QVERIFY(body->mapTo(area->viewport(), QPoint(0, body->height())).y() <=
+                area->viewport()->height());
     }
 
     void escClosesTheBacktestWindow() {

@@ -1,6 +1,8 @@
 // sanma_shots: opens every window of sanma on a data folder and saves a picture of each,
 // for looking at the windows without clicking through them.
-// usage: sanma_shots DATA_DIR OUT_DIR
+// usage: sanma_shots DATA_DIR OUT_DIR [screen]
+// With "screen" (on a real display such as Xvfb), each picture is of the whole screen as
+// the user sees it, so a window too large for it or cut off at its edge shows.
 
 #include "app/sanma_app.h"
 #include "fake_platform.h"
@@ -22,6 +24,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QTest>
 
@@ -39,10 +42,15 @@ int main(int argc, char** argv) {
     SanmaApp app(c, platform);
     app.start();
     const QDir out(args[2]);
+    const bool wholeScreen = args.size() > 3 && args[3] == u"screen";
     const auto shot = [&](QWidget& w, const QString& name) {
         w.show();
-        QTest::qWait(150);
-        w.grab().save(out.filePath(name + u".png"_s));
+        w.raise();
+        QTest::qWait(wholeScreen ? 600 : 150);
+        if (wholeScreen)
+            w.screen()->grabWindow(0).save(out.filePath(name + u".png"_s));
+        else
+            w.grab().save(out.filePath(name + u".png"_s));
     };
     Form29& main = app.form29();
     QTest::mouseClick(main.findChild<QRadioButton*>(u"Lottery_3D"_s), Qt::LeftButton);

@@ -1,5 +1,13 @@
 #include "charts/trend/omission_chart.h"
 
+#include <cmath>
+
+int headerPixels(const Canvas& c, const OmissionChartSpec& spec) {
+    const double rows = std::abs(spec.scaleY2 - spec.scaleY1);
+    if (rows <= 0) return 0;
+    return int(std::ceil(spec.headerRows * c.pixelHeight() / rows));
+}
+
 int firstChartColumn(const DrawState& s, int depth) {
     const int first = s.DrawCount - depth;
     return first >= 0 ? first : std::min(1, s.DrawCount);

@@ -84,6 +84,9 @@ struct OmissionChartSpec {
 int firstChartColumn(const DrawState& s, int depth);
 
 void drawOmissionChart(Canvas& c, const DrawState& s, const OmissionChartSpec& spec);
+// How many pixels of canvas `c` the chart's header rows take (what a window keeps in view
+// while the rows scroll).
+int headerPixels(const Canvas& c, const OmissionChartSpec& spec);
 
 // ---- the column groups and grid lines the charts share ----
 

@@ -1,6 +1,7 @@
 #include "ui/brokengroup/form45.h"
 
 #include "ui/close_on_escape.h"
+#include "ui/screen_fit.h"
 
 #include "core/app_title.h"
 #include "core/draw_state.h"
@@ -43,6 +44,7 @@ const std::array<QString, 10> AllowedNames = {u"Check1"_s,  u"Check3"_s, u"Check
 
 Form45::Form45(const WindowContext& ctx) : QWidget(nullptr), ctx_(ctx) {
     closeOnEscape(this);
+    keepOnScreen(this);
     setObjectName(u"Form45"_s);
     setWindowTitle(u"断组过滤工具"_s);
     resize(820, 560);

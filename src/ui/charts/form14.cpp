@@ -1,6 +1,7 @@
 #include "ui/charts/form14.h"
 
 #include "ui/close_on_escape.h"
+#include "ui/screen_fit.h"
 
 #include "charts/trend/group_six_chart.h"
 #include "charts/trend/pattern_chart.h"
@@ -20,6 +21,7 @@
 #include "update/update_job.h"
 
 #include <QButtonGroup>
+#include <QEvent>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -84,6 +86,7 @@ struct Form14::ChartPageDef {
 
 Form14::Form14(const WindowContext& ctx) : QWidget(nullptr), ctx_(ctx) {
     closeOnEscape(this);
+    keepOnScreen(this);
     setObjectName(u"Form14"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
@@ -124,7 +127,8 @@ void Form14::buildNotes() {
     note->setAttribute(Qt::WA_TransparentForMouseEvents);
 
     // "组选3" near the lower level of the group-six canvas.
-    auto* label3 = new QLabel(u"组选3"_s, pages_[1].canvas);
+    label3_ = new QLabel(u"组选3"_s, pages_[1].canvas);
+    QLabel* label3 = label3_;
     label3->setObjectName(u"Label3"_s);
     label3->setFont(songFont(10.5, true));
     label3->setStyleSheet(u"color: rgb(64,0,0);"_s);
@@ -209,6 +213,9 @@ void Form14::buildChartPage(const ChartPageDef& def) {
     p.canvas->setObjectName(u"Canvas_"_s + QString::number(tab));
     p.canvas->canvas().setBackColor(def.back);
     p.canvas->canvas().setSize(def.canvasW, def.canvasH);
+    p.baseHeight = def.canvasH;
+    p.usualViewportH = def.viewportH;
+    p.viewport->installEventFilter(this);
     p.draw = def.draw;
     p.start = def.start;
     p.canvas->canvas().cls();
@@ -266,6 +273,40 @@ void Form14::optionChosen(int tab, int option) {
         ShowBmp();
         showStart(pages_[3]);
     }
+}
+
+bool Form14::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::Resize)
+        for (int t = 1; t <= 6; ++t)
+            if (pages_[std::size_t(t)].viewport == watched) fitToViewport(t);
+    return QWidget::eventFilter(watched, e);
+}
+
+// A chart uses the room its viewport has. The charts that scroll only along the draws (the
+// group-six and sum trends) have no vertical bar: taller than usual, they grow to the
+// viewport's height; shorter, they shrink with it, so that their levels stay in view; they
+// are drawn again at that size. A bar's end is where the canvas's end meets the viewport's,
+// so nothing blank lies past the newest draw (32767 at most, as far as the bar reaches).
+void Form14::fitToViewport(int tab) {
+    ChartPage& p = pages_[std::size_t(tab)];
+    Canvas& c = p.canvas->canvas();
+    if (!p.v) {
+        const int room = p.viewport->height() * Twips;
+        const int height = room >= p.usualViewportH
+                               ? std::max(p.baseHeight, room)
+                               : int(std::int64_t(p.baseHeight) * room / p.usualViewportH);
+        if (height != c.height()) {
+            c.setSize(c.width(), height);
+            if (tab == 1) // "组选3" stays by the lower level
+                label3_->move(label3_->x(), int(6600.0 * height / p.baseHeight) / Twips);
+            if (tabs_->currentIndex() == tab) (this->*p.draw)();
+        }
+    }
+    const auto reach = [](int canvas, int viewport) {
+        return std::clamp(canvas - viewport * Twips, 0, 32767);
+    };
+    if (p.h) p.h->setMaximum(reach(c.width(), p.viewport->width()));
+    if (p.v) p.v->setMaximum(reach(c.height(), p.viewport->height()));
 }
 
 // Where a chart's view starts: the end that holds the newest draws.
@@ -365,22 +406,26 @@ void Form14::HZ_zs() {
 }
 
 void Form14::Kd_Zst() {
-    drawOmissionChart(pages_[4].canvas->canvas(), *draws_,
-                      spanChartSpec(*draws_, spanDepth_, selectedOption(4)));
+    drawOmission(4, spanChartSpec(*draws_, spanDepth_, selectedOption(4)));
 }
 
 void Form14::hsw_zs() {
-    drawOmissionChart(pages_[2].canvas->canvas(), *draws_,
-                      tailChartSpec(*draws_, tailDepth_, selectedOption(2)));
+    drawOmission(2, tailChartSpec(*draws_, tailDepth_, selectedOption(2)));
 }
 
 void Form14::Tz_ZS1() {
-    drawOmissionChart(pages_[3].canvas->canvas(), *draws_,
-                      residueChartSpec(*draws_, selectedOption(3)));
+    drawOmission(3, residueChartSpec(*draws_, selectedOption(3)));
 }
 
 void Form14::dxds() {
-    drawOmissionChart(pages_[6].canvas->canvas(), *draws_, patternChartSpec(*draws_));
+    drawOmission(6, patternChartSpec(*draws_));
+}
+
+// An omission chart on its tab's canvas; its column headers stay in view as the rows scroll.
+void Form14::drawOmission(int tab, const OmissionChartSpec& spec) {
+    CanvasWidget& w = *pages_[std::size_t(tab)].canvas;
+    drawOmissionChart(w.canvas(), *draws_, spec);
+    w.setFrozenTop(headerPixels(w.canvas(), spec));
 }
 
 void Form14::z6_zs() {

@@ -12,7 +12,9 @@
 #include <span>
 
 class CanvasWidget;
+struct OmissionChartSpec;
 class GridView;
+class QLabel;
 class QRadioButton;
 class QScrollBar;
 class QTabWidget;
@@ -36,8 +38,11 @@ public:
         std::unique_ptr<QtScrollBar> hBar, vBar; // the ScrollBar operations on h and v
         void (Form14::*draw)() = nullptr;        // draws the chart
         StartAt start = StartAt::Top;
+        int baseHeight = 0;     // the canvas height (twips) in a window of the usual size
+        int usualViewportH = 0; // the viewport height (twips) in a window of the usual size
     };
     const ChartPage& page(int tab) const { return pages_[std::size_t(tab)]; }
+    ChartPage& page(int tab) { return pages_[std::size_t(tab)]; }
     GridView& dataList() { return *dataList_; }
     QTabWidget& tabs() { return *tabs_; }
     int tailChartDepth() const { return tailDepth_; }
@@ -70,12 +75,16 @@ private:
     void loadDraws();
     void redrawTrend();
     int selectedOption(int tab) const;
+    void drawOmission(int tab, const OmissionChartSpec& spec);
+    void fitToViewport(int tab);
+    bool eventFilter(QObject* watched, QEvent* e) override;
 
     WindowContext ctx_;
     QTabWidget* tabs_;
     QToolButton* upButton_ = nullptr;
     QToolButton* downButton_ = nullptr;
     GridView* dataList_;
+    QLabel* label3_ = nullptr;
     std::array<ChartPage, 7> pages_{};
     TrendClassification classes_;
     SumChartValues sums_;

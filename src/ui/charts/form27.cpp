@@ -1,7 +1,9 @@
 #include "ui/charts/form27.h"
 
 #include "ui/close_on_escape.h"
+#include "ui/screen_fit.h"
 
+#include "charts/trend/omission_chart.h"
 #include "core/app_title.h"
 #include "core/draw_state.h"
 #include "core/session.h"
@@ -20,6 +22,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QRadioButton>
+#include <QScrollArea>
 #include <QScrollBar>
 #include <QTabWidget>
 #include <QVBoxLayout>
@@ -40,6 +43,7 @@ QLabel* redLabel(const QString& text) {
 Form27::Form27(const WindowContext& ctx)
     : QWidget(nullptr), ctx_(ctx), snap_(ctx.session.snapshot()), draws_(*snap_) {
     closeOnEscape(this);
+    keepOnScreen(this);
     setObjectName(u"Form27"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     resize(11880 / Twips, 8085 / Twips);
@@ -52,7 +56,7 @@ Form27::Form27(const WindowContext& ctx)
     pal.setColor(QPalette::Base, QColor::fromRgb(0xFF, 0xFF, 0xC0)); // &H00C0FFFF&
     grid_->setPalette(pal);
     tabs_->addTab(grid_, u"号码分布图"_s);
-    tabs_->addTab(buildPicturesPage(), u"号码频率统计"_s);
+    tabs_->addTab(scrollWhenSmall(buildPicturesPage()), u"号码频率统计"_s);
     tabs_->addTab(buildTrendPage(), u"按位走势"_s);
 
     auto* label6 = new QLabel;
@@ -220,6 +224,8 @@ void Form27::pickEnd(int index) {
 void Form27::百位() {
     label7_->setText(positionChartLegend());
     drawPositionChart(trend_->canvas(), draws_, position_);
+    // The column headers stay in view as the rows scroll under them.
+    trend_->setFrozenTop(headerPixels(trend_->canvas(), positionChartSpec(draws_, position_)));
     ShowBmp();
 }
 

@@ -1,6 +1,7 @@
 #include "ui/filters/backtest_window.h"
 
 #include "ui/close_on_escape.h"
+#include "ui/screen_fit.h"
 
 #include "ui/surfaces/button_table.h"
 
@@ -40,8 +41,13 @@ BacktestWindow::BacktestWindow(const WindowContext& ctx) : QWidget(nullptr), ctx
     setObjectName(u"BacktestWindow"_s);
     setWindowTitle(AppTitle + u" - 方案回测"_s);
     resize(900, 640);
-    // Below this the choices row clips and the chart would cover the table.
-    setMinimumSize(760, 560);
+    // Below this the choices row clips and the chart would cover the table: a smaller
+    // window scrolls its content.
+    auto* body = new QWidget;
+    body->setMinimumSize(740, 540);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scrollWhenSmall(body));
 
     progress_ = new QProgressBar;
     progress_->setObjectName(u"ProgressBar"_s);
@@ -67,11 +73,12 @@ BacktestWindow::BacktestWindow(const WindowContext& ctx) : QWidget(nullptr), ctx
     table_ = new GridView;
     table_->setObjectName(u"BacktestTable"_s);
 
-    auto* l = new QVBoxLayout(this);
+    auto* l = new QVBoxLayout(body);
     l->addLayout(buildChoices());
     // Enter in the 最近 box starts the run; Esc closes the window (and stops a run).
     connect(draws_, &QLineEdit::returnPressed, start_, &QPushButton::click);
     closeOnEscape(this);
+    keepOnScreen(this);
     l->addWidget(progress_);
     l->addWidget(summary_);
     l->addWidget(chartArea);

@@ -1,6 +1,7 @@
 #include "ui/invest/form17.h"
 
 #include "ui/close_on_escape.h"
+#include "ui/screen_fit.h"
 
 #include "core/app_title.h"
 #include "core/draw_state.h"
@@ -25,6 +26,7 @@ using namespace Qt::StringLiterals;
 
 Form17::Form17(const WindowContext& ctx) : QWidget(nullptr), ctx_(ctx) {
     closeOnEscape(this);
+    keepOnScreen(this);
     setObjectName(u"Form17"_s);
     setWindowTitle(AppTitle);
     resize(900, 540);

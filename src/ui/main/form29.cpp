@@ -1,5 +1,9 @@
 #include "ui/main/form29.h"
 
+#include "ui/screen_fit.h"
+
+#include <QScrollArea>
+
 #include "core/app_title.h"
 #include "core/draw_state.h"
 #include "core/loaders.h"
@@ -76,6 +80,7 @@ const QString UsageText =
 Form29::Form29(const WindowContext& ctx) : QMainWindow(nullptr), ctx_(ctx) {
     setObjectName(u"Form29"_s);
     setAttribute(Qt::WA_DeleteOnClose, false);
+    keepOnScreen(this);
     setCaption();
     buildMenus();
 
@@ -105,7 +110,9 @@ Form29::Form29(const WindowContext& ctx) : QMainWindow(nullptr), ctx_(ctx) {
     grid->setRowStretch(1, 0);
     grid->setRowStretch(2, 1);
     grid->setColumnStretch(1, 1);
-    setCentralWidget(central);
+    // On a small screen, or at a large scale, the controls keep their size and the window
+    // scrolls them rather than cutting them off.
+    setCentralWidget(scrollWhenSmall(central));
     buildStatusBar();
     resize(1100, 780);
     backgroundTimer_ = new QTimer(this);

@@ -1,6 +1,7 @@
 #include "ui/sumtail/form6.h"
 
 #include "ui/close_on_escape.h"
+#include "ui/screen_fit.h"
 
 #include "core/app_title.h"
 #include "core/draw_state.h"
@@ -20,6 +21,7 @@ using namespace Qt::StringLiterals;
 
 Form6::Form6(const WindowContext& ctx) : QWidget(nullptr), ctx_(ctx) {
     closeOnEscape(this);
+    keepOnScreen(this);
     setObjectName(u"Form6"_s);
     setAttribute(Qt::WA_DeleteOnClose);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);

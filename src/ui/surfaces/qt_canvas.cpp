@@ -108,18 +108,20 @@ void paintCall(QPainter& p, const CanvasCall& c) {
 
 void QtCanvas::resized() {
     widget_.setFixedSize(std::max(1, pixelWidth()), std::max(1, pixelHeight()));
-    widget_.update();
+    widget_.moved();
+    widget_.changed();
 }
 
 void QtCanvas::placed() {
     widget_.move(int(left() / TwipsPerPixel), int(top() / TwipsPerPixel));
     widget_.setVisible(isVisible());
+    widget_.moved();
 }
 
 void QtCanvas::release() {
     calls_.clear();
     calls_.shrink_to_fit();
-    widget_.update();
+    widget_.changed();
 }
 
 void QtCanvas::render(QPainter& p, const QRectF& area) const {
@@ -160,11 +162,64 @@ void QtCanvas::paint(const CanvasCall& c) {
     } else {
         calls_.push_back({c, boundsOf(c)});
     }
-    widget_.update();
+    widget_.changed();
 }
+
+namespace {
+// The frozen top of a canvas: paints the canvas's own drawing for its top rows, standing at
+// the top of the viewport with the canvas's horizontal offset, over the rows scrolled under
+// it; a line under it marks the edge.
+class FrozenBand : public QWidget {
+public:
+    FrozenBand(const QtCanvas& canvas, QWidget* parent) : QWidget(parent), canvas_(canvas) {
+        setObjectName(u"FrozenBand"_s);
+        setAttribute(Qt::WA_OpaquePaintEvent);
+    }
+
+protected:
+    void paintEvent(QPaintEvent* e) override {
+        QPainter p(this);
+        // The band's pixels are the canvas's: both start at the canvas's left edge and the
+        // band at the drawing's top.
+        canvas_.render(p, QRectF(e->rect()));
+        p.setPen(QColor(120, 120, 120));
+        p.drawLine(0, height() - 1, width(), height() - 1);
+    }
+
+private:
+    const QtCanvas& canvas_;
+};
+} // namespace
 
 CanvasWidget::CanvasWidget(QWidget* viewport) : QWidget(viewport), canvas_(*this) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+}
+
+void CanvasWidget::setFrozenTop(int pixels) {
+    frozenTop_ = std::max(0, pixels);
+    if (frozenTop_ > 0 && !band_ && parentWidget()) band_ = new FrozenBand(canvas_, parentWidget());
+    moved();
+    changed();
+}
+
+QWidget* CanvasWidget::frozenBand() const {
+    return band_ && band_->isVisibleTo(parentWidget()) ? band_ : nullptr;
+}
+
+void CanvasWidget::changed() {
+    update();
+    if (band_) band_->update();
+}
+
+void CanvasWidget::moved() {
+    if (!band_) return;
+    // Shown only while the header rows are scrolled out of view, and never lower than the
+    // canvas itself reaches.
+    const bool scrolled = frozenTop_ > 0 && y() < 0 && isVisibleTo(parentWidget());
+    band_->setVisible(scrolled);
+    if (!scrolled) return;
+    band_->setGeometry(x(), 0, width(), std::min(frozenTop_, height()));
+    band_->raise();
 }
 
 void CanvasWidget::paintEvent(QPaintEvent* e) {

@@ -50,10 +50,22 @@ public:
     explicit CanvasWidget(QWidget* viewport = nullptr);
     QtCanvas& canvas() { return canvas_; }
     const QtCanvas& canvas() const { return canvas_; }
+    // The top `pixels` of the drawing (a chart's column headers) stay in view at the top of
+    // the viewport while the canvas scrolls up under them; 0 lets them scroll away.
+    void setFrozenTop(int pixels);
+    int frozenTop() const { return frozenTop_; }
+    // The band that shows them, while the canvas is scrolled down (else none).
+    QWidget* frozenBand() const;
+
+    // The drawing or the canvas's place changed.
+    void changed();
+    void moved();
 
 protected:
     void paintEvent(QPaintEvent*) override;
 
 private:
     QtCanvas canvas_;
+    int frozenTop_ = 0;
+    QWidget* band_ = nullptr;
 };

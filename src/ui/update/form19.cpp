@@ -1,6 +1,7 @@
 #include "ui/update/form19.h"
 
 #include "ui/close_on_escape.h"
+#include "ui/screen_fit.h"
 
 #include "ui/surfaces/button_table.h"
 
@@ -55,6 +56,7 @@ Form19::Form19(const WindowContext& ctx) : QWidget(nullptr), ctx_(ctx) {
     layout->addWidget(buildStatusBar());
 
     closeOnEscape(this);
+    keepOnScreen(this);
 
     stateTimer_ = new QTimer(this);
     stateTimer_->setInterval(1000);
