@@ -33,6 +33,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSet>
+#include <QStatusBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -388,6 +389,7 @@ private slots:
         QCOMPARE(box(), u"456 789 "_s);
         click(u"CopyButton"_s);
         QCOMPARE(platform_.clipboard, u"456 789 "_s);
+        QCOMPARE(w().statusBar()->currentMessage(), u"已复制 2 注到剪贴板"_s);
     }
 
     // Numbers typed over a list: whatever the filter's source, it narrows what the box shows,

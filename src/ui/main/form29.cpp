@@ -240,6 +240,7 @@ QWidget* Form29::buildLotteryFrame() {
         const LotteryInfo& info = lotteryInfo(k);
         auto* b = new QRadioButton(info.caption);
         b->setObjectName(u"Lottery_"_s + info.code);
+        if (info.caption != info.name) b->setToolTip(info.name); // 体彩排3: 体彩排列3
         group->addButton(b);
         l->addWidget(b, i / 3, i % 3);
         lotteryButtons_[std::size_t(i)] = b;
@@ -396,7 +397,12 @@ QWidget* Form29::buildNumberPanel() {
              showPanel(work_.keepGroupThree(numberBox_->toPlainText(), ctx_.session.draws()));
          }},
         {u"复制"_s, u"CopyButton"_s,
-         [this] { ctx_.platform.setClipboardText(numberBox_->toPlainText()); }},
+         [this] {
+             ctx_.platform.setClipboardText(numberBox_->toPlainText());
+             // The copy leaves nothing to see on the window: the status line says it.
+             const qsizetype n = numberBox_->toPlainText().split(u' ', Qt::SkipEmptyParts).size();
+             statusBar()->showMessage(u"已复制 %1 注到剪贴板"_s.arg(n), 4000);
+         }},
     }};
     addButtons(buttons, defs, this);
     buttons->addStretch();
