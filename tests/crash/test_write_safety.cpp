@@ -109,24 +109,51 @@ private slots:
     // Crashes and full disks: the fault shim ends the writer or fills the disk, which only
     // Linux's LD_PRELOAD lets a test do; the Windows build leaves these out.
 #ifdef SANMA_FAULT_SHIM
+    // What a writer must leave after a crash at any point: the old content or the whole new
+    // one (as worked out by hand below), never anything between; and the folder as the crash
+    // left it must let the next run of the same writer complete. A kill leaves what was
+    // written in the page cache; a power cut leaves only what was synced, so a missing fsync
+    // of the file or of its folder shows there, and at the end of a run that reported its
+    // write, where the power is cut too.
     void crashAtEveryPoint_data() {
         QTest::addColumn<QString>("op");
-        for (const char* op : {"update", "add", "import", "delete"})
-            QTest::newRow(op) << QString::fromLatin1(op);
+        QTest::addColumn<bool>("power");
+        QTest::addColumn<QByteArray>("complete"); // the history after the writer, by hand
+        // old_ ends at 2025212 4 5 6; the service has five draws more.
+        const QByteArray d213 = "2025213 3 8 1\r\n", d214 = "2025214 9 2 0\r\n",
+                         d215 = "2025215 8 5 3\r\n", d216 = "2025216 6 2 5\r\n",
+                         d217 = "2025217 8 9 4\r\n";
+        const QByteArray old = withoutLast(full_, 5);
+        const struct {
+            const char* op;
+            QByteArray complete;
+        } rows[] = {
+            {"update", old + d213 + d214 + d215 + d216 + d217},
+            {"add", old + d213},
+            {"import", old + d213 + d214 + d215},
+            {"delete", withoutLast(old, 1)}, // 2025212 4 5 6 gone
+        };
+        for (const auto& r : rows)
+            for (bool power : {false, true})
+                QTest::addRow("%s, %s", r.op, power ? "power cut" : "kill")
+                    << QString::fromLatin1(r.op) << power << r.complete;
     }
     void crashAtEveryPoint() {
         QFETCH(QString, op);
-        // The whole new file, from a run without faults.
-        Run clean = helper(writerArgs(op), dataDir_, {});
+        QFETCH(bool, power);
+        QFETCH(QByteArray, complete);
+        const QStringList mode = {power ? u"SANMA_CRASH_POWER=1"_s : QString()};
+        // Without a fault (with the power cut right after it, in that mode) the writer makes
+        // exactly the file worked out by hand.
+        const Run clean = helper(writerArgs(op), dataDir_, mode);
         QVERIFY2(clean.code == 0, qPrintable(clean.out));
-        const QByteArray complete = readAll(history());
-        QVERIFY(complete != old_);
+        QCOMPARE(readAll(history()), complete);
         int crashes = 0;
         for (int k = 1; k < 500; ++k) {
             emptiedFolder(dataDir_);
             writeAll(history(), old_);
-            const Run r =
-                helper(writerArgs(op), dataDir_, {u"SANMA_CRASH_AT="_s + QString::number(k)});
+            const Run r = helper(writerArgs(op), dataDir_,
+                                 mode + QStringList{u"SANMA_CRASH_AT="_s + QString::number(k)});
             const QByteArray now = readAll(history());
             QVERIFY2(now == old_ || now == complete,
                      qPrintable(
@@ -146,7 +173,7 @@ private slots:
             if (now == old_ || op == u"update"_s) {
                 QElapsedTimer t;
                 t.start();
-                const Run again = helper(writerArgs(op), dataDir_, {});
+                const Run again = helper(writerArgs(op), dataDir_, mode);
                 QVERIFY2(again.code == 0,
                          qPrintable(u"after a crash at call %1: %2"_s.arg(k).arg(again.out)));
                 QCOMPARE(readAll(history()), complete);
@@ -158,6 +185,181 @@ private slots:
         }
         QVERIFY(crashes >= 4); // the lock, the temporary file's write and sync, the rename
         qInfo("%s: %d crash points tried", qPrintable(op), crashes);
+    }
+
+    // The same for the writers of other files, into a folder of their own: the file is as it
+    // was (absent, for a new one) or whole, and the next run writes it.
+    void otherWritersSurviveACrash_data() {
+        QTest::addColumn<QString>("op");
+        QTest::addColumn<bool>("power");
+        for (const char* op : {"scheme", "list", "csv", "plan"})
+            for (bool power : {false, true})
+                QTest::addRow("%s, %s", op, power ? "power cut" : "kill")
+                    << QString::fromLatin1(op) << power;
+    }
+    void otherWritersSurviveACrash() {
+        QFETCH(QString, op);
+        QFETCH(bool, power);
+        const QString dir = emptiedFolder(tmp_.filePath(u"out"_s));
+        const QStringList mode = {power ? u"SANMA_CRASH_POWER=1"_s : QString()};
+        QStringList args = {op, dir};
+        if (op == u"scheme"_s) args << u"百位奇数"_s;
+        if (op == u"csv"_s || op == u"plan"_s)
+            args = {op, QDir(dir).filePath(op == u"csv"_s ? u"回测.csv"_s : u"计划.xlsx"_s)};
+        // The visible files of the folder and their bytes.
+        const auto files = [&] {
+            QMap<QString, QByteArray> m;
+            for (const QString& f : QDir(dir).entryList(QDir::Files))
+                m.insert(f, readAll(QDir(dir).filePath(f)));
+            return m;
+        };
+        const Run clean = helper(args, dir, mode);
+        QVERIFY2(clean.code == 0, qPrintable(clean.out));
+        const QMap<QString, QByteArray> whole = files();
+        QCOMPARE(whole.size(), 1);
+        // What each writes, as far as it can be said by hand (a workbook is a zip whose end
+        // record comes last).
+        if (op == u"csv"_s) QCOMPARE(whole.first(), QByteArray("期数,号码\r\n2025217,894\r\n"));
+        if (op == u"list"_s) QCOMPARE(whole.first(), QByteArray("123\r\n456\r\n789\r\n"));
+        if (op == u"scheme"_s) QVERIFY(whole.first().contains("百位奇数"));
+        if (op == u"plan"_s) QVERIFY(whole.first().right(22).startsWith("PK\x05\x06"));
+        // A workbook carries the time it was made: whole means a complete zip of the same
+        // size, its end-of-directory record last.
+        const auto same = [&](const QMap<QString, QByteArray>& now) {
+            if (now.keys() != whole.keys()) return false;
+            if (op != u"plan"_s) return now == whole;
+            const QByteArray b = now.first();
+            return b.size() == whole.first().size() && b.right(22).startsWith("PK\x05\x06");
+        };
+        int crashes = 0;
+        for (int k = 1; k < 500; ++k) {
+            emptiedFolder(dir);
+            const Run r =
+                helper(args, dir, mode + QStringList{u"SANMA_CRASH_AT="_s + QString::number(k)});
+            const QMap<QString, QByteArray> now = files();
+            QVERIFY2(now.isEmpty() || same(now),
+                     qPrintable(u"%1: after a crash at call %2: %3"_s.arg(op).arg(k).arg(
+                         now.keys().join(u", "_s))));
+            if (r.code == 0) {
+                QVERIFY(same(now));
+                break;
+            }
+            QVERIFY2(r.code == 77, qPrintable(r.out));
+            ++crashes;
+            const Run again = helper(args, dir, mode);
+            QVERIFY2(again.code == 0, qPrintable(again.out));
+            QVERIFY(same(files()));
+        }
+        QVERIFY(crashes >= 3); // the temporary file's write and sync, the rename
+    }
+
+    // 重庆's over-long history is moved to a backup and reset for an update; a crash at any
+    // point leaves the history where the next start finds it, whole in one of the two.
+    void overLongResetSurvivesACrash_data() {
+        QTest::addColumn<bool>("power");
+        QTest::newRow("kill") << false;
+        QTest::newRow("power cut") << true;
+    }
+    void overLongResetSurvivesACrash() {
+        QFETCH(bool, power);
+        const QStringList mode = {power ? u"SANMA_CRASH_POWER=1"_s : QString()};
+        const QString file = QDir(dataDir_).filePath(u"data.txt"_s);
+        QByteArray big;
+        for (int i = 0; i <= MaxHistoryLines; ++i)
+            big += "20150101" + QByteArray::number(i % 1000).rightJustified(3, '0') + " 12345\r\n";
+        const auto backups = [&] {
+            return QDir(dataDir_).entryList({u"data.txt.*.bak"_s}, QDir::Files);
+        };
+        for (int k = 1; k < 100; ++k) {
+            emptiedFolder(dataDir_);
+            writeAll(file, big);
+            const Run r = helper({u"reset"_s, dataDir_}, dataDir_,
+                                 mode + QStringList{u"SANMA_CRASH_AT="_s + QString::number(k)});
+            const QStringList bak = backups();
+            if (readAll(file) == big) {
+                QVERIFY2(bak.isEmpty(), qPrintable(bak.join(u", "_s)));
+            } else {
+                // Reset (or not yet written, which the next load writes): the history whole
+                // in its backup.
+                QVERIFY2(!QFile::exists(file) || readAll(file) == "\r\n",
+                         qPrintable(u"call %1"_s.arg(k)));
+                QCOMPARE(bak.size(), 1);
+                QCOMPARE(readAll(QDir(dataDir_).filePath(bak.first())), big);
+            }
+            if (r.code == 0) {
+                QCOMPARE(readAll(file), QByteArray("\r\n"));
+                break;
+            }
+            QVERIFY2(r.code == 77, qPrintable(r.out));
+        }
+    }
+
+    // A torn last line is kept in a fragment file before the history loses it: after a crash
+    // at any point the fragment is in one of the two, whole.
+    void tornRepairSurvivesACrash_data() {
+        QTest::addColumn<bool>("power");
+        QTest::newRow("kill") << false;
+        QTest::newRow("power cut") << true;
+    }
+    void tornRepairSurvivesACrash() {
+        QFETCH(bool, power);
+        const QStringList mode = {power ? u"SANMA_CRASH_POWER=1"_s : QString()};
+        const QByteArray tail = "2025213 3 8";
+        for (int k = 1; k < 100; ++k) {
+            emptiedFolder(dataDir_);
+            writeAll(history(), old_ + tail);
+            const Run r = helper({u"repair"_s, dataDir_}, dataDir_,
+                                 mode + QStringList{u"SANMA_CRASH_AT="_s + QString::number(k)});
+            const QByteArray now = readAll(history());
+            const QStringList torn = QDir(dataDir_).entryList({u"data_3D.txt.*.torn"_s});
+            if (now == old_) {
+                QCOMPARE(torn.size(), 1);
+                QCOMPARE(readAll(QDir(dataDir_).filePath(torn.first())), tail);
+            } else {
+                QVERIFY2(now == old_ + tail, qPrintable(u"call %1"_s.arg(k)));
+                for (const QString& t : torn) // a fragment kept early is whole
+                    QCOMPARE(readAll(QDir(dataDir_).filePath(t)), tail);
+            }
+            if (r.code == 0) {
+                QCOMPARE(now, old_);
+                break;
+            }
+            QVERIFY2(r.code == 77, qPrintable(r.out));
+        }
+    }
+
+    // Disks that take part of a write, or fail at the sync: the writer says it could not
+    // write and the file is as it was, with nothing half-written beside it.
+    void writeFaults_data() {
+        QTest::addColumn<QStringList>("faults");
+        QTest::addColumn<bool>("written");
+        QTest::addColumn<QString>("says");
+        QTest::newRow("full after 0 bytes")
+            << QStringList{u"SANMA_FAULT_ENOSPC_AFTER=0"_s} << false << u"磁盘已满"_s;
+        QTest::newRow("full after 100 bytes")
+            << QStringList{u"SANMA_FAULT_ENOSPC_AFTER=100"_s} << false << u"磁盘已满"_s;
+        QTest::newRow("full 10 bytes before the end")
+            << QStringList{u"SANMA_FAULT_ENOSPC_AFTER=%1"_s.arg(old_.size() + 15 - 10)} << false
+            << u"磁盘已满"_s;
+        QTest::newRow("fsync fails")
+            << QStringList{u"SANMA_FAULT_FSYNC_EIO=1"_s} << false << u"磁盘读写错误"_s;
+        // Short writes are no fault: the writer goes on until everything is down.
+        QTest::newRow("short writes") << QStringList{u"SANMA_FAULT_SHORT=1"_s} << true << QString();
+    }
+    void writeFaults() {
+        QFETCH(QStringList, faults);
+        QFETCH(bool, written);
+        QFETCH(QString, says);
+        const QStringList before = QDir(dataDir_).entryList(QDir::Files);
+        const Run r = helper(writerArgs(u"add"_s), dataDir_, faults);
+        QCOMPARE(r.code, written ? 0 : 3);
+        QCOMPARE(readAll(history()), written ? old_ + "2025213 3 8 1\r\n" : old_);
+        if (!written) {
+            QVERIFY2(r.out.contains(says) && r.out.contains(u"data_3D.txt"_s), qPrintable(r.out));
+            QStringList after = QDir(dataDir_).entryList(QDir::Files | QDir::Hidden);
+            after.removeAll(u".sanma.lock"_s);
+            QCOMPARE(after, before);
+        }
     }
 
     void fullDisk_data() {

@@ -12,9 +12,12 @@
 //   plan FILE                    the investment plan exported to .xlsx
 //   csv FILE                     a CSV export
 //   hold DIR MS                  holds the folder's write lock for MS milliseconds
+//   reset DIR                    重庆's over-long history loaded: moved aside and reset
+//   repair DIR                   福彩3D's history loaded: its torn last line mended
 
 #include "core/data_files.h"
 #include "core/draw_state.h"
+#include "core/loaders.h"
 #include "filters/candidates.h"
 #include "filters/scheme.h"
 #include "invest/plan_export.h"
@@ -95,6 +98,18 @@ int main(int argc, char** argv) {
         QString why;
         const bool ok = writeFileAtomically(a[2], "期数,号码\r\n2025217,894\r\n", &why);
         return report(ok, ok ? QString() : writeFailureText(a[2], why));
+    }
+    if (op == u"reset"_s && a.size() == 3) {
+        DrawState s;
+        const LoadResult r = loadDraws(s, DataFolder(a[2]), LoadRequest{});
+        return report(r.outcome == LoadOutcome::ResetForUpdate, r.backupPath);
+    }
+    if (op == u"repair"_s && a.size() == 3) {
+        DrawState s;
+        LoadRequest req;
+        req.kind = LotteryKind::D3;
+        const LoadResult r = loadDraws(s, DataFolder(a[2]), req);
+        return report(r.repair.outcome == TornRepair::FragmentMoved, r.repair.error);
     }
     if (op == u"hold"_s && a.size() == 4) {
         WriteLock lock(a[2]);
