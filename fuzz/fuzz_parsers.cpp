@@ -1,6 +1,7 @@
 // libFuzzer: every history parser fed an arbitrary body against a temporary data file;
-// whatever it appends must be whole CR LF lines of visible ASCII characters. The same bytes,
-// typed as an analysis span, may never size the draw tables past the file's lines.
+// whatever it appends must be whole CR LF lines of visible ASCII characters, each a whole
+// draw of the lottery, their issues rising. The same bytes, typed as an analysis span, may
+// never size the draw tables past the file's lines.
 
 #include "core/loaders.h"
 #include "core/text_number.h"
@@ -49,6 +50,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                              (c == '\n' && i > 0 && out[i - 1] == '\r');
         if (!lineEnd && !(c >= ' ' && c < 0x7F && c != '|'))
             std::abort(); // a parser wrote something that is not a draw line
+    }
+    // Each line a whole draw, the issues rising (compared as numbers of equal length).
+    QByteArray prev;
+    for (const QByteArray& l : out.split('\n')) {
+        const QByteArray drawLine = l.endsWith('\r') ? l.chopped(1) : l;
+        if (drawLine.isEmpty()) continue;
+        if (!isWholeDrawLine(kinds[selector], drawLine)) std::abort();
+        const QByteArray issue = drawLine.left(drawLine.indexOf(' '));
+        if (!prev.isEmpty() &&
+            (issue.size() < prev.size() || (issue.size() == prev.size() && issue <= prev)))
+            std::abort(); // issues out of order, or one twice
+        prev = issue;
     }
     return 0;
 }

@@ -29,9 +29,9 @@ cmp "$home/.local/share/sanma/sanma/DATA/data.txt" data/DATA/data.txt
 # The help and the version need no display at all.
 env -i PATH=/usr/bin:/bin HOME="$home" "$root/usr/bin/sanma" --help | grep -q -- '--update'
 env -i PATH=/usr/bin:/bin HOME="$home" "$root/usr/bin/sanma" --version | grep -q '^sanma '
-if command -v lintian >/dev/null; then
-  # Errors fail the check; warnings are shown.
-  lintian --tag-display-limit 0 "$deb" | tee "$root/lintian.txt"
-  if grep -q '^E:' "$root/lintian.txt"; then echo "package: lintian errors"; exit 1; fi
-fi
+# lintian is one of the packages scripts/deps.sh installs: without it the check fails
+# rather than passing unchecked. Errors fail the check; warnings are shown.
+command -v lintian >/dev/null || { echo "package: lintian is not installed (scripts/deps.sh)"; exit 1; }
+lintian --tag-display-limit 0 "$deb" | tee "$root/lintian.txt"
+if grep -q '^E:' "$root/lintian.txt"; then echo "package: lintian errors"; exit 1; fi
 echo "package: ok ($deb)"

@@ -75,7 +75,7 @@ private slots:
         clickNamed(f.app->form29(), u"Lottery_3D"_s);
         Form45& tool = f.app->form45();
         static_cast<QWidget&>(tool).show();
-        typeInto(tool.findChild<QPlainTextEdit*>(u"Text1"_s), box);
+        typeInto(NEED(QPlainTextEdit, tool, u"Text1"_s), box);
         setRowA(tool, rowA, allowed);
         clickNamed(tool, u"ShrinkButton"_s);
         QCOMPARE(tool.boxText(), shown);
@@ -103,7 +103,7 @@ private slots:
         AppFixture f({u"data_3D.txt"_s}, u"sanma-form45-import"_s);
         Form29& main = f.app->form29();
         clickNamed(main, u"Lottery_3D"_s);
-        typeInto(main.findChild<QPlainTextEdit*>(u"NumberBox"_s), mainBox);
+        typeInto(NEED(QPlainTextEdit, main, u"NumberBox"_s), mainBox);
         Form45& tool = f.app->form45();
         static_cast<QWidget&>(tool).show();
         clickNamed(tool, u"ImportButton"_s);
@@ -124,22 +124,22 @@ private slots:
         clickNamed(main, u"AllNumbersButton"_s);
 
         // Opened from the menu; a second open brings the same window.
-        main.findChild<QAction*>(u"MenuBrokenGroup"_s)->trigger();
+        NEED(QAction, main, u"MenuBrokenGroup"_s)->trigger();
         Form45& tool = app.form45();
         QVERIFY(QTest::qWaitForWindowExposed(&tool));
-        main.findChild<QAction*>(u"MenuBrokenGroup"_s)->trigger();
+        NEED(QAction, main, u"MenuBrokenGroup"_s)->trigger();
         QCOMPARE(&app.form45(), &tool);
         QCOMPARE(tool.windowTitle(), u"断组过滤工具"_s);
-        QVERIFY(tool.findChild<QCheckBox*>(u"LockCheck"_s)->isChecked());
+        QVERIFY(NEED(QCheckBox, tool, u"LockCheck"_s)->isChecked());
         const auto click = [&](const QString& name) { clickNamed(tool, name); };
 
         click(u"ImportButton"_s);
         QCOMPARE(tool.summary(), u"本次投注:直选  共1000注"_s);
         // Row A: 0 / 1 / 2, only "1" allowed (the box captioned 1 is index 0).
-        QTest::keyClicks(tool.findChild<QLineEdit*>(u"Text2_0"_s), u"0"_s);
-        QTest::keyClicks(tool.findChild<QLineEdit*>(u"Text2_1"_s), u"1"_s);
-        QTest::keyClicks(tool.findChild<QLineEdit*>(u"Text2_2"_s), u"2"_s);
-        QCOMPARE(tool.findChild<QCheckBox*>(u"Check1_0"_s)->text(), u"1"_s);
+        QTest::keyClicks(NEED(QLineEdit, tool, u"Text2_0"_s), u"0"_s);
+        QTest::keyClicks(NEED(QLineEdit, tool, u"Text2_1"_s), u"1"_s);
+        QTest::keyClicks(NEED(QLineEdit, tool, u"Text2_2"_s), u"2"_s);
+        QCOMPARE(NEED(QCheckBox, tool, u"Check1_0"_s)->text(), u"1"_s);
         click(u"Check1_0"_s);
         click(u"ShrinkButton"_s);
         const QString summary = tool.summary();
@@ -155,7 +155,7 @@ private slots:
 
         // Export: the main window takes the list over.
         click(u"ExportButton"_s);
-        QCOMPARE(main.findChild<QGroupBox*>(u"NumberFrame"_s)->title(),
+        QCOMPARE(NEED(QGroupBox, main, u"NumberFrame"_s)->title(),
                  u"第2025218期 福彩3D 共"_s + QString::number(kept) + u"注"_s);
         QCOMPARE(app.form29().workspace().list().count(), kept);
 
@@ -169,13 +169,13 @@ private slots:
         click(u"GenerateButton"_s);
         QCOMPARE(tool.summary(), u"本次投注:二星直选  共100注"_s);
         click(u"ClearConditionsButton"_s);
-        QVERIFY(tool.findChild<QLineEdit*>(u"Text2_0"_s)->text().isEmpty());
-        QVERIFY(!tool.findChild<QCheckBox*>(u"Check1_0"_s)->isChecked());
+        QVERIFY(NEED(QLineEdit, tool, u"Text2_0"_s)->text().isEmpty());
+        QVERIFY(!NEED(QCheckBox, tool, u"Check1_0"_s)->isChecked());
         click(u"ShrinkButton"_s);
         QCOMPARE(tool.summary(), u"本次投注:直选  共100注"_s);
         // The red column box "0" checks the "0" box of every row.
         click(u"Column_0"_s);
-        QVERIFY(tool.findChild<QCheckBox*>(u"Check11_2"_s)->isChecked()); // row J
+        QVERIFY(NEED(QCheckBox, tool, u"Check11_2"_s)->isChecked()); // row J
     }
 };
 

@@ -33,7 +33,7 @@ private slots:
         // 40 draws, so that the depth reaches N in a few clicks.
         app.form19().setAnalysisSpan(40);
         app.form19().refreshData();
-        QTest::mouseClick(&need<QPushButton>(app.form29(), u"TrendButton"_s), Qt::LeftButton);
+        QTest::mouseClick(NEED(QPushButton, app.form29(), u"TrendButton"_s), Qt::LeftButton);
         Form14& w = app.form14();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.windowTitle(), AppTitle);
@@ -53,22 +53,22 @@ private slots:
 
         // Up and down move the sum-tail and span charts only: off elsewhere; each button says
         // what it moves.
-        QVERIFY(!need<QToolButton>(w, u"up"_s).isEnabled());
-        QVERIFY(!need<QToolButton>(w, u"down"_s).isEnabled());
+        QVERIFY(!NEED(QToolButton, w, u"up"_s)->isEnabled());
+        QVERIFY(!NEED(QToolButton, w, u"down"_s)->isEnabled());
         for (const QString& name : {u"up"_s, u"down"_s, u"left"_s, u"right"_s})
-            QVERIFY(!need<QToolButton>(w, name).toolTip().isEmpty());
+            QVERIFY(!NEED(QToolButton, w, name)->toolTip().isEmpty());
         // The span tab: drawn, scrolled to its newest end.
         w.tabs().setCurrentIndex(4);
-        QVERIFY(need<QToolButton>(w, u"up"_s).isEnabled());
+        QVERIFY(NEED(QToolButton, w, u"up"_s)->isEnabled());
         QCOMPARE(w.page(4).v->value(), 32767);
         QCOMPARE(w.page(4).canvas->canvas().top(), -32767);
         QCOMPARE(w.page(4).v->pageStep(), 4000);
         QVERIFY(w.page(4).canvas->canvas().image() != before);
-        auto* up = &need<QToolButton>(w, u"up"_s);
+        auto* up = NEED(QToolButton, w, u"up"_s);
         for (int i = 0; i < 100; ++i)
             QTest::mouseClick(up, Qt::LeftButton);
         QCOMPARE(w.spanChartDepth(), 21);
-        auto* down = &need<QToolButton>(w, u"down"_s);
+        auto* down = NEED(QToolButton, w, u"down"_s);
         for (int i = 0; i < 30; ++i)
             QTest::mouseClick(down, Qt::LeftButton);
         QCOMPARE(w.spanChartDepth(), 40);      // never past N
@@ -101,7 +101,7 @@ private slots:
         QVERIFY(w.page(5).options[0]->isChecked());
         // A tab change puts the other canvases back to 0.
         w.tabs().setCurrentIndex(3);
-        QVERIFY(!need<QToolButton>(w, u"down"_s).isEnabled());
+        QVERIFY(!NEED(QToolButton, w, u"down"_s)->isEnabled());
         QCOMPARE(w.page(4).v->value(), 0);
         QCOMPARE(w.page(5).h->value(), 0);
         // The 012 chart opens at its newest rows; choosing an option shows them again.
@@ -114,7 +114,7 @@ private slots:
         w.tabs().setCurrentIndex(2);
         QCOMPARE(w.page(2).v->value(), 32767);
         QVERIFY(w.page(2).options[0]->isChecked());
-        QTest::mouseClick(&need<QToolButton>(w, u"up"_s), Qt::LeftButton);
+        QTest::mouseClick(NEED(QToolButton, w, u"up"_s), Qt::LeftButton);
         QCOMPARE(w.tailChartDepth(), 39); // started at N = 40
         // The pattern chart opens at its newest rows and keeps its horizontal position across
         // tab changes.
@@ -127,7 +127,7 @@ private slots:
         QCOMPARE(w.page(6).h->value(), 12000);
         QCOMPARE(w.page(6).canvas->canvas().left(), -12000);
         // left/right move TrendSpan whatever the tab.
-        QTest::mouseClick(&need<QToolButton>(w, u"left"_s), Qt::LeftButton);
+        QTest::mouseClick(NEED(QToolButton, w, u"left"_s), Qt::LeftButton);
         QCOMPARE(app.form14().trendSpan(), 134);
     }
 

@@ -33,45 +33,44 @@ private slots:
         AppFixture f({u"data_3D.txt"_s}, u"sanma-form27-test"_s,
                      [](AppConfig& c) { c.webSite = u"http://example.org"_s; });
         SanmaApp& app = *f.app;
-        QTest::mouseClick(&need<QRadioButton>(app.form29(), u"Lottery_3D"_s), Qt::LeftButton);
-        QTest::mouseClick(&need<QPushButton>(app.form29(), u"DistributionButton"_s),
-                          Qt::LeftButton);
+        QTest::mouseClick(NEED(QRadioButton, app.form29(), u"Lottery_3D"_s), Qt::LeftButton);
+        QTest::mouseClick(NEED(QPushButton, app.form29(), u"DistributionButton"_s), Qt::LeftButton);
         Form27& w = app.form27();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.windowTitle(), u"分布图--第2025217期     青岚数阵三码通析"_s + Version +
                                       u"---(http://example.org)"_s);
-        QCOMPARE(need<QLabel>(w, u"Label5"_s).text(), u"10期"_s);
+        QCOMPARE(NEED(QLabel, w, u"Label5"_s)->text(), u"10期"_s);
         QCOMPARE(w.range().periods(), 10);
         QCOMPARE(w.grid().grid().rows(), 14);
-        QCOMPARE(need<QComboBox>(w, u"Combo1"_s).currentText(), u"2025207"_s);
+        QCOMPARE(NEED(QComboBox, w, u"Combo1"_s)->currentText(), u"2025207"_s);
 
         // A new end issue: the label, the grid and the 10-period picture follow.
-        auto* combo2 = &need<QComboBox>(w, u"Combo2"_s);
+        auto* combo2 = NEED(QComboBox, w, u"Combo2"_s);
         const QImage before = w.picture(3).canvas().image();
         const int index = combo2->findText(u"2025212"_s);
         combo2->setCurrentIndex(index);
         emit combo2->activated(index);
         QCOMPARE(w.range().periods(), 5);
-        QCOMPARE(need<QLabel>(w, u"Label5"_s).text(), u"5期"_s);
-        QCOMPARE(need<QLabel>(w, u"Label1"_s).text(), u"10期"_s);
+        QCOMPARE(NEED(QLabel, w, u"Label5"_s)->text(), u"5期"_s);
+        QCOMPARE(NEED(QLabel, w, u"Label1"_s)->text(), u"10期"_s);
         QCOMPARE(w.grid().grid().rows(), 9);
         QVERIFY(w.picture(3).canvas().image() != before);
         // A start after the end: a negative count and the three fixed rows.
-        auto* combo1 = &need<QComboBox>(w, u"Combo1"_s);
+        auto* combo1 = NEED(QComboBox, w, u"Combo1"_s);
         const int late = combo1->findText(u"2025215"_s);
         combo1->setCurrentIndex(late);
         emit combo1->activated(late);
-        QCOMPARE(need<QLabel>(w, u"Label5"_s).text(), u"-3期"_s);
+        QCOMPARE(NEED(QLabel, w, u"Label5"_s)->text(), u"-3期"_s);
         QCOMPARE(w.grid().grid().rows(), 3);
 
         // The trend tab draws the chart and the legend; an option redraws it.
         w.tabs().setCurrentIndex(2);
-        QVERIFY(need<QLabel>(w, u"Label7"_s).text().startsWith(u"1 2 3 5 7为质数"_s));
+        QVERIFY(NEED(QLabel, w, u"Label7"_s)->text().startsWith(u"1 2 3 5 7为质数"_s));
         // At the foot of the chart, where the newest draws are.
-        auto& v = need<QScrollBar>(w, u"VScroll1_0"_s);
+        auto& v = *NEED(QScrollBar, w, u"VScroll1_0"_s);
         QVERIFY(v.maximum() > 0);
         QCOMPARE(v.value(), v.maximum());
-        QTest::mouseClick(&need<QRadioButton>(w, u"Option1_4"_s), Qt::LeftButton);
+        QTest::mouseClick(NEED(QRadioButton, w, u"Option1_4"_s), Qt::LeftButton);
         QCOMPARE(w.chartPosition(), 3);
     }
 

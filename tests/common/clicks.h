@@ -2,25 +2,32 @@
 // Clicking the real controls by their object names, as a user would.
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QTabWidget>
 #include <QTest>
-#include <stdexcept>
 
-// A control a test needs is missing: the test fails there instead of crashing on it. QtTest
-// reports the exception as the test's failure and goes on with the next test.
-struct MissingControl : std::runtime_error {
-    explicit MissingControl(const QString& name)
-        : std::runtime_error("missing control: " + name.toStdString()) {}
-};
+// The child of type T named `name` inside `in`, as a pointer that is never null: when there
+// is none the test fails here, naming the control, and the test function returns, so the
+// later test functions and cleanup() still run. It is a QVERIFY2 inside a GNU statement
+// expression (GCC and Clang, MinGW's GCC included), usable wherever a test body can return.
+#define NEED(T, in, name)                                                                          \
+    __extension__({                                                                                \
+        T* need_found_ = (in).template findChild<T*>(name);                                        \
+        QVERIFY2(need_found_ != nullptr,                                                           \
+                 qPrintable(QStringLiteral("no control ") + QString(name)));                       \
+        need_found_;                                                                               \
+    })
 
-// The child of type T named name inside in; fails the test when there is none.
-template <class T> T& need(QObject& in, const QString& name) {
-    T* c = in.findChild<T*>(name);
-    if (!c) {
-        QTest::qFail(qPrintable(QStringLiteral("no ") + name), __FILE__, __LINE__);
-        throw MissingControl(name);
-    }
-    return *c;
+// What a helper that returns a control's text gives when the control is missing: the
+// comparison that reads it then fails and names it.
+inline QString missingControl(const QString& name) {
+    return QStringLiteral("<no control %1>").arg(name);
+}
+
+// The text of the label named `name` inside `in`, or the mark of a missing control.
+inline QString labelText(QObject& in, const QString& name) {
+    auto* l = in.findChild<QLabel*>(name);
+    return l ? l->text() : missingControl(name);
 }
 
 // Clicks the button named name inside in; fails the test when there is none.

@@ -26,7 +26,7 @@ private slots:
         SanmaApp& app = *f.app;
         FakePlatform& platform = f.platform;
         QTemporaryDir& tmp = f.tmp;
-        app.form29().findChild<QAction*>(u"MenuInvest"_s)->trigger();
+        NEED(QAction, app.form29(), u"MenuInvest"_s)->trigger();
         Form17& w = app.form17();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(w.windowTitle(), AppTitle);
@@ -48,7 +48,7 @@ private slots:
         QCOMPARE(g.textMatrix(20, 4), u"400"_s);
 
         // A yield that cannot be reached: the rows say so in red and the note explains.
-        w.findChild<QLineEdit*>(u"PrizeBox"_s)->setText(u"25"_s);
+        NEED(QLineEdit, w, u"PrizeBox"_s)->setText(u"25"_s);
         clickNamed(w, u"OkButton"_s);
         QCOMPARE(g.format(1, 2).fore, std::optional<Color>(Color::rgb(192, 0, 0)));
         QCOMPARE(g.textMatrix(5, 2), u"1"_s);
@@ -64,7 +64,7 @@ private slots:
         QVERIFY(QFileInfo(platform.saveAnswer).size() > 0);
         QCOMPARE(platform.openedFiles, QStringList{platform.saveAnswer});
         QCOMPARE(platform.messages.size(), messagesBefore);
-        QCOMPARE(w.findChild<QLabel*>(u"ExportNote"_s)->text(),
+        QCOMPARE(NEED(QLabel, w, u"ExportNote"_s)->text(),
                  u"已导出："_s + QDir::toNativeSeparators(platform.saveAnswer));
         // Cancelled: nothing written or opened.
         platform.saveAnswer.clear();

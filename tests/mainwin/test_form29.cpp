@@ -42,20 +42,32 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+// The checked digits of a filter row; a missing box reads as a mark the comparison shows.
 QString checkedDigits(Form29& w, const QString& row) {
     QString s;
-    for (int d = 0; d < 10; ++d)
-        if (need<QCheckBox>(w, row + u'_' + QString::number(d)).isChecked()) s += QChar(u'0' + d);
+    for (int d = 0; d < 10; ++d) {
+        const QString name = row + u'_' + QString::number(d);
+        auto* box = w.findChild<QCheckBox*>(name);
+        if (!box) return missingControl(name);
+        if (box->isChecked()) s += QChar(u'0' + d);
+    }
     return s;
 }
-// The button with that caption; a missing one fails the test (see need()).
-QPushButton* button(QWidget& w, const QString& caption) {
+// The button with that caption, or null.
+QPushButton* buttonCaptioned(QWidget& w, const QString& caption) {
     const auto all = w.findChildren<QPushButton*>();
     for (QPushButton* b : all)
         if (b->text() == caption) return b;
-    QTest::qFail(qPrintable(u"no button captioned "_s + caption), __FILE__, __LINE__);
-    throw MissingControl(caption);
+    return nullptr;
 }
+// The button with that caption; when there is none the test fails here and returns.
+#define BUTTON(w, caption)                                                                         \
+    __extension__({                                                                                \
+        QPushButton* button_found_ = buttonCaptioned(w, caption);                                  \
+        QVERIFY2(button_found_ != nullptr,                                                         \
+                 qPrintable(QStringLiteral("no button captioned ") + QString(caption)));           \
+        button_found_;                                                                             \
+    })
 } // namespace
 
 class TestForm29 : public QObject {
@@ -65,9 +77,19 @@ class TestForm29 : public QObject {
     std::unique_ptr<SanmaApp> app_;
 
     Form29& w() { return app_->form29(); }
-    QString caption() { return need<QLabel>(w(), u"LatestCaption"_s).text(); }
-    QString box() { return need<QPlainTextEdit>(w(), u"NumberBox"_s).toPlainText(); }
-    QString count() { return need<QGroupBox>(w(), u"NumberFrame"_s).title(); }
+    // Texts the tests compare; a missing control reads as a mark naming it.
+    QString caption() {
+        auto* l = w().findChild<QLabel*>(u"LatestCaption"_s);
+        return l ? l->text() : missingControl(u"LatestCaption"_s);
+    }
+    QString box() {
+        auto* b = w().findChild<QPlainTextEdit*>(u"NumberBox"_s);
+        return b ? b->toPlainText() : missingControl(u"NumberBox"_s);
+    }
+    QString count() {
+        auto* f = w().findChild<QGroupBox*>(u"NumberFrame"_s);
+        return f ? f->title() : missingControl(u"NumberFrame"_s);
+    }
     // Clicks a control as a user would: its filter tab is brought to the front first.
     void click(const QString& objectName) { clickFilterButton(w(), objectName); }
 
@@ -106,8 +128,8 @@ private slots:
         QCOMPARE(checkedDigits(w(), u"Check9"_s), u"8"_s);   // (7 + 1) mod 10
         QCOMPARE(checkedDigits(w(), u"Check4"_s), u"589"_s); // 7+1, 1+8, 7+8 mod 10
         QCOMPARE(checkedDigits(w(), u"Check1"_s), u"024"_s);
-        QCOMPARE(need<QComboBox>(w(), u"Combo1"_s).currentText(), u"3"_s);
-        QCOMPARE(need<QComboBox>(w(), u"Combo2"_s).currentText(), u"16"_s);
+        QCOMPARE(NEED(QComboBox, w(), u"Combo1"_s)->currentText(), u"3"_s);
+        QCOMPARE(NEED(QComboBox, w(), u"Combo2"_s)->currentText(), u"16"_s);
         // A reload presets the rows that now exist: 3D's latest is 894, (8 + 9) mod 10 = 7.
         click(u"Lottery_3D"_s);
         QCOMPARE(checkedDigits(w(), u"Check9"_s), u"7"_s);
@@ -121,8 +143,8 @@ private slots:
         const AppConfig c = app_->config();
         app_.reset();
         app_ = startedApp(c, platform_);
-        QVERIFY(need<QRadioButton>(w(), u"Lottery_JXSSC"_s).isChecked());
-        QVERIFY(need<QRadioButton>(w(), u"FrontThree"_s).isChecked());
+        QVERIFY(NEED(QRadioButton, w(), u"Lottery_JXSSC"_s)->isChecked());
+        QVERIFY(NEED(QRadioButton, w(), u"FrontThree"_s)->isChecked());
         QCOMPARE(app_->draws().LotteryName, u"江西时时彩"_s);
         QVERIFY(!app_->session().backThree());
         // Loaded at the start: the newest 江西 draw of the sample.
@@ -150,7 +172,7 @@ private slots:
     void tabLeavesTheRecentDraws() {
         w().activateWindow();
         QVERIFY(QTest::qWaitForWindowActive(&w()));
-        auto& recent = need<GridView>(w(), u"RecentGrid"_s);
+        auto& recent = *NEED(GridView, w(), u"RecentGrid"_s);
         recent.setFocus();
         QVERIFY(recent.hasFocus());
         QTest::keyClick(&recent, Qt::Key_Up);
@@ -162,38 +184,38 @@ private slots:
     void startUpState() {
         QCOMPARE(w().windowTitle(), u"青岚数阵三码通析"_s + QStringLiteral(SANMA_VERSION_TEXT));
         QCOMPARE(caption(), u"第20151224120期"_s);
-        QVERIFY(need<QRadioButton>(w(), u"Lottery_CQSSC"_s).isChecked());
-        QVERIFY(need<QRadioButton>(w(), u"BackThree"_s).isChecked());
-        QVERIFY(need<QCheckBox>(w(), u"AutoUpdateCheck"_s).isChecked());
-        QVERIFY(!need<QRadioButton>(w(), u"Lottery_Hanoi"_s).isVisibleTo(&w()));
+        QVERIFY(NEED(QRadioButton, w(), u"Lottery_CQSSC"_s)->isChecked());
+        QVERIFY(NEED(QRadioButton, w(), u"BackThree"_s)->isChecked());
+        QVERIFY(NEED(QCheckBox, w(), u"AutoUpdateCheck"_s)->isChecked());
+        QVERIFY(!NEED(QRadioButton, w(), u"Lottery_Hanoi"_s)->isVisibleTo(&w()));
         // Latest draw 38718: back three 718.
-        QCOMPARE(need<QLineEdit>(w(), u"CalculatorInput"_s).text(), u"718"_s);
-        QCOMPARE(need<QLCDNumber>(w(), u"Digital_1"_s).intValue(), 3);
+        QCOMPARE(NEED(QLineEdit, w(), u"CalculatorInput"_s)->text(), u"718"_s);
+        QCOMPARE(NEED(QLCDNumber, w(), u"Digital_1"_s)->intValue(), 3);
         QCOMPARE(checkedDigits(w(), u"Check4"_s), u"589"_s);       // 7+1, 1+8, 7+8
         QCOMPARE(checkedDigits(w(), u"Check5"_s), u"012345679"_s); // second digit 8 cleared
         const DrawState& s = app_->draws();
         QCOMPARE(s.DrawCount, 200);
         QCOMPARE(s.DigitValues, 9);
-        GridView* grid = &need<GridView>(w(), u"RecentGrid"_s);
+        GridView* grid = NEED(GridView, w(), u"RecentGrid"_s);
         QCOMPARE(grid->grid().rows(), 201);
         QCOMPARE(grid->grid().textMatrix(200, 1), u"38718"_s);
         // PositionForecast of 718 by hand: A 7, B 1, C 8; C mod 3 = 2, B mod 3 = 1.
-        QCOMPARE(need<QLineEdit>(w(), u"Calculator_1"_s).text(), u"026-7036-814"_s);
-        QCOMPARE(need<QLineEdit>(w(), u"Calculator_2"_s).text(), u"460-1470-258"_s);
-        QCOMPARE(need<QLineEdit>(w(), u"Calculator_3"_s).text(), u"137-8147-036"_s);
+        QCOMPARE(NEED(QLineEdit, w(), u"Calculator_1"_s)->text(), u"026-7036-814"_s);
+        QCOMPARE(NEED(QLineEdit, w(), u"Calculator_2"_s)->text(), u"460-1470-258"_s);
+        QCOMPARE(NEED(QLineEdit, w(), u"Calculator_3"_s)->text(), u"137-8147-036"_s);
         // The sum range lists: 0..27 once each, however often the refresh runs.
         w().csh();
         w().csh();
-        auto* low = &need<QComboBox>(w(), u"Combo1"_s);
-        auto* high = &need<QComboBox>(w(), u"Combo2"_s);
+        auto* low = NEED(QComboBox, w(), u"Combo1"_s);
+        auto* high = NEED(QComboBox, w(), u"Combo2"_s);
         QCOMPARE(low->count(), 28);
         QCOMPARE(high->count(), 28);
         QCOMPARE(low->currentText(), u"3"_s);
         QCOMPARE(high->currentText(), u"16"_s);
         // The ratio frames over the last three (925 034 718) and two (034 718) draws:
         // residues 0: 9 0 3, 1: 4 7 1, 2: 2 5 8; odd 3 7 1 against even 0 4 8.
-        QCOMPARE(need<QLabel>(w(), u"Ratio3_3"_s).text(), u"012路比：3:3:3"_s);
-        QCOMPARE(need<QLabel>(w(), u"Ratio2_0"_s).text(), u"单双比：3:3"_s);
+        QCOMPARE(NEED(QLabel, w(), u"Ratio3_3"_s)->text(), u"012路比：3:3:3"_s);
+        QCOMPARE(NEED(QLabel, w(), u"Ratio2_0"_s)->text(), u"单双比：3:3"_s);
         // The menus in their order ("过滤方案" holds the filter schemes).
         QStringList menus;
         for (QAction* a : w().menuBar()->actions())
@@ -227,35 +249,35 @@ private slots:
         QTEST(caption(), "latest");
         QTEST(app_->draws().LotteryName, "name");
         QTEST(app_->draws().DrawCount, "count");
-        QCOMPARE(need<QLCDNumber>(w(), u"Digital_1"_s).isVisible(), fiveShown);
-        QVERIFY(need<QLCDNumber>(w(), u"Digital_5"_s).isVisible());
+        QCOMPARE(NEED(QLCDNumber, w(), u"Digital_1"_s)->isVisible(), fiveShown);
+        QVERIFY(NEED(QLCDNumber, w(), u"Digital_5"_s)->isVisible());
         QCOMPARE(app_->draws().DrawDigits, fiveShown ? 5 : 3);
         // Back to a five-digit kind shows the first two displays again.
         click(u"Lottery_CQSSC"_s);
-        QVERIFY(need<QLCDNumber>(w(), u"Digital_1"_s).isVisible());
+        QVERIFY(NEED(QLCDNumber, w(), u"Digital_1"_s)->isVisible());
     }
 
     void frontAndBackThree() {
         click(u"FrontThree"_s);
-        QCOMPARE(need<QLineEdit>(w(), u"CalculatorInput"_s).text(), u"387"_s);
+        QCOMPARE(NEED(QLineEdit, w(), u"CalculatorInput"_s)->text(), u"387"_s);
         click(u"BackThree"_s);
-        QCOMPARE(need<QLineEdit>(w(), u"CalculatorInput"_s).text(), u"718"_s);
+        QCOMPARE(NEED(QLineEdit, w(), u"CalculatorInput"_s)->text(), u"718"_s);
         // A three-digit kind reloads unchanged.
         click(u"Lottery_3D"_s);
         click(u"FrontThree"_s);
-        QCOMPARE(need<QLineEdit>(w(), u"CalculatorInput"_s).text(), u"894"_s);
+        QCOMPARE(NEED(QLineEdit, w(), u"CalculatorInput"_s)->text(), u"894"_s);
         QCOMPARE(app_->draws().DrawCount, 8374);
     }
 
     void analysisSpanFromDataWindow() {
         // The loaders read the data window's span box; the change applies at the next load.
-        auto* span = &need<QLineEdit>(app_->form19(), u"AnalysisSpanBox"_s);
+        auto* span = NEED(QLineEdit, app_->form19(), u"AnalysisSpanBox"_s);
         QCOMPARE(span->text(), u"200"_s);
         span->setText(u"50"_s);
         QCOMPARE(app_->draws().DrawCount, 200);
         click(u"Lottery_CQSSC"_s);
         QCOMPARE(app_->draws().DrawCount, 50);
-        QCOMPARE(need<GridView>(w(), u"RecentGrid"_s).grid().rows(), 51);
+        QCOMPARE(NEED(GridView, w(), u"RecentGrid"_s)->grid().rows(), 51);
         span->setText(u"abc"_s);
         click(u"Lottery_JXSSC"_s); // refused: 重庆's 50 draws stay
         QCOMPARE(app_->draws().DrawCount, 50);
@@ -320,7 +342,7 @@ private slots:
         QVERIFY(
             platform_.messages.last().text.startsWith(u"没有找到可以打开数据文件的文本编辑器"_s));
         click(u"AllNumbersButton"_s);
-        auto* save = button(w(), u"保存"_s);
+        auto* save = BUTTON(w(), u"保存"_s);
         QVERIFY(save);
         QTest::mouseClick(save, Qt::LeftButton);
         QCOMPARE(platform_.messages.size(), 2);
@@ -347,17 +369,17 @@ private slots:
         QFETCH(int, drawCount);
         // The 总期数 box, then 刷新数据.
         Form19& data = app_->form19();
-        need<QLineEdit>(data, u"AnalysisSpanBox"_s).setText(typed);
+        NEED(QLineEdit, data, u"AnalysisSpanBox"_s)->setText(typed);
         const qsizetype messages = platform_.messages.size();
         clickNamed(data, u"RefreshButton"_s);
         QCOMPARE(app_->draws().DrawCount, drawCount);
         QVERIFY(app_->draws().DrawWindow.lastColumn() <= app_->draws().FileLineCount + 1);
         QCOMPARE(platform_.messages.size(), messages + (refused ? 1 : 0));
         // 条件5 "除去 [N] 期历史开奖号码" on the full list.
-        need<QLineEdit>(data, u"AnalysisSpanBox"_s).setText(u"200"_s);
+        NEED(QLineEdit, data, u"AnalysisSpanBox"_s)->setText(u"200"_s);
         clickNamed(data, u"RefreshButton"_s);
         click(u"AllNumbersButton"_s);
-        need<QLineEdit>(w(), u"Text5"_s).setText(typed);
+        NEED(QLineEdit, w(), u"Text5"_s)->setText(typed);
         click(u"RemoveLastDraws"_s);
         QVERIFY(app_->draws().DrawWindow.lastColumn() <= app_->draws().FileLineCount + 1);
         QVERIFY(app_->draws().DrawCount <= 10000);
@@ -375,7 +397,7 @@ private slots:
         // 百位 with boxes 1 and 2.
         click(u"Check6_1"_s);
         click(u"Check6_2"_s);
-        QTest::mouseClick(button(w(), u"百位"_s), Qt::LeftButton);
+        QTest::mouseClick(BUTTON(w(), u"百位"_s), Qt::LeftButton);
         QCOMPARE(count(), u"单选号码,  共200注"_s);
         QVERIFY(box().startsWith(u"100 101 "_s));
         // 组六, then 返回 brings the 200 back.
@@ -385,7 +407,7 @@ private slots:
         QCOMPARE(count(), u"单选号码, 200注"_s);
         // The box is edited by hand; 胆码 reads the box.
         w().numberBox()->setPlainText(u"123 456 789 "_s);
-        QTest::mouseClick(button(w(), u"胆  码"_s), Qt::LeftButton); // preset 5 8 9
+        QTest::mouseClick(BUTTON(w(), u"胆  码"_s), Qt::LeftButton); // preset 5 8 9
         QCOMPARE(box(), u"456 789 "_s);
         click(u"CopyButton"_s);
         QCOMPARE(platform_.clipboard, u"456 789 "_s);
@@ -410,12 +432,12 @@ private slots:
         click(u"Check6_1"_s);
         click(u"Check6_2"_s);
         QCOMPARE(count(), u"单选号码, 1000注"_s);
-        auto& edit = need<QPlainTextEdit>(w(), u"NumberBox"_s);
+        auto& edit = *NEED(QPlainTextEdit, w(), u"NumberBox"_s);
         edit.setFocus();
         edit.selectAll();
         QTest::keyClicks(&edit, u"135 246 357 913 777"_s);
         QCOMPARE(count(), u"单选号码,  共5注"_s);
-        QTest::mouseClick(button(w(), filter), Qt::LeftButton);
+        QTest::mouseClick(BUTTON(w(), filter), Qt::LeftButton);
         QCOMPARE(box(), kept);
         QCOMPARE(count(), u"单选号码,  共%1注"_s.arg(kept.count(u' ')));
         // Unedited since, 返回 gives back the typed five.
@@ -429,7 +451,7 @@ private slots:
         const QString oneCaption = count();
         click(u"AllNumbersButton"_s);
         for (const QString& c : {u"胆  码"_s, u"跨   度"_s, u"二码合尾"_s})
-            QTest::mouseClick(button(w(), c), Qt::LeftButton);
+            QTest::mouseClick(BUTTON(w(), c), Qt::LeftButton);
         QCOMPARE(box(), oneClick);
         QCOMPARE(count(), oneCaption);
         QVERIFY(!oneClick.isEmpty());
@@ -449,11 +471,11 @@ private slots:
         click(u"AllNumbersButton"_s);
         // Pyramid 1 of the latest draw 894: 8 9 4 0 1 2; numbers only of 3 5 6 7 go.
         click(u"Pyramid1"_s);
-        QCOMPARE(need<QLabel>(w(), u"Label7"_s).text(), u"8 9 4 0 1 2"_s);
+        QCOMPARE(NEED(QLabel, w(), u"Label7"_s)->text(), u"8 9 4 0 1 2"_s);
         QCOMPARE(count(), u"单选号码,  共936注"_s);
         // Remove the last 250 draws: more than the span, which is raised first.
         click(u"AllNumbersButton"_s);
-        need<QLineEdit>(w(), u"Text5"_s).setText(u"250"_s);
+        NEED(QLineEdit, w(), u"Text5"_s)->setText(u"250"_s);
         click(u"RemoveLastDraws"_s);
         QCOMPARE(app_->form19().analysisSpan(), 250);
         const DrawState& s = app_->draws(); // the draws the span was raised to
@@ -463,7 +485,7 @@ private slots:
                          s.DrawHistory.digit(5, k));
         QCOMPARE(count(), u"2025218  共"_s + QString::number(1000 - drawn.size()) + u"注"_s);
         // A smaller N later does not lower the span again.
-        need<QLineEdit>(w(), u"Text5"_s).setText(u"5"_s);
+        NEED(QLineEdit, w(), u"Text5"_s)->setText(u"5"_s);
         click(u"RemoveLastDraws"_s);
         QCOMPARE(app_->form19().analysisSpan(), 250);
         // The pair table: only 05 checked, 除去.
@@ -475,12 +497,12 @@ private slots:
         QVERIFY(box().contains(u"555 "_s));
         // 推荐 and 断组过滤 (断1 and 断2 checked at start); the undo copy is left alone.
         click(u"BrokenGroupRecommend"_s);
-        QCOMPARE(need<QPlainTextEdit>(w(), u"Text26"_s).toPlainText(), u"48-39-012567"_s);
+        QCOMPARE(NEED(QPlainTextEdit, w(), u"Text26"_s)->toPlainText(), u"48-39-012567"_s);
         click(u"BrokenGroupFilter"_s); // over the 946 the pair filter left
         QVERIFY(count().startsWith(u"第2025218期,共"_s));
         QVERIFY(box().contains(u"777 "_s));  // hits only the third group
         QVERIFY(!box().contains(u"430 "_s)); // hits all three
-        QVERIFY(need<QLineEdit>(w(), u"CalculatorInput"_s).text().isEmpty());
+        QVERIFY(NEED(QLineEdit, w(), u"CalculatorInput"_s)->text().isEmpty());
         click(u"UndoButton"_s);
         QCOMPARE(count(), u"单选号码, 1000注"_s); // what the pair filter had saved
         // The residue pattern 012 kept alone: 36 numbers.
@@ -489,20 +511,20 @@ private slots:
         click(u"ResidueKeep"_s);
         QCOMPARE(count(), u"单选号码, 共36注"_s);
         // Recommended dan digits from the combo.
-        auto* combo3 = &need<QComboBox>(w(), u"Combo3"_s);
+        auto* combo3 = NEED(QComboBox, w(), u"Combo3"_s);
         combo3->setCurrentIndex(1);
         emit combo3->activated(1);
         QCOMPARE(checkedDigits(w(), u"Check4"_s).size(), 1);
     }
 
     void usageAndWebMenus() {
-        need<QAction>(w(), u"MenuUsage"_s).trigger();
+        NEED(QAction, w(), u"MenuUsage"_s)->trigger();
         QCOMPARE(platform_.messages.size(), 1);
         QVERIFY(platform_.messages[0].text.startsWith(u"使用方法：先单击'单选全排列'"_s));
         // No web site configured: the menus say so and open nothing.
         QVERIFY(app_->config().webSite.isEmpty());
         for (const QString& menu : {u"MenuWebSoft"_s, u"MenuWebHome"_s}) {
-            auto* action = &need<QAction>(w(), menu);
+            auto* action = NEED(QAction, w(), menu);
             QVERIFY2(action, qPrintable(menu));
             action->trigger();
             QVERIFY(platform_.messages.last().text.startsWith(u"没有设置网站地址。"_s));
@@ -516,7 +538,7 @@ private slots:
         FakePlatform& platform_ = f.platform;
         auto w = [&]() -> Form29& { return f.app->form29(); };
         platform_.urlOpenFails = true;
-        need<QAction>(w(), u"MenuWebSoft"_s).trigger();
+        NEED(QAction, w(), u"MenuWebSoft"_s)->trigger();
         QCOMPARE(platform_.openedUrls.size(), 1);
         QVERIFY(platform_.openedUrls[0].endsWith(u"/soft1/index_soft.asp"_s));
         QCOMPARE(platform_.openedUrls[0], u"http://example.org/soft1/index_soft.asp"_s);

@@ -69,14 +69,14 @@ private slots:
             for (int d : {0, 1, 9})
                 check(u"Check2_"_s + QString::number(d), false);
             click(u"Button_Check2"_s); // 跨度, as edited by hand
-            auto* low = w().findChild<QComboBox*>(u"Combo1"_s);
+            auto* low = NEED(QComboBox, w(), u"Combo1"_s);
             low->setCurrentText(u"9"_s);
             click(u"Button_Sum"_s);
         } else if (which == u"pattern"_s) {
             for (const char* p : {"Check19_0", "Check19_12", "Check19_120", "Check19_201"})
                 check(QString::fromLatin1(p));
             click(u"ResidueRemove"_s);
-            w().findChild<QComboBox*>(u"Combo8_1"_s)->setCurrentText(u"大"_s);
+            NEED(QComboBox, w(), u"Combo8_1"_s)->setCurrentText(u"大"_s);
             click(u"FormRemove"_s);
             for (const char* p : {"Check12_0", "Check12_19", "Check12_55"})
                 check(QString::fromLatin1(p));
@@ -85,18 +85,18 @@ private slots:
             check(u"Check13_1"_s);
             click(u"Button_Check13"_s);
         } else if (which == u"history"_s) {
-            w().findChild<QLineEdit*>(u"Text5"_s)->setText(u"30"_s);
+            NEED(QLineEdit, w(), u"Text5"_s)->setText(u"30"_s);
             click(u"RemoveLastDraws"_s);
             click(u"Pyramid2"_s);
             click(u"Button_Check4"_s); // 胆码 as the latest draw preset it
-            auto* rec = w().findChild<QComboBox*>(u"Combo3"_s);
+            auto* rec = NEED(QComboBox, w(), u"Combo3"_s);
             rec->setCurrentIndex(1);
             emit rec->activated(1); // 推荐胆码 数阵毒胆
             click(u"Button_Check4"_s);
         } else {
             click(u"BrokenGroupRecommend"_s);
             click(u"BrokenGroupFilter"_s);
-            w().findChild<QPlainTextEdit*>(u"Text26"_s)->setPlainText(u"0123-4567-89"_s);
+            NEED(QPlainTextEdit, w(), u"Text26"_s)->setPlainText(u"0123-4567-89"_s);
             click(u"BrokenGroupFilter"_s);
         }
         const QString clicked = box();
@@ -112,11 +112,11 @@ private slots:
         click(u"AllNumbersButton"_s);
         QCOMPARE(w().workspace().list().count(), 1000);
         w().schemeDialogHook_ = [&](QDialog& dlg) {
-            auto* names = dlg.findChild<QListWidget*>(u"SchemeList"_s);
+            auto* names = NEED(QListWidget, dlg, u"SchemeList"_s);
             const auto items = names->findItems(u"方案-"_s + which, Qt::MatchExactly);
             QCOMPARE(items.size(), 1);
             names->setCurrentItem(items[0]);
-            QVERIFY(!dlg.findChild<QPlainTextEdit*>(u"SchemeSteps"_s)->toPlainText().isEmpty());
+            QVERIFY(!NEED(QPlainTextEdit, dlg, u"SchemeSteps"_s)->toPlainText().isEmpty());
             clickNamed(dlg, u"ApplySchemeButton"_s);
         };
         w().loadSchemeAsked();
@@ -151,7 +151,7 @@ private slots:
         b.show();
         QVERIFY(QTest::qWaitForWindowExposed(&b));
         b.chooseScheme(u"百位奇"_s);
-        b.findChild<QLineEdit*>(u"DrawsBox"_s)->setText(u"2000"_s);
+        NEED(QLineEdit, b, u"DrawsBox"_s)->setText(u"2000"_s);
         // Cancelled half way: nothing is shown as a result.
         clickNamed(b, u"StartButton"_s);
         QVERIFY(b.running());
@@ -169,9 +169,9 @@ private slots:
         clickNamed(b, u"CancelButton"_s);
         QVERIFY(!b.running());
         QCOMPARE(b.summaryText(), u"回测已取消。"_s);
-        QVERIFY(!b.findChild<QPushButton*>(u"ExportCsvButton"_s)->isEnabled());
+        QVERIFY(!NEED(QPushButton, b, u"ExportCsvButton"_s)->isEnabled());
         // Run to the end.
-        b.findChild<QLineEdit*>(u"DrawsBox"_s)->setText(u"300"_s);
+        NEED(QLineEdit, b, u"DrawsBox"_s)->setText(u"300"_s);
         clickNamed(b, u"StartButton"_s);
         QTRY_VERIFY_WITH_TIMEOUT(!b.running(), 20000);
         QVERIFY(b.result());
@@ -195,19 +195,19 @@ private slots:
         QVERIFY(xlsx.open(QIODevice::ReadOnly));
         QVERIFY(xlsx.read(2) == "PK"); // a zip container
         // Closing the window stops a run.
-        b.findChild<QLineEdit*>(u"DrawsBox"_s)->setText(u"2000"_s);
+        NEED(QLineEdit, b, u"DrawsBox"_s)->setText(u"2000"_s);
         clickNamed(b, u"StartButton"_s);
         QVERIFY(b.running());
         b.close();
         QVERIFY(!b.running());
         b.show();
         // Too few draws to test: said, nothing started.
-        b.findChild<QLineEdit*>(u"DrawsBox"_s)->setText(u"5"_s);
+        NEED(QLineEdit, b, u"DrawsBox"_s)->setText(u"5"_s);
         clickNamed(b, u"StartButton"_s);
         QVERIFY(!b.running());
         QCOMPARE(f_->platform.messages.last().text, u"回测期数至少为10期。"_s);
         // More draws than the history can test: said, nothing started.
-        b.findChild<QLineEdit*>(u"DrawsBox"_s)->setText(u"1000000"_s);
+        NEED(QLineEdit, b, u"DrawsBox"_s)->setText(u"1000000"_s);
         clickNamed(b, u"StartButton"_s);
         QVERIFY(!b.running());
         QVERIFY2(f_->platform.messages.last().text.startsWith(u"历史只有 "_s),
@@ -237,7 +237,7 @@ private slots:
     void longBacktestChartStartsAtTheLeft() {
         saveOddHundreds(u"长"_s);
         BacktestWindow& b = openBacktest(u"长"_s);
-        auto* box = b.findChild<QLineEdit*>(u"DrawsBox"_s);
+        auto* box = NEED(QLineEdit, b, u"DrawsBox"_s);
         box->setText(u"1500"_s);
         // Enter in the box starts the run, as the default action.
         QTest::keyClick(box, Qt::Key_Return);
@@ -248,8 +248,8 @@ private slots:
         QVERIFY(chart);
         QVERIFY(chart->width() > 1500 * 4); // a picture to scroll through
         // The table and the chart are shown at the newest tested draw.
-        QScrollBar* rowsBar = b.findChild<GridView*>()->verticalScrollBar();
-        QScrollBar* chartBar = b.findChild<QScrollArea*>(u"ChartArea"_s)->horizontalScrollBar();
+        QScrollBar* rowsBar = NEED(GridView, b, QString())->verticalScrollBar();
+        QScrollBar* chartBar = NEED(QScrollArea, b, u"ChartArea"_s)->horizontalScrollBar();
         QTRY_VERIFY(rowsBar->maximum() > 0 && chartBar->maximum() > 0);
         QTRY_COMPARE(rowsBar->value(), rowsBar->maximum());
         QTRY_COMPARE(chartBar->value(), chartBar->maximum());
@@ -314,7 +314,7 @@ private slots:
     void exportFolderAndCsvForSpreadsheets() {
         saveOddHundreds(u"导出"_s);
         BacktestWindow& b = openBacktest(u"导出"_s);
-        b.findChild<QLineEdit*>(u"DrawsBox"_s)->setText(u"200"_s);
+        NEED(QLineEdit, b, u"DrawsBox"_s)->setText(u"200"_s);
         clickNamed(b, u"StartButton"_s);
         QTRY_VERIFY_WITH_TIMEOUT(!b.running(), 20000);
         FakePlatform& p = f_->platform;
@@ -353,7 +353,7 @@ private slots:
         QCOMPARE(store.names(), (QStringList{u"乙"_s, u"甲"_s}));
         FakePlatform& p = f_->platform;
         w().schemeDialogHook_ = [&](QDialog& dlg) {
-            auto* list = dlg.findChild<QListWidget*>(u"SchemeList"_s);
+            auto* list = NEED(QListWidget, dlg, u"SchemeList"_s);
             list->setCurrentItem(list->findItems(u"甲"_s, Qt::MatchExactly).value(0));
             // A name another scheme has: refused, nothing changes.
             w().schemeNameHook_ = [] { return u"乙"_s; };
@@ -378,8 +378,8 @@ private slots:
             QCOMPARE(QDir(store.folder()).entryList({u"*.json"_s}).size(), 0);
             // Nothing left: a hint in place of two empty panes.
             QVERIFY(!list->isVisibleTo(&dlg));
-            QVERIFY(dlg.findChild<QLabel*>(u"NoSchemeHint"_s)->isVisibleTo(&dlg));
-            QVERIFY(!dlg.findChild<QPushButton*>(u"ApplySchemeButton"_s)->isEnabled());
+            QVERIFY(NEED(QLabel, dlg, u"NoSchemeHint"_s)->isVisibleTo(&dlg));
+            QVERIFY(!NEED(QPushButton, dlg, u"ApplySchemeButton"_s)->isEnabled());
             dlg.reject();
         };
         w().loadSchemeAsked();

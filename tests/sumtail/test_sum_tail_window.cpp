@@ -38,9 +38,12 @@ class TestSumTailWindow : public QObject {
     Form29& w() { return app_->form29(); }
     QString checkedTails() {
         QString s;
-        for (int d = 0; d < 10; ++d)
-            if (need<QCheckBox>(w(), u"Check1_"_s + QString::number(d)).isChecked())
-                s += QChar(u'0' + d);
+        for (int d = 0; d < 10; ++d) {
+            const QString name = u"Check1_"_s + QString::number(d);
+            auto* box = w().findChild<QCheckBox*>(name);
+            if (!box) return missingControl(name); // the comparison fails and names it
+            if (box->isChecked()) s += QChar(u'0' + d);
+        }
         return s;
     }
 
@@ -146,11 +149,11 @@ private slots:
         clickNamed(w(), u"Lottery_CQSSC"_s);
         QTRY_COMPARE(service_->requests, requests + 1);
         QTRY_VERIFY(!app_->updater().busy());
-        w().findChild<QCheckBox*>(u"AutoUpdateCheck"_s)->setChecked(false);
+        NEED(QCheckBox, w(), u"AutoUpdateCheck"_s)->setChecked(false);
         w().backgroundTick();
         QCOMPARE(checker.checksStarted(), 0);
         // Checked, the same newest issue: nothing starts.
-        w().findChild<QCheckBox*>(u"AutoUpdateCheck"_s)->setChecked(true);
+        NEED(QCheckBox, w(), u"AutoUpdateCheck"_s)->setChecked(true);
         w().backgroundTick();
         QTRY_COMPARE(checked.size(), 1);
         QCOMPARE(checked[0][0].toDouble(), 20151224120.0);

@@ -129,17 +129,17 @@ private slots:
         QCOMPARE(data.sourceText(), u"数据来源：127.0.0.1（官方开奖数据）    上次成功更新：无"_s);
         QCOMPARE(data.statusText(2), u"体彩排列3："_s + official_text::NotDraws);
         // The main window says it too, without the data window.
-        QCOMPARE(need<QLabel>(w(), u"UpdateStatus"_s).text(),
+        QCOMPARE(NEED(QLabel, w(), u"UpdateStatus"_s)->text(),
                  u"体彩排列3："_s + official_text::NotDraws);
         QCOMPARE(readAll(local(u"data_P3.txt"_s)), beforeP3_);
         service_->officialFault = DrawService::OfficialFault::None;
         clickNamed(data, u"StartUpdateButton"_s);
         waitIdle();
         QCOMPARE(data.statusText(2), u"体彩排列3：新增 5 期，最新 2025194"_s);
-        QCOMPARE(need<QLabel>(w(), u"UpdateStatus"_s).text(),
+        QCOMPARE(NEED(QLabel, w(), u"UpdateStatus"_s)->text(),
                  u"体彩排列3：新增 5 期，最新 2025194"_s);
-        QVERIFY2(need<QLabel>(w(), u"DataStatus"_s).text().startsWith(u"数据截至 第2025194期（"_s),
-                 qPrintable(need<QLabel>(w(), u"DataStatus"_s).text()));
+        QVERIFY2(NEED(QLabel, w(), u"DataStatus"_s)->text().startsWith(u"数据截至 第2025194期（"_s),
+                 qPrintable(NEED(QLabel, w(), u"DataStatus"_s)->text()));
         QVERIFY2(data.sourceText().contains(QDate::currentDate().toString(u"yyyy-MM-dd"_s)),
                  qPrintable(data.sourceText()));
         QCOMPARE(app_->draws().DrawHistory.text(0, app_->draws().DrawCount), u"2025194"_s);

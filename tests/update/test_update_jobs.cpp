@@ -181,8 +181,8 @@ private slots:
 
     void dataWindowListsOnFirstOpenAndAgreeingPanels() {
         Form19& data = app_->form19();
-        auto* from = data.findChild<QComboBox*>(u"FromIssueList"_s);
-        auto* to = data.findChild<QComboBox*>(u"ToIssueList"_s);
+        auto* from = NEED(QComboBox, data, u"FromIssueList"_s);
+        auto* to = NEED(QComboBox, data, u"ToIssueList"_s);
         QCOMPARE(from->count(), app_->draws().DrawCount);
         QCOMPARE(to->currentText(), app_->draws().DrawHistory.text(0, app_->draws().DrawCount));
         // A refused connection: panel 1 says closed, and panel 2 no longer says connecting.
@@ -227,7 +227,7 @@ private slots:
         Grid& stats = tails.grid(4).grid();
         QCOMPARE(stats.rows(), before + 2);
         // The main window shows the newest draw.
-        QCOMPARE(w().findChild<QLabel*>(u"LatestCaption"_s)->text(), u"第2025220期"_s);
+        QCOMPARE(NEED(QLabel, w(), u"LatestCaption"_s)->text(), u"第2025220期"_s);
     }
 };
 

@@ -64,8 +64,8 @@ private slots:
         app_.reset();
         service_.reset();
     }
-    QString mainStatus() { return need<QLabel>(w(), u"UpdateStatus"_s).text(); }
-    QString dataStatus() { return need<QLabel>(w(), u"DataStatus"_s).text(); }
+    QString mainStatus() { return labelText(w(), u"UpdateStatus"_s); }
+    QString dataStatus() { return labelText(w(), u"DataStatus"_s); }
 
     void updateEachLottery_data() {
         QTest::addColumn<QString>("button");
@@ -94,7 +94,7 @@ private slots:
             QCOMPARE(local, served);
         }
         // The data window's lists and grid follow the reload.
-        auto* to = data().findChild<QComboBox*>(u"ToIssueList"_s);
+        auto* to = NEED(QComboBox, data(), u"ToIssueList"_s);
         QCOMPARE(to->currentText(), newestIssue);
         QCOMPARE(data().dataGrid().grid().textMatrix(data().dataGrid().grid().rows() - 1, 0),
                  newestIssue);
@@ -116,7 +116,7 @@ private slots:
     }
 
     void cqsscLineTwo() {
-        w().findChild<QComboBox*>(u"LineList"_s)->setCurrentIndex(1);
+        NEED(QComboBox, w(), u"LineList"_s)->setCurrentIndex(1);
         clickNamed(data(), u"StartUpdateButton"_s);
         QTRY_COMPARE_WITH_TIMEOUT(app_->draws().DrawHistory.text(0, app_->draws().DrawCount),
                                   u"20151224120"_s, 5000);
@@ -158,8 +158,8 @@ private slots:
     void rangeChoice() {
         clickNamed(w(), u"Lottery_3D"_s);
         QTRY_COMPARE(data().statusText(2), u"Response completed"_s);
-        auto* from = data().findChild<QComboBox*>(u"FromIssueList"_s);
-        auto* to = data().findChild<QComboBox*>(u"ToIssueList"_s);
+        auto* from = NEED(QComboBox, data(), u"FromIssueList"_s);
+        auto* to = NEED(QComboBox, data(), u"ToIssueList"_s);
         QCOMPARE(from->count(), 8374);
         from->activated(from->findText(u"2025100"_s));
         to->activated(to->findText(u"2025110"_s));
@@ -235,25 +235,25 @@ private slots:
         // The dialog suggests the next issue; the user types the digits and confirms.
         data().addDialogHook_ = [](AddDrawDialog& dlg) {
             auto* ok = dlg.findChild<QPushButton*>(u"OkButton"_s);
-            QCOMPARE(dlg.findChild<QLineEdit*>(u"IssueBox"_s)->text(), u"2025218"_s);
+            QCOMPARE(NEED(QLineEdit, dlg, u"IssueBox"_s)->text(), u"2025218"_s);
             QVERIFY(!ok->isEnabled());
             // Nothing typed yet: no red error, only a disabled OK; the dialog is wide enough.
             auto* hint = dlg.findChild<QLabel*>(u"HintLabel"_s);
             QVERIFY(hint->text().isEmpty());
             QVERIFY(dlg.minimumWidth() >= 360);
-            QTest::keyClicks(dlg.findChild<QLineEdit*>(u"DigitsBox"_s), u"5"_s);
+            QTest::keyClicks(NEED(QLineEdit, dlg, u"DigitsBox"_s), u"5"_s);
             QCOMPARE(hint->text(), u"开奖号码应为3位数字"_s);
-            dlg.findChild<QLineEdit*>(u"DigitsBox"_s)->clear();
-            QTest::keyClicks(dlg.findChild<QLineEdit*>(u"DigitsBox"_s), u"5x07"_s);
-            QCOMPARE(dlg.findChild<QLineEdit*>(u"DigitsBox"_s)->text(), u"507"_s);
+            NEED(QLineEdit, dlg, u"DigitsBox"_s)->clear();
+            QTest::keyClicks(NEED(QLineEdit, dlg, u"DigitsBox"_s), u"5x07"_s);
+            QCOMPARE(NEED(QLineEdit, dlg, u"DigitsBox"_s)->text(), u"507"_s);
             QVERIFY(ok->isEnabled());
             QTest::mouseClick(ok, Qt::LeftButton);
         };
         clickNamed(data(), u"AddButton"_s);
         QCOMPARE(platform_.messages.last().text, u"已增加第2025218期：507"_s);
-        QCOMPARE(w().findChild<QLabel*>(u"LatestCaption"_s)->text(), u"第2025218期"_s);
-        QCOMPARE(w().findChild<QLineEdit*>(u"CalculatorInput"_s)->text(), u"507"_s);
-        QCOMPARE(data().findChild<QComboBox*>(u"ToIssueList"_s)->currentText(), u"2025218"_s);
+        QCOMPARE(NEED(QLabel, w(), u"LatestCaption"_s)->text(), u"第2025218期"_s);
+        QCOMPARE(NEED(QLineEdit, w(), u"CalculatorInput"_s)->text(), u"507"_s);
+        QCOMPARE(NEED(QComboBox, data(), u"ToIssueList"_s)->currentText(), u"2025218"_s);
         QVERIFY(readAll(dataFile(u"data_3D.txt"_s)).endsWith("2025218 5 0 7\r\n"));
         // The list shows the draw just added: scrolled to its end.
         data().show();
@@ -292,8 +292,8 @@ private slots:
         platform_.openAnswer.clear();
         clickNamed(data(), u"ImportButton"_s);
         QCOMPARE(platform_.openQuestions.last(), tmp_.path());
-        QCOMPARE(w().findChild<QLabel*>(u"LatestCaption"_s)->text(), u"第2025196期"_s);
-        QCOMPARE(w().findChild<QLineEdit*>(u"CalculatorInput"_s)->text(), u"987"_s);
+        QCOMPARE(NEED(QLabel, w(), u"LatestCaption"_s)->text(), u"第2025196期"_s);
+        QCOMPARE(NEED(QLineEdit, w(), u"CalculatorInput"_s)->text(), u"987"_s);
     }
 
     void noHostConfigured() {
@@ -309,7 +309,7 @@ private slots:
     }
 
     void closingDestroysState() {
-        auto* span = data().findChild<QLineEdit*>(u"AnalysisSpanBox"_s);
+        auto* span = NEED(QLineEdit, data(), u"AnalysisSpanBox"_s);
         span->setText(u"50"_s);
         const QPointer<Form19> closed = &data();
         data().close();

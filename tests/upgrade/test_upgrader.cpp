@@ -92,7 +92,7 @@ private slots:
         QVERIFY(main_->form29().isVisible());
         auto w = upgrader();
         QCOMPARE(w->windowTitle(), u"三码通析升级程序"_s);
-        QVERIFY(!w->findChild<QPushButton*>(u"CancelButton"_s)->isEnabled());
+        QVERIFY(!NEED(QPushButton, *w, u"CancelButton"_s)->isEnabled());
         clickNamed(*w, u"StartButton"_s);
         // The running main program got the close request and closed its window.
         QTRY_VERIFY(!main_->form29().isVisible());
@@ -244,7 +244,7 @@ private slots:
     void newestLogLineInView() {
         auto w = upgrader();
         QVERIFY(QTest::qWaitForWindowExposed(w.get()));
-        auto* list = w->findChild<QListWidget*>(u"LogList"_s);
+        auto* list = NEED(QListWidget, *w, u"LogList"_s);
         for (int i = 1; i <= 30; ++i) {
             w->log(u"line "_s + QString::number(i));
             const QRect r = list->visualItemRect(list->item(list->count() - 1));
@@ -284,11 +284,11 @@ private slots:
         auto w = upgrader();
         clickNamed(*w, u"StartButton"_s);
         QTRY_VERIFY(w->progressText().contains(u"% of "_s));
-        QVERIFY(w->findChild<QPushButton*>(u"CancelButton"_s)->isEnabled());
+        QVERIFY(NEED(QPushButton, *w, u"CancelButton"_s)->isEnabled());
         clickNamed(*w, u"CancelButton"_s);
         QTRY_VERIFY(w->logLines().contains(u"> 取消下载"_s));
         QCOMPARE(w->logLines().last(), u"> 下载失败"_s);
-        QVERIFY(!w->findChild<QPushButton*>(u"CancelButton"_s)->isEnabled());
+        QVERIFY(!NEED(QPushButton, *w, u"CancelButton"_s)->isEnabled());
         QVERIFY(!QFile::exists(tmp_.filePath(u"sanma_pkg.msi"_s)));
         QVERIFY(!QFile::exists(tmp_.filePath(u"sanma_pkg.msi.part"_s)));
         QVERIFY(opened_.isEmpty());
