@@ -148,6 +148,10 @@ private slots:
         QVERIFY(tool.boxText().contains(u"013 "_s));
         QVERIFY(!tool.boxText().contains(u"012 "_s));
         const int kept = int(tool.list().size());
+        // 断 1 over the groups 0 / 1 / 2: the number holds digits of exactly two of them, the
+        // other digits free. For the two groups {a}, {b}: the triples over the nine digits
+        // without the third group that hold both a and b, 9³ - 2·8³ + 7³ = 48; three pairs.
+        QCOMPARE(kept, 3 * 48);
 
         // Copy the conditions: row A and nine empty rows.
         click(u"CopyConditionsButton"_s);

@@ -177,7 +177,16 @@ private slots:
         QTest::addColumn<QString>("cookie3D"); // the cookie page left for 3D
         QTest::addColumn<QString>("urlP3");
         QTest::addColumn<QString>("caFile");
-        const OfficialSource d3 = defaultSource3D(), p3 = defaultSourceP3();
+        // The shipped addresses, written out: a change to them shows here.
+        const QString d3Url = u"https://www.cwl.gov.cn/cwl_admin/front/cwlkj/search/kjxx/"
+                              "findDrawNotice?name=3d&issueCount=&issueStart=&issueEnd="
+                              "&dayStart=&dayEnd=&pageNo={page}&pageSize={size}&week="
+                              "&systemType=PC"_s;
+        const QString d3Cookie = u"https://www.cwl.gov.cn/ygkj/wqkjgg/fc3d/"_s;
+        const QString p3Url = u"https://webapi.sporttery.cn/gateway/lottery/"
+                              "getHistoryPageListV1.qry?gameNo=350133&provinceId=0"
+                              "&pageSize={size}&isVerify=1&pageNo={page}"_s;
+        const struct { QString url, cookiePage; } d3{d3Url, d3Cookie}, p3{p3Url, QString()};
         QTest::newRow("defaults") << QByteArray() << QStringList() << d3.url << d3.cookiePage
                                   << p3.url << QString();
         QTest::newRow("INI moves 3D to a mirror; its old cookie page is not asked")

@@ -169,18 +169,12 @@ private slots:
             ++crashes;
             // The folder as the crash left it (a lock with a dead or no owner, a temporary
             // file, a half-recorded update time) goes to the next run without a hand: it
-            // completes the write, in its usual time, not after a stale lock's wait.
+            // completes the write (a lock it could not take would fail it).
             if (now == old_ || op == u"update"_s) {
-                QElapsedTimer t;
-                t.start();
                 const Run again = helper(writerArgs(op), dataDir_, mode);
                 QVERIFY2(again.code == 0,
                          qPrintable(u"after a crash at call %1: %2"_s.arg(k).arg(again.out)));
                 QCOMPARE(readAll(history()), complete);
-                // A lock that names no owner is taken over once 2 s old; a lock file of the
-                // old update-time record made the next run wait 30 s.
-                QVERIFY2(t.elapsed() < 15000,
-                         qPrintable(u"call %1: %2 ms"_s.arg(k).arg(t.elapsed())));
             }
         }
         QVERIFY(crashes >= 4); // the lock, the temporary file's write and sync, the rename
@@ -222,14 +216,29 @@ private slots:
         if (op == u"csv"_s) QCOMPARE(whole.first(), QByteArray("期数,号码\r\n2025217,894\r\n"));
         if (op == u"list"_s) QCOMPARE(whole.first(), QByteArray("123\r\n456\r\n789\r\n"));
         if (op == u"scheme"_s) QVERIFY(whole.first().contains("百位奇数"));
-        if (op == u"plan"_s) QVERIFY(whole.first().right(22).startsWith("PK\x05\x06"));
-        // A workbook carries the time it was made: whole means a complete zip of the same
-        // size, its end-of-directory record last.
+
+        // A workbook carries the time it was made, so its bytes (and, compressed, its size)
+        // differ between runs: whole means a zip whose end record closes a central directory
+        // that ends where the record begins, with as many entries as the clean one.
+        const auto zipEntries = [](const QByteArray& b) -> int {
+            if (b.size() < 22 || !b.right(22).startsWith("PK\x05\x06")) return -1;
+            const auto u16 = [&](qsizetype at) {
+                return int(quint8(b[at])) | int(quint8(b[at + 1])) << 8;
+            };
+            const auto u32 = [&](qsizetype at) {
+                return qint64(u16(at)) | qint64(u16(at + 2)) << 16;
+            };
+            const qsizetype end = b.size() - 22;
+            const qint64 size = u32(end + 12), offset = u32(end + 16);
+            if (offset + size != end || b.mid(offset, 4) != "PK\x01\x02") return -1;
+            return u16(end + 10);
+        };
+        if (op == u"plan"_s) QVERIFY(zipEntries(whole.first()) > 5);
         const auto same = [&](const QMap<QString, QByteArray>& now) {
             if (now.keys() != whole.keys()) return false;
             if (op != u"plan"_s) return now == whole;
-            const QByteArray b = now.first();
-            return b.size() == whole.first().size() && b.right(22).startsWith("PK\x05\x06");
+            return zipEntries(now.first()) > 0 &&
+                   zipEntries(now.first()) == zipEntries(whole.first());
         };
         int crashes = 0;
         for (int k = 1; k < 500; ++k) {
@@ -406,9 +415,13 @@ private slots:
 #endif
 
     void twoUpdatesAtOnce() {
-        // Both read the newest stored issue before either has its answer; the second to write
-        // reads it again under the lock and appends nothing twice.
-        service_->slowMs = 400;
+        // Both read the newest stored issue before either has its answer (the stand-in holds
+        // both answers until both requests are in); the second to write reads it again under
+        // the lock and appends nothing twice.
+        service_->holdPagesFrom = 1;
+        connect(service_.get(), &DrawService::held, this, [this] {
+            if (service_->heldCount() == 2) service_->release();
+        });
         const QString program =
 #ifdef SANMA_BIN
             QStringLiteral(SANMA_BIN);
@@ -433,7 +446,7 @@ private slots:
         const QString outs = QString::fromUtf8(a.readAll() + a.readAllStandardError() +
                                                b.readAll() + b.readAllStandardError());
         QVERIFY2(a.exitCode() == 0 && b.exitCode() == 0, qPrintable(outs));
-        QCOMPARE(service_->requests, 2); // both really asked
+        QCOMPARE(service_->requests, 2); // both really asked, and were answered together
         QCOMPARE(readAll(history()), full_);
         QVERIFY2(outs.contains(u"新增 5 期"_s) && outs.contains(u"没有新的开奖数据"_s),
                  qPrintable(outs));
@@ -468,11 +481,8 @@ private slots:
         holder.kill(); // dies holding the lock: the lock file stays with its dead owner
         holder.waitForFinished();
         QVERIFY(QFile::exists(QDir(dataDir_).filePath(u".sanma.lock"_s)));
-        QElapsedTimer t;
-        t.start();
-        WriteLock taken(dataDir_, 5000);
-        QVERIFY(taken.held());
-        QVERIFY2(t.elapsed() < 1000, "taken over at once, not after a wait");
+        WriteLock taken(dataDir_, 0); // at once, without waiting
+        QVERIFY2(taken.held(), qPrintable(taken.error()));
     }
 
 #ifdef SANMA_FAULT_SHIM

@@ -145,13 +145,21 @@ private slots:
         QTest::newRow("胆码 after 123") << u"胆  码"_s << u"345"_s << 657 << u"300"_s << u"000"_s;
         QTest::newRow("百十差 0") << u"百十差不等于"_s << u"0"_s << 900 << u"123"_s << u"115"_s;
         QTest::newRow("百个积 0") << u"百个积不等于"_s << u"0"_s << 730 << u"111"_s << u"542"_s;
-        QTest::newRow("平均值 1") << u"平均值过滤"_s << u"1"_s << -1 << u"112"_s << u"122"_s;
+        // Rounded mean 1: sums 2, 3 and 4 (means 0.67, 1, 1.33); the triples of digits with
+        // sum s are C(s+2, 2) for s <= 9: 6 + 10 + 15 = 31.
+        QTest::newRow("平均值 1") << u"平均值过滤"_s << u"1"_s << 31 << u"112"_s << u"122"_s;
         QTest::newRow("keep, empty row") << u"和值尾"_s << QString() << 0 << QString() << u"000"_s;
         QTest::newRow("remove, empty row")
             << u"杀胆码"_s << QString() << 1000 << u"000"_s << QString();
-        QTest::newRow("二码合尾 024") << u"二码合尾"_s << u"024"_s << -1 << u"112"_s << u"018"_s;
-        QTest::newRow("跨度") << u"跨   度"_s << u"345678"_s << -1 << u"036"_s << u"000"_s;
-        QTest::newRow("两码差 9") << u"两码差"_s << u"9"_s << -1 << u"905"_s << u"123"_s;
+        // Some pair sum ends in 0, 2 or 4 (30 of the 100 ordered digit pairs do): counted over
+        // the 1000 triples outside the program, 316 have no such pair among their three.
+        QTest::newRow("二码合尾 024") << u"二码合尾"_s << u"024"_s << 684 << u"112"_s << u"018"_s;
+        // Span s >= 1 is had by (10 - s) * 6s triples (the low digit, then where the low and
+        // the high stand and what the third is): s = 3..8 gives 126 + 144 + 150 + 144 + 126
+        // + 96 = 786.
+        QTest::newRow("跨度") << u"跨   度"_s << u"345678"_s << 786 << u"036"_s << u"000"_s;
+        // A difference of 9 needs a 0 and a 9: 1000 - 729 (no 0) - 729 (no 9) + 512 = 54.
+        QTest::newRow("两码差 9") << u"两码差"_s << u"9"_s << 54 << u"905"_s << u"123"_s;
         QTest::newRow("十位 5") << u"十位"_s << u"5"_s << 100 << u"050"_s << u"505"_s;
         QTest::newRow("百加十 3") << u"百加十不等于"_s << u"3"_s << 900 << u"130"_s << u"210"_s;
     }
@@ -164,7 +172,7 @@ private slots:
         CandidateWorkspace p;
         const QString all = p.generateAll().box;
         const PanelView v = runFilter(p, caption, rowOf(row), all);
-        if (kept >= 0) QCOMPARE(p.list().count(), kept);
+        QCOMPARE(p.list().count(), kept);
         QCOMPARE(v.caption, u"单选号码,  共"_s + QString::number(p.list().count()) + u"注"_s);
         const QStringList list = v.box.split(u' ', Qt::SkipEmptyParts);
         if (!in.isEmpty()) QVERIFY2(list.contains(in), qPrintable(in));

@@ -202,7 +202,9 @@ private slots:
         QCOMPARE(readBack(path)[u"rows"_s].toArray()[2].toArray()[0].toString(),
                  u"客服电话：400-123"_s);
         QVERIFY(wb[u"left"_s].toBool());
-        QVERIFY(!QFile::exists(path + u".part"_s));
+        // Nothing but the workbook is left beside it (no temporary file of the replace).
+        QCOMPARE(QDir(tmp.path()).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{u"plan.xlsx"_s});
     }
 
     void exportEmptyPlan() {

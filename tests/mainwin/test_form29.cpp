@@ -478,12 +478,9 @@ private slots:
         NEED(QLineEdit, w(), u"Text5"_s)->setText(u"250"_s);
         click(u"RemoveLastDraws"_s);
         QCOMPARE(app_->form19().analysisSpan(), 250);
-        const DrawState& s = app_->draws(); // the draws the span was raised to
-        QSet<int> drawn;
-        for (int k = s.DrawCount - 249; k <= s.DrawCount; ++k)
-            drawn.insert(s.DrawHistory.digit(3, k) * 100 + s.DrawHistory.digit(4, k) * 10 +
-                         s.DrawHistory.digit(5, k));
-        QCOMPARE(count(), u"2025218  共"_s + QString::number(1000 - drawn.size()) + u"注"_s);
+        // The last 250 draws of the sample (2024320 7 7 8 to 2025217 8 9 4) hold 213
+        // different numbers (`tail -250 data_3D.txt | sort -u` on the three digits): 787 stay.
+        QCOMPARE(count(), u"2025218  共787注"_s);
         // A smaller N later does not lower the span again.
         NEED(QLineEdit, w(), u"Text5"_s)->setText(u"5"_s);
         click(u"RemoveLastDraws"_s);

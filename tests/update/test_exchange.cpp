@@ -98,15 +98,20 @@ private slots:
     void realSocket_data() {
         QTest::addColumn<QByteArray>("response"); // empty: never answer
         QTest::addColumn<bool>("bodyExpected");
+        // The exchange's timeout: where the row is about an answer, one that a loaded machine
+        // never reaches; where it is about a server that never answers, short (it can only
+        // come later, never decide otherwise).
+        QTest::addColumn<int>("timeoutMs");
         QTest::newRow("answer") << QByteArray("HTTP/1.1 200 OK\r\nContent-Length: 5\r\n\r\n12345")
-                                << true;
-        QTest::newRow("never closes") << QByteArray() << false;
+                                << true << 60000;
+        QTest::newRow("never closes") << QByteArray() << false << 300;
         QTest::newRow("over the cap")
-            << QByteArray("HTTP/1.1 200 OK\r\n\r\n") + QByteArray(5000, 'x') << false;
+            << QByteArray("HTTP/1.1 200 OK\r\n\r\n") + QByteArray(5000, 'x') << false << 60000;
     }
     void realSocket() {
         QFETCH(QByteArray, response);
         QFETCH(bool, bodyExpected);
+        QFETCH(int, timeoutMs);
         QTcpServer server;
         QVERIFY(server.listen(QHostAddress::LocalHost, 0));
         QByteArray request;
@@ -122,11 +127,11 @@ private slots:
                 }
             });
         });
-        SocketExchange ex(500, 1000);
+        SocketExchange ex(timeoutMs, 1000);
         QSignalSpy body(&ex, &SocketExchange::bodyReady);
         QSignalSpy failed(&ex, &SocketExchange::failed);
         ex.start(HostPort{u"127.0.0.1"_s, server.serverPort()}, u"/ssc/x?a=1"_s);
-        QTRY_VERIFY_WITH_TIMEOUT(body.size() + failed.size() > 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(body.size() + failed.size() > 0, 10000);
         QVERIFY(request.startsWith("GET /ssc/x?a=1 HTTP/1.1\r\nHost: 127.0.0.1\r\n"));
         QCOMPARE(body.size(), bodyExpected ? 1 : 0);
         if (bodyExpected) {
@@ -134,7 +139,7 @@ private slots:
             QCOMPARE(ex.exchange().contentLength(), 5);
         }
         QTRY_COMPARE(ex.state(), SocketState::Closed);
-        QTest::qWait(50);
+        QCoreApplication::processEvents();           // whatever the close still queued
         QCOMPARE(body.size(), bodyExpected ? 1 : 0); // never parsed twice
     }
 

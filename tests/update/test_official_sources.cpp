@@ -397,7 +397,7 @@ private slots:
                 p.draws.push_back({QByteArray::number(issue--), "123"});
             next = j.add(p, ++page);
         }
-        QCOMPARE(page, OfficialMaxPages);
+        QCOMPARE(page, 50); // the join gives up at page 50
         QCOMPARE(next, OfficialJoin::Next::Failed);
         QCOMPARE(j.error(), official_text::TooFar);
         QVERIFY(j.lines().isEmpty());

@@ -13,6 +13,7 @@
 #include "update/form44.h"
 #include "update/official_sources.h"
 
+#include "update/update_job.h"
 #include <QLabel>
 #include <QPointer>
 #include <QSignalSpy>
@@ -43,6 +44,47 @@ class TestOfficialWindow : public QObject {
         return n;
     }
 
+    // The program on the stand-in; `pageDelayMs` is its pause between two pages of 福彩3D.
+    AppConfig config(int pageDelayMs) const {
+        const QString base =
+            testScheme() + u"://127.0.0.1:"_s + QString::number(service_->serverPort());
+        AppConfig c = configWithService(dataDir_, 9); // 重庆's vendor service is not there
+        c.source3D = defaultSource3D();
+        c.source3D.url = base + u"/cwl_admin/front/cwlkj/search/kjxx/findDrawNotice?name=3d"
+                                "&pageNo={page}&pageSize={size}"_s;
+        c.source3D.cookiePage.clear();
+        c.source3D.pageDelayMs = pageDelayMs;
+        c.sourceP3 = defaultSourceP3();
+        c.sourceP3.url = base + u"/gateway/lottery/getHistoryPageListV1.qry?gameNo=350133"
+                                "&pageNo={page}&pageSize={size}"_s;
+        c.sourceP3.pageDelayMs = 0;
+        c.caFile = certs_.caFile;
+        c.exchangeTimeoutMs = 5000;
+        c.closeChannel = u"sanma-test-official-window"_s;
+        return c;
+    }
+    // Page 1 of 福彩3D's update is in; page 2 is asked for and held by the stand-in until
+    // release(): the user acts while the program waits for it.
+    void startHeldUpdate3D() {
+        QSignalSpy held(service_.get(), &DrawService::held);
+        service_->holdPagesFrom = 2;
+        clickNamed(w(), u"Lottery_3D"_s);
+        QTRY_COMPARE(held.size(), 1);
+        QCOMPARE(held[0][0].toInt(), 2);
+    }
+    // The running job is gone (cancelled and deleted): it can append nothing any more. Its
+    // held page is then answered, to a connection nobody reads.
+    void jobEnds(const QPointer<const UpdateJob>& job) {
+        QTRY_VERIFY(job.isNull() || job->outcome() == UpdateJob::Outcome::Cancelled);
+        QVERIFY(!app_->updater().busy());
+        service_->release();
+        QCoreApplication::processEvents();
+    }
+    void cleanup() {
+        app_.reset();
+        service_.reset();
+    }
+
 private slots:
     void initTestCase() {
         if (!TestsOverTls) return;
@@ -64,39 +106,18 @@ private slots:
         service_ = std::make_unique<DrawService>(serviceDir_);
         if (TestsOverTls) service_->useTls(certs_.certificate, certs_.key);
         QVERIFY(service_->listenLocal());
-        const QString base =
-            testScheme() + u"://127.0.0.1:"_s + QString::number(service_->serverPort());
-        AppConfig c = configWithService(dataDir_, 9); // 重庆's vendor service is not there
-        c.source3D = defaultSource3D();
-        c.source3D.url = base + u"/cwl_admin/front/cwlkj/search/kjxx/findDrawNotice?name=3d"
-                                "&pageNo={page}&pageSize={size}"_s;
-        c.source3D.cookiePage.clear();
-        // A pause between page 1 and page 2 to act in, long enough for a loaded machine.
-        c.source3D.pageDelayMs = 1000;
-        c.sourceP3 = defaultSourceP3();
-        c.sourceP3.url = base + u"/gateway/lottery/getHistoryPageListV1.qry?gameNo=350133"
-                                "&pageNo={page}&pageSize={size}"_s;
-        c.sourceP3.pageDelayMs = 0;
-        c.caFile = certs_.caFile;
-        c.exchangeTimeoutMs = 5000;
-        c.closeChannel = u"sanma-test-official-window"_s;
-        app_ = startedApp(c, platform_);
+        app_ = startedApp(config(0), platform_);
         waitIdle();
     }
-    void cleanup() {
-        app_.reset();
-        service_.reset();
-    }
-
     void choosingAnotherLotteryDuringAPagedAnswer() {
-        clickNamed(w(), u"Lottery_3D"_s);
-        QTRY_COMPARE(app_->updater().phaseText(), u"等待读取下一页"_s); // page 1 of 2 is in
+        startHeldUpdate3D();
+        const QPointer<const UpdateJob> job = app_->updater().job();
         clickNamed(w(), u"Lottery_P3"_s);
         waitIdle();
         QCOMPARE(readAll(local(u"data_P3.txt"_s)), served(u"data_P3.txt"_s));
-        // Page 2 would have been asked for after the pause; it never is.
-        QTest::qWait(1300);
-        QCOMPARE(welfarePages(), 1);
+        QVERIFY(job.isNull() || job->outcome() == UpdateJob::Outcome::Cancelled);
+        service_->release(); // page 2's answer arrives after the switch: nobody takes it
+        QCoreApplication::processEvents();
         QCOMPARE(readAll(local(u"data_3D.txt"_s)), before3D_);
         QCOMPARE(app_->draws().LotteryName, u"体彩排列3"_s);
         // A data window opened afterwards still says what the last update did.
@@ -106,16 +127,15 @@ private slots:
     void closingTheDataWindowDuringAPagedAnswer() {
         Form19& data = app_->form19();
         data.show();
-        clickNamed(w(), u"Lottery_3D"_s);
-        QTRY_COMPARE(data.statusText(2), u"等待读取下一页"_s);
+        startHeldUpdate3D();
+        const QPointer<const UpdateJob> job = app_->updater().job();
         data.close();
-        QVERIFY(!app_->updater().busy());
-        QTest::qWait(1300); // past the pause: no second page, no append
-        QCOMPARE(welfarePages(), 1);
+        jobEnds(job);
         QCOMPARE(readAll(local(u"data_3D.txt"_s)), before3D_);
         // The next update completes the file in one run.
         clickNamed(app_->form19(), u"StartUpdateButton"_s);
-        QTRY_COMPARE_WITH_TIMEOUT(readAll(local(u"data_3D.txt"_s)), served(u"data_3D.txt"_s), 5000);
+        waitIdle();
+        QCOMPARE(readAll(local(u"data_3D.txt"_s)), served(u"data_3D.txt"_s));
         QCOMPARE(app_->form19().statusText(2), u"福彩3D：新增 150 期，最新 2025217"_s);
     }
 
@@ -173,24 +193,30 @@ private slots:
         waitIdle();
         QCOMPARE(app_->updater().job()->outcome(), UpdateJob::Outcome::Failed);
         service_->officialFault = DrawService::OfficialFault::None;
-        clickNamed(w(), u"Lottery_3D"_s);
-        QTRY_COMPARE(app_->updater().phaseText(), u"等待读取下一页"_s);
+        startHeldUpdate3D();
         const QPointer<const UpdateJob> replaced = app_->updater().job();
         QSignalSpy finished(&app_->updater(), &Updater::finished);
         app_->updater().start(); // "手动更新" in the middle: the running job is cancelled
         QVERIFY(replaced.isNull() || replaced->outcome() == UpdateJob::Outcome::Cancelled);
+        service_->release(); // the old job's page 2 and the new job's are answered
         waitIdle();
         QCOMPARE(app_->updater().job()->outcome(), UpdateJob::Outcome::Appended);
         QCOMPARE(finished.size(), 1); // the cancelled job reported nothing
         QCOMPARE(readAll(local(u"data_3D.txt"_s)), served(u"data_3D.txt"_s));
     }
 
-    // The program quits while pages are still to come: nothing is written, nothing crashes.
+    // The program quits in the pause between two pages (a pause that outlasts the test): the
+    // second page is never asked for, nothing is written, nothing crashes.
     void quittingDuringAnUpdate() {
+        app_.reset();
+        app_ = startedApp(config(600000), platform_);
+        waitIdle();
         clickNamed(w(), u"Lottery_3D"_s);
         QTRY_COMPARE(app_->updater().phaseText(), u"等待读取下一页"_s);
+        const QPointer<const UpdateJob> job = app_->updater().job();
         app_.reset();
-        QTest::qWait(1300); // past the pause: the second page would have been asked for
+        QVERIFY(job.isNull()); // the job, and its pause, went with the program
+        QCoreApplication::processEvents();
         QCOMPARE(welfarePages(), 1);
         QCOMPARE(readAll(local(u"data_3D.txt"_s)), before3D_);
     }

@@ -19,6 +19,7 @@
 #include <QDir>
 #include <QFile>
 #include <QLabel>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -87,7 +88,9 @@ private slots:
         app_ = startedApp(c, platform_);
         app_->updater().cancel();
         service_->stall = false;
-        service_->slowMs = 400;
+        // Every answer stops after half its body until the test releases the rest: the
+        // tests act while an answer is arriving.
+        service_->holdSecondHalf = true;
     }
     void cleanup() {
         app_.reset();
@@ -98,9 +101,12 @@ private slots:
         clickNamed(w(), u"Lottery_CQSSC"_s);
         QTRY_VERIFY(app_->updater().busy());
         QTRY_COMPARE(app_->form19().statusText(2), u"Receiving response"_s);
+        const QPointer<const UpdateJob> cut = app_->updater().job();
         clickNamed(w(), u"Lottery_JXSSC"_s); // while 重庆's answer is still arriving
+        QVERIFY(cut.isNull() || cut->outcome() == UpdateJob::Outcome::Cancelled);
+        service_->release(); // 重庆's rest, to a connection nobody reads, and 江西's
         waitIdle();
-        QTest::qWait(600); // 重庆's second half would have arrived by now
+        QCoreApplication::processEvents();
         QCOMPARE(readAll(local(u"data.txt"_s)), before_[u"data.txt"_s]);
         QCOMPARE(readAll(local(u"data_jx.txt"_s)), served(u"data_jx.txt"_s));
         for (const QString& f : Files)
@@ -113,9 +119,12 @@ private slots:
     void manualUpdateDuringAnUpdate() {
         clickNamed(w(), u"Lottery_XJSSC"_s);
         QTRY_COMPARE(app_->form19().statusText(2), u"Receiving response"_s);
+        const QPointer<const UpdateJob> replaced = app_->updater().job();
         clickNamed(w(), u"ManualUpdateButton"_s);
+        QVERIFY(replaced.isNull() || replaced->outcome() == UpdateJob::Outcome::Cancelled);
+        service_->release(); // both answers complete; only the new job may take its own
         waitIdle();
-        QTest::qWait(600);
+        QCoreApplication::processEvents();
         QCOMPARE(readAll(local(u"data_xj.txt"_s)), served(u"data_xj.txt"_s));
         for (const QString& f : Files)
             verifyIntact(f);
@@ -126,9 +135,12 @@ private slots:
         data.show();
         clickNamed(w(), u"Lottery_P3"_s);
         QTRY_COMPARE(data.statusText(2), u"Receiving response"_s);
+        const QPointer<const UpdateJob> dropped = app_->updater().job();
         data.close();
-        QTest::qWait(600);
         QVERIFY(!app_->updater().busy());
+        QVERIFY(dropped.isNull() || dropped->outcome() == UpdateJob::Outcome::Cancelled);
+        service_->release(); // the rest arrives after the close: nobody takes it
+        QCoreApplication::processEvents();
         QCOMPARE(readAll(local(u"data_P3.txt"_s)), before_[u"data_P3.txt"_s]);
         // No gap: the next update asks from the newest stored draw and completes the file.
         clickNamed(app_->form19(), u"StartUpdateButton"_s);
@@ -136,7 +148,7 @@ private slots:
     }
 
     void aResponseCutByThePeerAppendsNothing() {
-        service_->slowMs = 0;
+        service_->holdSecondHalf = false;
         service_->cutHalf = true;
         clickNamed(w(), u"Lottery_3D"_s);
         QTRY_VERIFY(service_->requests > 0);
@@ -149,7 +161,7 @@ private slots:
         QByteArray content = before_[u"data_P3.txt"_s];
         content.chop(2); // no CR LF after the last draw
         writeAll(local(u"data_P3.txt"_s), content);
-        service_->slowMs = 0;
+        service_->holdSecondHalf = false;
         clickNamed(w(), u"Lottery_P3"_s);
         QTRY_COMPARE_WITH_TIMEOUT(readAll(local(u"data_P3.txt"_s)), served(u"data_P3.txt"_s), 5000);
         QCOMPARE(app_->draws().DrawCount, issues(served(u"data_P3.txt"_s)).size());
@@ -169,7 +181,7 @@ private slots:
         for (int i = 0; i <= MaxHistoryLines; ++i)
             big += "20150101001 1,2,3,4,5\r\n";
         writeAll(local(u"data_xj.txt"_s), big);
-        service_->slowMs = 0;
+        service_->holdSecondHalf = false;
         clickNamed(w(), u"Lottery_XJSSC"_s);
         QTRY_COMPARE_WITH_TIMEOUT(app_->draws().DrawCount, 5, 5000);
         const UpdateJob* job = app_->updater().job();

@@ -115,7 +115,8 @@ private slots:
         QTRY_VERIFY(w->logLines().last().startsWith(u"> 校验失败"_s));
         QVERIFY(opened_.isEmpty());
         QVERIFY(!QFile::exists(tmp_.filePath(u"sanma_pkg.msi"_s)));
-        QTest::qWait(700);
+        // The window closes itself only after it has opened a verified installer; none was
+        // opened, so it stays.
         QVERIFY(w->isVisible());
     }
 
@@ -132,9 +133,11 @@ private slots:
         auto w = upgrader();
         server_.requested.clear();
         clickNamed(*w, u"StartButton"_s);
-        // Nothing is to happen: a short wait gives a wrong download the time to start.
-        QTest::qWait(200);
+        // The click decides at once: a download would have logged its first line and turned
+        // 取消 on before the click returned.
         QVERIFY(w->logLines().isEmpty());
+        QVERIFY(!NEED(QPushButton, *w, u"CancelButton"_s)->isEnabled());
+        QCoreApplication::processEvents();
         QCOMPARE(server_.requested, QStringList()); // nothing asked of the update site
         QVERIFY(opened_.isEmpty());
     }
@@ -197,9 +200,10 @@ private slots:
         QVERIFY(std::none_of(log.begin(), log.end(),
                              [](const QString& l) { return l.contains(u"文件大小为"_s); }));
         QCOMPARE(log.last(), u"> 原因：不可下载文件（服务器返回 HTTP 404）"_s);
-        QTest::qWait(200);
-        QVERIFY(main_->form29().isVisible());
+        // The main program is asked to close only right before a verified installer is
+        // opened; none was.
         QVERIFY(opened_.isEmpty());
+        QVERIFY(main_->form29().isVisible());
     }
 
     // With a key built in, the installer is opened only when its detached signature verifies.

@@ -137,24 +137,54 @@ void DrawService::serve(QTcpSocket* s) {
             r.status = "404 Not Found";
             r.body = "<html><body>not found | </body></html>";
         }
-        s->write("HTTP/1.1 " + r.status + "\r\nContent-Type: text/plain\r\nContent-Length: " +
-                 QByteArray::number(r.body.size()) + "\r\n" + r.headers +
-                 "Connection: close\r\n\r\n");
-        if (slowMs <= 0 && !cutHalf) {
-            s->write(r.body);
-            s->disconnectFromHost();
-            return;
-        }
-        const qsizetype half = r.body.size() / 2;
-        s->write(r.body.left(half));
-        if (cutHalf) {
-            s->disconnectFromHost();
-            return;
-        }
-        QTimer::singleShot(slowMs, s, [s, rest = r.body.mid(half)] {
-            s->write(rest);
-            s->disconnectFromHost();
-        });
+        const QUrlQuery query(QUrl(u"http://standin"_s + target));
+        const int page = query.queryItemValue(u"pageNo"_s).toInt();
+        send(s, r, page);
+    });
+}
+
+void DrawService::release() {
+    holdPagesFrom = 0;
+    holdSecondHalf = false;
+    std::vector<Held> waiting;
+    waiting.swap(held_);
+    for (const Held& h : waiting) {
+        if (!h.socket || h.socket->state() != QAbstractSocket::ConnectedState) continue;
+        h.socket->write(h.rest);
+        h.socket->disconnectFromHost();
+    }
+}
+
+void DrawService::send(QTcpSocket* s, const Reply& r, int page) {
+    const QByteArray head = "HTTP/1.1 " + r.status +
+                            "\r\nContent-Type: text/plain\r\nContent-Length: " +
+                            QByteArray::number(r.body.size()) + "\r\n" + r.headers +
+                            "Connection: close\r\n\r\n";
+    if (holdPagesFrom > 0 && page >= holdPagesFrom) {
+        held_.push_back({s, head + r.body});
+        emit held(page);
+        return;
+    }
+    s->write(head);
+    if (slowMs <= 0 && !cutHalf && !holdSecondHalf) {
+        s->write(r.body);
+        s->disconnectFromHost();
+        return;
+    }
+    const qsizetype half = r.body.size() / 2;
+    s->write(r.body.left(half));
+    if (cutHalf) {
+        s->disconnectFromHost();
+        return;
+    }
+    if (holdSecondHalf) {
+        held_.push_back({s, r.body.mid(half)});
+        emit held(0);
+        return;
+    }
+    QTimer::singleShot(slowMs, s, [s, rest = r.body.mid(half)] {
+        s->write(rest);
+        s->disconnectFromHost();
     });
 }
 

@@ -9,10 +9,13 @@
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QPointer>
 #include <QSslCertificate>
 #include <QSslKey>
 #include <QString>
 #include <QTcpServer>
+#include <QTcpSocket>
+#include <vector>
 
 class DrawService : public QTcpServer {
     Q_OBJECT
@@ -56,6 +59,18 @@ public:
     bool cutHalf = false;
     int requests = 0;
     QList<QByteArray> requestHeads; // each request's line and headers, as received
+    // Gated answers, for tests that act while the program waits, instead of timed ones: the
+    // official lists' pages from this page number on (0: none) are held whole; with
+    // holdSecondHalf every answer sends its header and the first half of its body and holds
+    // the rest. What is held goes out when the test calls release(), which also ends both
+    // holds. held() says an answer is being held (the page number, 0 for other answers).
+    int holdPagesFrom = 0;
+    bool holdSecondHalf = false;
+    void release();
+    int heldCount() const { return int(held_.size()); }
+
+signals:
+    void held(int page);
 
 protected:
     void incomingConnection(qintptr descriptor) override;
@@ -68,9 +83,15 @@ private:
         bool found = true;
     };
     Reply answer(const QByteArray& head, const QString& target) const;
+    void send(QTcpSocket* s, const Reply& r, int page);
     Reply official(const QByteArray& head, const QUrl& url) const;
     void serve(QTcpSocket* s);
     QString dataDir_;
+    struct Held {
+        QPointer<QTcpSocket> socket;
+        QByteArray rest; // what is still to be written before the close
+    };
+    std::vector<Held> held_;
     QSslCertificate certificate_;
     QSslKey key_;
 };
