@@ -64,6 +64,8 @@ std::optional<AppConfig> commandConfig(const QTemporaryDir& dir, const QString& 
 }
 } // namespace
 
+Q_DECLARE_METATYPE(FilterStep)
+
 class TestSchemes : public QObject {
     Q_OBJECT
     QTemporaryDir tmp_;
@@ -293,6 +295,66 @@ private slots:
         QCOMPARE(b.summary().straightHits, 10);
         for (const BacktestRow& x : b.rows())
             QCOMPARE(x.kept, 999);
+    }
+
+    // The same for the rules read from the latest draw (a row's preset, the sum range, a
+    // recommended dan set, the broken-group 推荐): each row of the backtest is what the scheme
+    // gives when replayed on a history that ends before the tested draw, loaded on its own
+    // from a file that never held the tested draw or any later one.
+    void backtestMatchesAReplayOnEachEarlierHistory_data() {
+        QTest::addColumn<FilterStep>("step");
+        FilterStep hundreds;
+        hundreds.kind = StepKind::Digit;
+        hundreds.row = FilterRow::Hundreds;
+        hundreds.source = StepSource::Latest;
+        QTest::newRow("百位, the latest draw's preset") << hundreds;
+        FilterStep sum;
+        sum.kind = StepKind::Sum;
+        sum.source = StepSource::Latest;
+        QTest::newRow("和值, the latest draw's range") << sum;
+        FilterStep dan;
+        dan.kind = StepKind::Digit;
+        dan.row = FilterRow::Dan;
+        dan.source = StepSource::Recommended;
+        dan.dan = DanRule::LaoZhou;
+        QTest::newRow("胆码, 推荐:老周三胆") << dan;
+        FilterStep broken;
+        broken.kind = StepKind::BrokenGroup;
+        broken.source = StepSource::Latest;
+        QTest::newRow("断组, 推荐") << broken;
+    }
+    void backtestMatchesAReplayOnEachEarlierHistory() {
+        QFETCH(FilterStep, step);
+        const QString data = tmp_.filePath(u"DATA_AHEAD"_s);
+        QDir().mkpath(data);
+        writeAll(QDir(data).filePath(u"data_3D.txt"_s), historyFile());
+        const Scheme scheme = named(u"最新"_s, {step});
+        BacktestRequest r;
+        r.kind = LotteryKind::D3;
+        r.draws = 10;
+        Backtest b(scheme, loadWholeHistory(DataFolder(data), LotteryKind::D3, true), r);
+        b.run(100);
+        QCOMPARE(int(b.rows().size()), 10);
+        const QList<QByteArray> lines = historyFile().split('\n');
+        for (int i = 0; i < 10; ++i) {
+            const int before = 2 + i; // draws 3..12 are tested, each after the ones before it
+            const QString earlier = tmp_.filePath(u"EARLIER_%1"_s.arg(i));
+            QDir().mkpath(earlier);
+            writeAll(QDir(earlier).filePath(u"data_3D.txt"_s),
+                     lines.mid(0, before).join('\n') + '\n');
+            const DrawState h = loadWholeHistory(DataFolder(earlier), LotteryKind::D3, true);
+            QCOMPARE(h.DrawCount, before);
+            const CandidateList list = replayScheme(scheme, h);
+            const BacktestRow& row = b.rows()[std::size_t(i)];
+            QCOMPARE(row.issue, QString::number(2025001 + before));
+            QCOMPARE(row.kept, list.count());
+            const DigitTriple d = row.draw;
+            const bool inList =
+                std::any_of(list.entries.begin(), list.entries.end(), [&](const DigitTriple& x) {
+                    return !x.twoStar && x.h == d.h && x.t == d.t && x.u == d.u;
+                });
+            QCOMPARE(row.straightHit, inList);
+        }
     }
 
     void commandLine_data() {
