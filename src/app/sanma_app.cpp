@@ -9,7 +9,6 @@
 #include "ui/main/form29.h"
 #include "ui/sumtail/form6.h"
 #include "ui/update/form19.h"
-#include "update/form44.h"
 #include "upgrade/version_check.h"
 
 #include <QCoreApplication>
@@ -19,11 +18,12 @@
 
 SanmaApp::SanmaApp(AppConfig config, PlatformServices& platform)
     : config_(std::move(config)), platform_(platform), folder_(config_.dataDir), session_(folder_),
-      updater_(session_, config_), context_{session_, updater_, platform_,
-                                            config_,  folder_,  *this} {
-    versionCheck_ =
-        new VersionCheck(config_, platform_, QCoreApplication::applicationDirPath(), this);
-    connect(versionCheck_, &VersionCheck::quitRequested, this, [this] { form29().close(); });
+      updater_(session_, config_), backgroundCheck_(session_, updater_, config_),
+      versionCheck_(std::make_unique<VersionCheck>(config_, platform_,
+                                                   QCoreApplication::applicationDirPath())),
+      context_{session_, updater_, platform_,        config_,       folder_,
+               *this,    link_,    backgroundCheck_, *versionCheck_} {
+    connect(versionCheck_.get(), &VersionCheck::quitRequested, this, [this] { form29().close(); });
     listenForClose();
 }
 
@@ -88,10 +88,6 @@ Form14& SanmaApp::form14() {
 Form45& SanmaApp::form45() {
     return created(form45_, context_);
 }
-Form44& SanmaApp::form44() {
-    if (!form44_) form44_ = new Form44(session_, updater_, config_, this);
-    return *form44_;
-}
 Form17& SanmaApp::form17() {
     return created(form17_, context_);
 }
@@ -108,6 +104,37 @@ void SanmaApp::openBacktest(const QString& scheme) {
 
 Form19& SanmaApp::form19() {
     return created(form19_, context_);
+}
+
+void SanmaApp::show(WindowId id) {
+    QWidget* w = nullptr;
+    switch (id) {
+    case WindowId::Data:
+        w = &form19();
+        break;
+    case WindowId::Invest:
+        w = &form17();
+        break;
+    case WindowId::SumTail:
+        w = &form6();
+        break;
+    case WindowId::BrokenGroup:
+        w = &form45();
+        break;
+    case WindowId::Trend:
+        w = &form14();
+        break;
+    case WindowId::Distribution:
+        w = &form27();
+        break;
+    case WindowId::Backtest:
+        w = &backtestWindow();
+        break;
+    }
+    // A window that is already open comes to the front.
+    w->show();
+    w->raise();
+    w->activateWindow();
 }
 
 void SanmaApp::deleteOtherWindows() {

@@ -12,7 +12,11 @@
 #include "filters/scheme.h"
 #include "platform/platform_services.h"
 #include "ui/window_context.h"
+#include "ui/window_link.h"
+#include "update/form44.h"
 #include "update/update_job.h"
+
+#include <memory>
 
 #include <QObject>
 #include <QPointer>
@@ -27,7 +31,6 @@ class Form6;
 class Form45;
 class Form14;
 class Form27;
-class Form44;
 class BacktestWindow;
 
 class SanmaApp : public QObject, public WindowOpener {
@@ -48,16 +51,18 @@ public:
 
     // The windows; each is created hidden the first time it is asked for.
     Form29& form29();
-    Form19& form19() override;
-    Form17& form17() override;
-    Form6& form6() override;
-    Form45& form45() override;
-    Form14& form14() override;
-    Form27& form27() override;
-    bool form6Loaded() const override { return !form6_.isNull(); }
+    Form19& form19();
+    Form17& form17();
+    Form6& form6();
+    Form45& form45();
+    Form14& form14();
+    Form27& form27();
+    bool form6Loaded() const { return !form6_.isNull(); }
     bool form19Loaded() const { return !form19_.isNull(); }
-    // The background checker (never shown).
-    Form44& form44() override;
+    void show(WindowId id) override;
+    // The background checker (never shown), beside the updater it starts.
+    Form44& form44() { return backgroundCheck_; }
+    WindowLink& link() { return link_; }
     // The saved filter schemes (the per-user scheme folder).
     SchemeStore schemeStore() const { return context_.schemeStore(); }
     // The scheme backtest window.
@@ -68,7 +73,7 @@ public:
     void start();
     void closeAll() override;
 
-    VersionCheck& versionCheck() override { return *versionCheck_; }
+    VersionCheck& versionCheck() { return *versionCheck_; }
 
 private:
     AppConfig config_;
@@ -76,6 +81,9 @@ private:
     DataFolder folder_;
     Session session_;
     Updater updater_;
+    Form44 backgroundCheck_;
+    std::unique_ptr<VersionCheck> versionCheck_;
+    WindowLink link_;
     WindowContext context_;
     QPointer<Form29> form29_;
     QPointer<Form19> form19_;
@@ -84,10 +92,8 @@ private:
     QPointer<Form45> form45_;
     QPointer<Form14> form14_;
     QPointer<Form27> form27_;
-    Form44* form44_ = nullptr;
     QPointer<BacktestWindow> backtest_;
     bool closing_ = false;
-    VersionCheck* versionCheck_;
     QLocalServer* closeServer_ = nullptr;
     void listenForClose();
     void deleteOtherWindows();

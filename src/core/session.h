@@ -49,15 +49,6 @@ public:
     // The data window's range reload: the last span lines of the file within the range.
     LoadResult loadRange(const IssueRange& range);
 
-    // The main window's number box, as the broken-group tool reads it.
-    const QString& numberBoxText() const { return numberBox_; }
-    void setNumberBoxText(const QString& text) { numberBox_ = text; }
-    // A list handed to the main window's number box (the broken-group tool's "导出").
-    void sendNumbersToMain(const QString& text) { emit numbersForMain(text); }
-    // The sum-tail tables were recomputed from the loaded draws: the alarm's "合尾" table
-    // alone, or every table (the manual update). An open sum-tail window follows.
-    void sumTailsRecomputed(bool allTables) { emit sumTailsChanged(allTables); }
-
 signals:
     void selectionChanged();
     void analysisSpanChanged(int span);
@@ -69,8 +60,6 @@ signals:
     void loadRefused(const QString& message);
     // The end of the history was mended before it was read (a torn last line moved aside).
     void historyRepaired(const QString& message);
-    void numbersForMain(const QString& text);
-    void sumTailsChanged(bool allTables);
 
 private:
     void nameDraws(LotteryKind kind);
@@ -83,5 +72,4 @@ private:
     bool backThree_ = true;
     SourceLine line_ = SourceLine::One;
     int span_ = DefaultAnalysisSpan;
-    QString numberBox_;
 };

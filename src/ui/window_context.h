@@ -14,30 +14,29 @@ class Session;
 class Updater;
 class PlatformServices;
 class VersionCheck;
-class Form6;
-class Form14;
-class Form17;
-class Form19;
-class Form27;
 class Form44;
-class Form45;
+class WindowLink;
 
-// The windows a window may open or look at, each created on first use. Implemented by the
-// application.
+// The windows one window may open for the user.
+enum class WindowId {
+    Data,         // 数据管理
+    Invest,       // 投资工具
+    SumTail,      // 合尾分布
+    BrokenGroup,  // 断组工具
+    Trend,        // 技术走势
+    Distribution, // 技术分布
+    Backtest,     // 方案回测
+};
+
+// Opens the windows by name, each created on first use; the caller never sees their classes.
+// Implemented by the application (and by the window tests' own opener).
 class WindowOpener {
 public:
     virtual ~WindowOpener() = default;
-    virtual Form19& form19() = 0;
-    virtual Form17& form17() = 0;
-    virtual Form6& form6() = 0;
-    virtual Form45& form45() = 0;
-    virtual Form14& form14() = 0;
-    virtual Form27& form27() = 0;
-    virtual bool form6Loaded() const = 0;
-    virtual Form44& form44() = 0;
+    // Shows the window, created if need be, in front.
+    virtual void show(WindowId id) = 0;
     // Shows the backtest window with a scheme chosen ("" keeps its choice).
     virtual void openBacktest(const QString& scheme) = 0;
-    virtual VersionCheck& versionCheck() = 0;
     // Closes every window and ends the program.
     virtual void closeAll() = 0;
 };
@@ -49,6 +48,9 @@ struct WindowContext {
     const AppConfig& config;
     const DataFolder& folder;
     WindowOpener& opener;
+    WindowLink& link;
+    Form44& backgroundCheck;    // the official sources' and the vendor's background check
+    VersionCheck& versionCheck; // the update site's version check
 
     // The saved filter schemes: the configured folder, else "schemes" beside DATA.
     SchemeStore schemeStore() const {

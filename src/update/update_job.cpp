@@ -117,23 +117,15 @@ UpdateTarget updateTarget(LotteryKind kind, SourceLine line, const QString& data
 }
 
 UpdateJob::UpdateJob(UpdateTarget target, FetchLimits limits, const QDate& today, QObject* parent)
-    : QObject(parent), target_(std::move(target)), today_(today),
-      exchange_(limits.timeoutMs, limits.responseLimit) {
+    : QObject(parent), target_(std::move(target)),
+      source_(UpdateSource::forTarget(target_, std::move(limits), today)) {
     newest_ = target_.storedIssue;
-    if (target_.official.isSet()) {
-        official_ = std::make_unique<OfficialFetch>(target_.official, target_.kind,
-                                                    target_.storedIssue.toLatin1(),
-                                                    startingIssue(target_.kind, today_).toLatin1(),
-                                                    target_.storedDigits, std::move(limits));
-        connect(official_.get(), &OfficialFetch::statusChanged, this, &UpdateJob::statusChanged);
-        connect(official_.get(), &OfficialFetch::bodyReceived, this, &UpdateJob::bodyReceived);
-        connect(official_.get(), &OfficialFetch::finished, this, &UpdateJob::onOfficialFinished);
-        return;
-    }
-    connect(&exchange_, &SocketExchange::statusChanged, this, &UpdateJob::statusChanged);
-    connect(&exchange_, &SocketExchange::bodyReady, this, &UpdateJob::onBody);
-    connect(&exchange_, &SocketExchange::failed, this,
-            [this] { refuse(u"数据服务没有回应或连接失败，未写入"_s); });
+    connect(source_.get(), &UpdateSource::statusChanged, this, &UpdateJob::statusChanged);
+    connect(source_.get(), &UpdateSource::bodyReceived, this, &UpdateJob::bodyReceived);
+    connect(source_.get(), &UpdateSource::answered, this, &UpdateJob::onAnswered);
+    connect(source_.get(), &UpdateSource::failed, this, [this](const QString& why, bool cut) {
+        refuse(why, cut ? Outcome::Cut : Outcome::Failed);
+    });
 }
 
 UpdateJob::~UpdateJob() {
@@ -142,38 +134,25 @@ UpdateJob::~UpdateJob() {
 
 void UpdateJob::start() {
     outcome_ = Outcome::Running;
-    if (official_)
-        official_->start();
-    else
-        exchange_.start(target_.host, target_.path);
+    source_->start();
 }
 
 void UpdateJob::cancel() {
     if (outcome_ == Outcome::Running) outcome_ = Outcome::Cancelled;
-    exchange_.disconnect(this);
-    exchange_.abort();
-    if (official_) {
-        official_->disconnect(this);
-        official_->cancel();
-    }
-}
-
-SocketState UpdateJob::socketState() const {
-    return official_ ? official_->socketState() : exchange_.state();
+    source_->disconnect(this);
+    source_->cancel();
 }
 
 const QString& UpdateJob::phaseText() const {
-    if (official_) return official_->phaseText();
-    return exchange_.exchange().phaseText();
+    return source_->phaseText();
 }
 
 const QString& UpdateJob::bytesText() const {
-    if (official_) return official_->bytesText();
-    return exchange_.exchange().bytesText();
+    return source_->bytesText();
 }
 
 double UpdateJob::progress() const {
-    return official_ ? official_->progress() : exchange_.exchange().progress();
+    return source_->progress();
 }
 
 void UpdateJob::refuse(const QString& why, Outcome outcome) {
@@ -191,72 +170,16 @@ void UpdateJob::succeed(int added, const QString& newest) {
     finish(added > 0 ? Outcome::Appended : Outcome::NothingNew);
 }
 
-void UpdateJob::onOfficialFinished() {
+// The whole answer is in: the source writes what it adds, and the job says what happened.
+void UpdateJob::onAnswered() {
     if (outcome_ != Outcome::Running) return;
-    if (!official_->ok()) {
-        refuse(official_->error());
+    const SourceWrite w = source_->write();
+    result_ = w.details;
+    if (!w.error.isEmpty()) {
+        refuse(w.error + u"，未写入"_s);
         return;
     }
-    const OfficialJoin& join = official_->join();
-    if (join.count() == 0) {
-        succeed(0, target_.storedIssue);
-        return;
-    }
-    // One writer at a time. Another one (a second window, a timer-run update) may have stored
-    // some or all of the same draws while the pages were read: the newest stored issue is read
-    // again under the lock and only what follows it is appended.
-    WriteLock lock(QFileInfo(target_.dataFile).absolutePath());
-    if (!lock.held()) {
-        refuse(lock.error() + u"，未写入"_s);
-        return;
-    }
-    const QString stored = newestStoredIssue(target_.dataFile);
-    const std::optional<QByteArray> lines = join.linesAfter(stored.toLatin1());
-    if (!lines) {
-        refuse(u"更新期间数据文件已被改动，未写入"_s);
-        return;
-    }
-    if (lines->isEmpty()) {
-        succeed(0, stored);
-        return;
-    }
-    QString why;
-    if (!appendLines(target_.dataFile, *lines, &why)) {
-        refuse(writeFailureText(target_.dataFile, why) + u"，未写入"_s);
-        return;
-    }
-    result_.linesWritten = int(lines->count('\n'));
-    result_.updateAppended = true;
-    succeed(result_.linesWritten, QString::fromLatin1(join.newestIssue()));
-}
-
-void UpdateJob::onBody(const QByteArray& body) {
-    if (outcome_ != Outcome::Running) return;
-    emit bodyReceived(body);
-    if (!exchange_.exchange().complete()) {
-        // Fewer bytes than the header announced: the peer cut the response. Bar lists are
-        // newest first, so a cut list would leave a gap behind the newest draws.
-        refuse(u"数据服务的回应不完整，未写入"_s, Outcome::Cut);
-        return;
-    }
-    // Under the folder's lock, against the newest issue stored now: another writer may have
-    // stored some of the same draws meanwhile.
-    WriteLock lock(QFileInfo(target_.dataFile).absolutePath());
-    if (!lock.held()) {
-        refuse(lock.error() + u"，未写入"_s);
-        return;
-    }
-    const QString storedNow = newestStoredIssue(target_.dataFile);
-    const QString against =
-        storedNow.isEmpty() || storedNow == target_.storedIssue ? target_.newestIssue : storedNow;
-    const ParsedHistory parsed =
-        parseHistoryLines(target_.kind, target_.line, body, against, today_);
-    result_ = appendParsed(target_.kind, parsed, target_.dataFile);
-    if (!result_.error.isEmpty()) {
-        refuse(result_.error + u"，未写入"_s);
-        return;
-    }
-    succeed(result_.linesWritten, newestStoredIssue(target_.dataFile));
+    succeed(w.added, w.newest);
 }
 
 void UpdateJob::finish(Outcome o) {

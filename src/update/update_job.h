@@ -9,7 +9,7 @@
 #include "core/lottery.h"
 #include "update/history_sources.h"
 #include "update/official_fetch.h"
-#include "update/socket_exchange.h"
+#include "update/update_source.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -70,8 +70,8 @@ public:
 
     const UpdateTarget& target() const { return target_; }
     Outcome outcome() const { return outcome_; }
-    bool busy() const { return official_ ? official_->busy() : exchange_.isBusy(); }
-    SocketState socketState() const;
+    bool busy() const { return source_->busy(); }
+    SocketState socketState() const { return source_->socketState(); }
     // The status panels' texts and the progress in percent.
     const QString& phaseText() const;
     const QString& bytesText() const;
@@ -90,8 +90,7 @@ signals:
     void finished();
 
 private:
-    void onBody(const QByteArray& body);
-    void onOfficialFinished();
+    void onAnswered();
     // Ends the job: draws added (0: nothing new) with the file's newest issue now, recorded
     // as a successful update; or nothing written, for the reason given.
     void succeed(int added, const QString& newest);
@@ -99,9 +98,7 @@ private:
     void finish(Outcome o);
 
     UpdateTarget target_;
-    QDate today_;
-    SocketExchange exchange_;
-    std::unique_ptr<OfficialFetch> official_;
+    std::unique_ptr<UpdateSource> source_; // reads target_
     QString message_, newest_;
     Outcome outcome_ = Outcome::Running;
     ParseResult result_;

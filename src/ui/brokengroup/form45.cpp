@@ -11,6 +11,7 @@
 #include "platform/platform_services.h"
 #include "ui/surfaces/button_table.h"
 #include "ui/window_context.h"
+#include "ui/window_link.h"
 #include "update/update_job.h"
 
 #include "ui/surfaces/qt_fonts.h"
@@ -243,7 +244,7 @@ void Form45::shrinkList() {
 
 void Form45::importFromMain() {
     // Every entry of the main window's box is kept, however many there are.
-    const QString text = ctx_.session.numberBoxText();
+    const QString text = ctx_.link.mainNumbers();
     list_ = toolEntries(text);
     QString s = u"本次投注:直选 "_s + u" 共"_s + QString::number(list_.size()) + u"注"_s;
     if (list_.size() > 1000) s += u"（超过1000注，全部保留）"_s;
@@ -252,7 +253,7 @@ void Form45::importFromMain() {
 }
 
 void Form45::exportToMain() {
-    ctx_.session.sendNumbersToMain(box_->toPlainText());
+    ctx_.link.sendToMain(box_->toPlainText());
 }
 
 void Form45::clearNumbers() {

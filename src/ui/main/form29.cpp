@@ -15,17 +15,12 @@
 #include "mainwin/indicators.h"
 #include "platform/platform_services.h"
 #include "sumtail/sum_tail_tables.h"
-#include "ui/brokengroup/form45.h"
-#include "ui/charts/form14.h"
-#include "ui/charts/form27.h"
-#include "ui/invest/form17.h"
 #include "ui/main/filter_panel.h"
-#include "ui/sumtail/form6.h"
 #include "ui/surfaces/button_table.h"
 #include "ui/surfaces/qt_fonts.h"
 #include "ui/surfaces/qt_grid.h"
-#include "ui/update/form19.h"
 #include "ui/window_context.h"
+#include "ui/window_link.h"
 #include "update/form44.h"
 #include "update/update_job.h"
 #include "upgrade/version_check.h"
@@ -128,7 +123,7 @@ Form29::Form29(const WindowContext& ctx) : QMainWindow(nullptr), ctx_(ctx) {
     connect(&ctx_.session, &Session::historyRepaired, this, [this](const QString& note) {
         ctx_.platform.message(note, titleAndVersion(), MsgButtons::Ok, MsgIcon::Warning);
     });
-    connect(&ctx_.session, &Session::numbersForMain, this, [this](const QString& text) {
+    connect(&ctx_.link, &WindowLink::numbersForMain, this, [this](const QString& text) {
         numberBox_->setPlainText(text);
         activateWindow();
         numberBox_->setFocus();
@@ -151,13 +146,6 @@ Form29::Form29(const WindowContext& ctx) : QMainWindow(nullptr), ctx_(ctx) {
 }
 
 Form29::~Form29() = default;
-
-void Form29::showWindow(QWidget& w) {
-    // A window that is already open comes to the front.
-    w.show();
-    w.raise();
-    w.activateWindow();
-}
 
 void Form29::setCaption() {
     setWindowTitle(titleAndVersion());
@@ -206,14 +194,14 @@ void Form29::buildMenus() {
         return a;
     };
     action(u"青岚数阵网"_s, u"MenuWebHome"_s, [this] { openWeb(u"/"_s); });
-    action(u"数据管理"_s, u"MenuData"_s, [this] { showWindow(ctx_.opener.form19()); });
-    action(u"软件升级"_s, u"MenuUpgrade"_s, [this] { ctx_.opener.versionCheck().menuCheck(); });
-    action(u"投资工具"_s, u"MenuInvest"_s, [this] { showWindow(ctx_.opener.form17()); });
+    action(u"数据管理"_s, u"MenuData"_s, [this] { ctx_.opener.show(WindowId::Data); });
+    action(u"软件升级"_s, u"MenuUpgrade"_s, [this] { ctx_.versionCheck.menuCheck(); });
+    action(u"投资工具"_s, u"MenuInvest"_s, [this] { ctx_.opener.show(WindowId::Invest); });
     QMenu* tools = bar->addMenu(u"常用工具"_s);
     tools->setObjectName(u"MenuTools"_s);
     QAction* broken = tools->addAction(u"断组工具"_s);
     broken->setObjectName(u"MenuBrokenGroup"_s);
-    connect(broken, &QAction::triggered, this, [this] { showWindow(ctx_.opener.form45()); });
+    connect(broken, &QAction::triggered, this, [this] { ctx_.opener.show(WindowId::BrokenGroup); });
     QMenu* schemes = bar->addMenu(u"过滤方案"_s);
     schemes->setObjectName(u"MenuSchemes"_s);
     const auto schemeAction = [&](const QString& caption, const QString& name, auto&& slot) {
@@ -343,9 +331,10 @@ QWidget* Form29::buildButtonColumn() {
     // {caption, object name, what a click does}
     const std::array<ButtonDef, 6> buttons = {{
         {u"单选全排列"_s, u"AllNumbersButton"_s, [this] { 单选全排列_Click(); }},
-        {u"技术走势"_s, u"TrendButton"_s, [this] { showWindow(ctx_.opener.form14()); }},
-        {u"技术分布"_s, u"DistributionButton"_s, [this] { showWindow(ctx_.opener.form27()); }},
-        {u"合尾分布"_s, u"SumTailButton"_s, [this] { showWindow(ctx_.opener.form6()); }},
+        {u"技术走势"_s, u"TrendButton"_s, [this] { ctx_.opener.show(WindowId::Trend); }},
+        {u"技术分布"_s, u"DistributionButton"_s,
+         [this] { ctx_.opener.show(WindowId::Distribution); }},
+        {u"合尾分布"_s, u"SumTailButton"_s, [this] { ctx_.opener.show(WindowId::SumTail); }},
         {u"一键出号"_s, u"OneClickButton"_s,
          [this] {
              单选全排列_Click();
@@ -369,7 +358,7 @@ QWidget* Form29::buildNumberPanel() {
     numberBox_->setTabChangesFocus(true); // Tab moves on: a number list holds no tabs
     connect(numberBox_, &QPlainTextEdit::textChanged, this, [this] {
         const QString text = numberBox_->toPlainText();
-        ctx_.session.setNumberBoxText(text);
+        ctx_.link.setMainNumbers(text);
         if (fillingBox_) return;
         // Edited by hand: the caption counts what the box now holds, as the next filter
         // will take it.
@@ -468,7 +457,7 @@ QWidget* Form29::buildIndicatorPanel() {
 void Form29::recomputeSumTails(bool allTables) {
     // The due tails come from the logic; a loaded sum-tail window refills its tables.
     dueTails_ = dueSumTails(ctx_.session.draws());
-    ctx_.session.sumTailsRecomputed(allTables);
+    ctx_.link.sumTailsRecomputed(allTables);
 }
 
 void Form29::sumTailAlarm() {
@@ -488,7 +477,7 @@ void Form29::manualUpdate() {
 }
 
 void Form29::backgroundTick() {
-    if (autoUpdate_->isChecked()) ctx_.opener.form44().check();
+    if (autoUpdate_->isChecked()) ctx_.backgroundCheck.check();
 }
 
 void Form29::startUp() {
@@ -502,11 +491,10 @@ void Form29::startUp() {
     lineList_->addItems({u"线路一"_s, u"线路二"_s});
     lineList_->setCurrentIndex(0);
     // The version file is fetched anew at every start, in the background.
-    ctx_.opener.versionCheck().clearFlag();
+    ctx_.versionCheck.clearFlag();
     // In the background: after the window has been painted, so the network stack is not
     // part of what the user waits for at start.
-    QTimer::singleShot(300, &ctx_.opener.versionCheck(),
-                       [this] { ctx_.opener.versionCheck().startUpCheck(); });
+    QTimer::singleShot(300, &ctx_.versionCheck, [this] { ctx_.versionCheck.startUpCheck(); });
     csh();
     setCaption();
     backgroundTimer_->start();

@@ -82,7 +82,6 @@ protected:
 private:
     void onDrawsLoaded();
     void buildMenus();
-    void showWindow(QWidget& w);
     QWidget* buildLotteryFrame();
     QWidget* buildUpdateFrame();
     QWidget* buildLatestPanel();

@@ -10,6 +10,7 @@
 #include "sumtail/sum_tail_tables.h"
 #include "ui/surfaces/qt_grid.h"
 #include "ui/window_context.h"
+#include "ui/window_link.h"
 #include "update/update_job.h"
 
 #include <QHeaderView>
@@ -42,7 +43,7 @@ Form6::Form6(const WindowContext& ctx) : QWidget(nullptr), ctx_(ctx) {
     l->addWidget(tabs_);
     connect(tabs_, &QTabWidget::currentChanged, this, [this](int tab) { fillIfStale(tab); });
     Form_Load();
-    connect(&ctx_.session, &Session::sumTailsChanged, this, [this](bool all) {
+    connect(&ctx_.link, &WindowLink::sumTailsChanged, this, [this](bool all) {
         if (all) {
             Form_Load();
         } else {
