@@ -1,7 +1,7 @@
 // The yardstick of the start-up comparison: a bare Qt Widgets window with a label, built
 // with the same flags as sanma, that ends after its first paint.
 
-#include "first_paint.h"
+#include "app/first_paint.h"
 
 #include <QApplication>
 #include <QLabel>

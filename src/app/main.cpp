@@ -3,7 +3,7 @@
 #include "app/sanma_app.h"
 #include "filters/backtest_command.h"
 #include "platform/app_setup.h"
-#include "startup/first_paint.h"
+#include "app/first_paint.h"
 #include "ui/main/form29.h"
 #include "ui/platform/qt_platform.h"
 #include "update/update_command.h"

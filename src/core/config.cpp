@@ -1,5 +1,7 @@
 #include "core/config.h"
 
+#include "core/data_files.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -140,6 +142,10 @@ void seedDataFolder(const QString& dataDir, const QStringList& sampleDirs) {
 
 } // namespace
 
+namespace {
+const QString SchemesName = QStringLiteral("schemes");
+}
+
 AppConfig resolveConfig(const ConfigSources& src) {
     AppConfig c;
     c.serviceHost = parseHostPort(u"127.0.0.1:8321"_s);
@@ -218,8 +224,13 @@ AppConfig resolveConfig(const ConfigSources& src) {
     if (const QString v = opt(u"--scheme-dir"_s); !v.isEmpty())
         c.schemeDir = QDir(v).absolutePath();
     else if (!src.userDataDir.isEmpty())
-        c.schemeDir = QDir(src.userDataDir).filePath(u"schemes"_s);
+        c.schemeDir = QDir(src.userDataDir).filePath(SchemesName);
     return c;
+}
+
+QString schemeFolder(const AppConfig& config) {
+    if (!config.schemeDir.isEmpty()) return config.schemeDir;
+    return QDir(DataFolder(config.dataDir).programFolder()).filePath(SchemesName);
 }
 
 QString unknownOption(const QStringList& arguments) {

@@ -74,6 +74,10 @@ struct ConfigSources {
 // seeded from the sample data on first start. Unknown options are ignored.
 AppConfig resolveConfig(const ConfigSources& sources);
 
+// Where the saved filter schemes are: the configured folder (the per-user one, as
+// resolveConfig sets it), else "schemes" beside the program's DATA folder.
+QString schemeFolder(const AppConfig& config);
+
 // The command-line help text.
 QString configHelp();
 // The first argument that is no option of sanma's (nor one of Qt's own window options such as

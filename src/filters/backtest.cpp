@@ -71,7 +71,8 @@ QString backtestProblem(int draws, const DrawState& history, LotteryKind kind) {
 }
 
 Backtest::Backtest(Scheme scheme, DrawState history, const BacktestRequest& request)
-    : scheme_(std::move(scheme)), history_(std::move(history)), request_(request) {
+    : scheme_(std::move(scheme)), replayer_(scheme_), history_(std::move(history)),
+      request_(request) {
     const int N = history_.DrawCount;
     total_ = std::clamp(request_.draws, 0, std::max(0, N - 1)); // each needs a draw before it
     first_ = next_ = N - total_ + 1;
@@ -85,7 +86,7 @@ bool Backtest::run(int count) {
         const int t = next_;
         // Only the draws before t: every reader stops at DrawCount.
         h.DrawCount = t - 1;
-        const CandidateList list = replayScheme(scheme_, h);
+        const CandidateList list = replayer_.replay(h);
         h.DrawCount = N;
         BacktestRow r;
         r.issue = h.DrawHistory.text(0, t);

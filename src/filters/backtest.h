@@ -5,6 +5,7 @@
 
 #include "core/data_files.h"
 #include "filters/scheme.h"
+#include "filters/step_tables.h"
 
 #include <QString>
 #include <QStringList>
@@ -69,6 +70,7 @@ public:
 
 private:
     Scheme scheme_;
+    SchemeReplayer replayer_; // the scheme's steps as tables, kept across the tested draws
     DrawState history_;
     BacktestRequest request_;
     int first_ = 1, next_ = 1, total_ = 0;

@@ -46,11 +46,8 @@ int runBacktestCommand(const QStringList& args, const AppConfig& config, QTextSt
         err << u"--draws %1：期数必须是整数"_s.arg(drawsText) << Qt::endl;
         return 2;
     }
-    QString dir = config.schemeDir;
-    if (dir.isEmpty())
-        dir = QDir(DataFolder(config.dataDir).programFolder()).filePath(u"schemes"_s);
     QString why;
-    const auto scheme = findScheme(SchemeStore(dir), schemeName, &why);
+    const auto scheme = findScheme(SchemeStore(schemeFolder(config)), schemeName, &why);
     if (!scheme) {
         err << why << Qt::endl;
         return 2;

@@ -52,10 +52,6 @@ struct WindowContext {
     Form44& backgroundCheck;    // the official sources' and the vendor's background check
     VersionCheck& versionCheck; // the update site's version check
 
-    // The saved filter schemes: the configured folder, else "schemes" beside DATA.
-    SchemeStore schemeStore() const {
-        QString dir = config.schemeDir;
-        if (dir.isEmpty()) dir = QDir(folder.programFolder()).filePath(QStringLiteral("schemes"));
-        return SchemeStore(dir);
-    }
+    // The saved filter schemes.
+    SchemeStore schemeStore() const { return SchemeStore(schemeFolder(config)); }
 };

@@ -5,6 +5,7 @@
 #include "filters/backtest.h"
 #include "filters/backtest_command.h"
 #include "filters/scheme.h"
+#include "filters/step_tables.h"
 #include "filters/workspace.h"
 
 #include <QDir>
@@ -65,6 +66,7 @@ std::optional<AppConfig> commandConfig(const QTemporaryDir& dir, const QString& 
 } // namespace
 
 Q_DECLARE_METATYPE(FilterStep)
+Q_DECLARE_METATYPE(Scheme)
 
 class TestSchemes : public QObject {
     Q_OBJECT
@@ -355,6 +357,89 @@ private slots:
                 });
             QCOMPARE(row.straightHit, inList);
         }
+    }
+
+    // The backtest narrows through tables of the 1000 numbers, one per rule and history value;
+    // on the whole sample 3D history, at every 7th length, each scheme gives exactly the list
+    // the step-by-step replay gives. The schemes hold every kind of step and source, and one
+    // starts from a box with two-digit entries, which the tables leave to the step's own test.
+    void replayerMatchesTheStepByStepReplay_data() {
+        QTest::addColumn<Scheme>("scheme");
+        std::vector<FilterStep> all;
+        const auto add = [&](StepKind kind, auto&& set) {
+            FilterStep f;
+            f.kind = kind;
+            set(f);
+            all.push_back(f);
+        };
+        add(StepKind::Digit, [](FilterStep& f) {
+            f.row = FilterRow::Span;
+            f.source = StepSource::Latest;
+        });
+        add(StepKind::Digit, [](FilterStep& f) {
+            f.row = FilterRow::Dan;
+            f.source = StepSource::Recommended;
+            f.dan = DanRule::Double;
+        });
+        add(StepKind::Digit, [](FilterStep& f) {
+            f.row = FilterRow::Hundreds;
+            f.values = {0, 2, 4, 6, 8, 9};
+        });
+        add(StepKind::Sum, [](FilterStep& f) { f.source = StepSource::Latest; });
+        add(StepKind::Count, [](FilterStep& f) {
+            f.row = FilterRow::OddCount;
+            f.values = {1, 2};
+        });
+        add(StepKind::Residue, [](FilterStep& f) {
+            f.keep = false;
+            f.values = {0, 111, 222};
+        });
+        add(StepKind::Pair, [](FilterStep& f) {
+            f.keep = false;
+            f.values = {0, 11, 22};
+        });
+        add(StepKind::RemoveLast, [](FilterStep& f) { f.n = 250; });
+        add(StepKind::Pyramid, [](FilterStep& f) { f.n = 3; });
+        add(StepKind::DanGroup, [](FilterStep& f) {
+            f.text = u"0123"_s;
+            f.values = {1, 2, 3};
+        });
+        add(StepKind::BrokenGroup, [](FilterStep& f) {
+            f.source = StepSource::Latest;
+            f.values = {1, 2};
+        });
+        QTest::newRow("every kind") << named(u"全"_s, all);
+        Scheme box = named(u"框"_s, {all[2], all[7], all[10]});
+        box.startAll = false;
+        box.startBox = u"12 34 567 890 905"_s;
+        QTest::newRow("from a box of two-digit entries") << box;
+        FilterStep broken;
+        broken.kind = StepKind::BrokenGroup;
+        broken.text = u"05-16-27"_s;
+        broken.values = {0, 1};
+        QTest::newRow("a stored broken group") << named(u"断"_s, {broken});
+    }
+    void replayerMatchesTheStepByStepReplay() {
+        QFETCH(Scheme, scheme);
+        DrawState h = loadWholeHistory(DataFolder(QStringLiteral(SANMA_SAMPLE_DATA_DIR)),
+                                       LotteryKind::D3, true);
+        QVERIFY(h.DrawCount > 5000);
+        const int n = h.DrawCount;
+        SchemeReplayer replayer(scheme);
+        for (int count = 1; count <= n; count += 7) {
+            h.DrawCount = count;
+            const CandidateList fast = replayer.replay(h);
+            const CandidateList slow = replayScheme(scheme, h);
+            QVERIFY2(
+                fast == slow,
+                qPrintable(
+                    u"%1 draws: %2 against %3"_s.arg(count).arg(fast.count()).arg(slow.count())));
+        }
+        h.DrawCount = n;
+        // The keys save work: far fewer tables than histories times steps.
+        qInfo("%d tables for %d histories of %d steps", replayer.tablesBuilt(), n / 7 + 1,
+              int(scheme.steps.size()));
+        QVERIFY(replayer.tablesBuilt() < int(scheme.steps.size()) * (n / 7) / 4);
     }
 
     void commandLine_data() {

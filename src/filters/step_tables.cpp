@@ -1,0 +1,118 @@
+#include "filters/step_tables.h"
+
+#include "filters/broken_group.h"
+#include "filters/filter_rows.h"
+#include "filters/history_filters.h"
+#include "filters/workspace.h"
+#include "mainwin/indicators.h"
+
+namespace {
+QByteArray rowKey(const DigitRow& row) {
+    QByteArray k(10, '0');
+    for (std::size_t i = 0; i < 10; ++i)
+        if (row[i]) k[qsizetype(i)] = '1';
+    return k;
+}
+DigitTriple latestOf(const DrawState& s) {
+    return s.DrawCount > 0 ? s.windowTriple(s.DrawCount) : DigitTriple{};
+}
+int valueOf(const DigitTriple& x) {
+    return x.h * 100 + x.t * 10 + x.u;
+}
+} // namespace
+
+QByteArray historyKey(const FilterStep& step, const DrawState& history) {
+    switch (step.kind) {
+    case StepKind::Digit:
+        if (step.source == StepSource::Latest)
+            return rowKey(
+                indicatorPreset(computeIndicators(history), step.row).value_or(DigitRow{}));
+        if (step.source == StepSource::Recommended)
+            return rowKey(recommendedDan(history, step.dan));
+        return {};
+    case StepKind::Sum:
+        if (step.source == StepSource::Latest) {
+            const LatestIndicators ind = computeIndicators(history);
+            return QByteArray::number(ind.sumLow) + '-' + QByteArray::number(ind.sumHigh);
+        }
+        return {};
+    case StepKind::Pyramid: { // the digits it keeps numbers of
+        QByteArray k;
+        for (int d : pyramidDigits(latestOf(history), step.n))
+            k += char('0' + d);
+        return k;
+    }
+    case StepKind::BrokenGroup: // the definition 推荐 gives
+        if (step.source != StepSource::Latest) return {};
+        return recommendBrokenDefinition(history.DrawHistory.digit(3, history.DrawCount),
+                                         history.DrawHistory.digit(4, history.DrawCount),
+                                         history.DrawHistory.digit(5, history.DrawCount))
+            .toUtf8();
+    case StepKind::RemoveLast: // the last N draws: see SchemeReplayer::tableFor
+    case StepKind::Count:
+    case StepKind::Residue:
+    case StepKind::Form:
+    case StepKind::Pair:
+    case StepKind::DanGroup:
+        return {};
+    }
+    return {};
+}
+
+NumberTable stepTable(const FilterStep& step, const DrawState& history) {
+    const auto test = stepTest(step, history);
+    NumberTable t;
+    for (int v = 0; v < 1000; ++v)
+        if (test({v / 100, v / 10 % 10, v % 10})) t.set(std::size_t(v));
+    return t;
+}
+
+CandidateList keptByTable(const CandidateList& list, const NumberTable& table,
+                          const FilterStep& step, const DrawState& history) {
+    CandidateList kept;
+    kept.entries.reserve(list.entries.size());
+    std::function<bool(const DigitTriple&)> own; // made only if a two-digit entry needs it
+    for (const DigitTriple& x : list.entries) {
+        if (x.twoStar) {
+            if (!own) own = stepTest(step, history);
+            if (own(x)) kept.entries.push_back(x);
+        } else if (table[std::size_t(valueOf(x))]) {
+            kept.entries.push_back(x);
+        }
+    }
+    return kept;
+}
+
+SchemeReplayer::SchemeReplayer(Scheme scheme)
+    : scheme_(std::move(scheme)), tables_(scheme_.steps.size()) {
+    CandidateWorkspace w;
+    w.startFrom(scheme_);
+    start_ = w.list();
+}
+
+const NumberTable& SchemeReplayer::tableFor(std::size_t i, const DrawState& history) {
+    const FilterStep& step = scheme_.steps[i];
+    if (step.kind == StepKind::RemoveLast) {
+        // All numbers but the last N draws: made afresh, it costs N bits.
+        scratch_.set();
+        const int n = std::min(step.n, history.DrawCount);
+        for (int k = std::max(1, history.DrawCount - n + 1); n > 0 && k <= history.DrawCount; ++k)
+            scratch_.reset(std::size_t(history.DrawHistory.digit(3, k) * 100 +
+                                       history.DrawHistory.digit(4, k) * 10 +
+                                       history.DrawHistory.digit(5, k)));
+        return scratch_;
+    }
+    QHash<QByteArray, NumberTable>& cache = tables_[i];
+    const QByteArray key = historyKey(step, history);
+    auto it = cache.constFind(key);
+    if (it != cache.constEnd()) return *it;
+    ++built_;
+    return *cache.insert(key, stepTable(step, history));
+}
+
+CandidateList SchemeReplayer::replay(const DrawState& history) {
+    CandidateList list = start_;
+    for (std::size_t i = 0; i < scheme_.steps.size(); ++i)
+        list = keptByTable(list, tableFor(i, history), scheme_.steps[i], history);
+    return list;
+}
