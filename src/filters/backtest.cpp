@@ -40,23 +40,36 @@ double randomSetHolds(int kept, int m) {
     return 1 - none;
 }
 
-double atLeastProbability(const std::vector<double>& p, int k) {
-    if (k <= 0) return 1;
-    if (k > int(p.size())) return 0;
-    // The exact distribution of the number of successes, one trial at a time.
-    std::vector<double> dist(p.size() + 1, 0.0);
+namespace {
+// P(at least m of the trials succeed), trial i with probability p[i] (or 1 - p[i] when
+// `failures`: at least m fail). The distribution of the count is followed one trial at a
+// time up to m - 1; reaching m is absorbing, so the tail is added up as it is reached (no
+// 1 - sum, which would lose a tiny tail) and the work is the trials times m.
+double atLeast(const std::vector<double>& p, std::size_t m, bool failures) {
+    std::vector<double> dist(m + 1, 0.0); // dist[m]: m or more so far
     dist[0] = 1;
     std::size_t n = 0;
     for (double q : p) {
+        if (failures) q = 1 - q;
         ++n;
-        for (std::size_t j = n; j > 0; --j)
+        dist[m] += dist[m - 1] * q;
+        for (std::size_t j = std::min(n, m - 1); j > 0; --j)
             dist[j] = dist[j] * (1 - q) + dist[j - 1] * q;
         dist[0] *= 1 - q;
     }
-    double tail = 0;
-    for (std::size_t j = std::size_t(k); j < dist.size(); ++j)
-        tail += dist[j];
-    return std::min(1.0, tail);
+    return dist[m];
+}
+} // namespace
+
+double atLeastProbability(const std::vector<double>& p, int k) {
+    if (k <= 0) return 1;
+    const std::size_t n = p.size();
+    if (std::size_t(k) > n) return 0;
+    // At least k successes is at most n - k failures: followed on whichever side is shorter.
+    const std::size_t failuresAllowed = n - std::size_t(k);
+    if (std::size_t(k) <= failuresAllowed + 1)
+        return std::min(1.0, atLeast(p, std::size_t(k), false));
+    return std::clamp(1.0 - atLeast(p, failuresAllowed + 1, true), 0.0, 1.0);
 }
 
 QString backtestProblem(int draws, const DrawState& history, LotteryKind kind) {

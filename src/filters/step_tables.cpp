@@ -6,6 +6,9 @@
 #include "filters/workspace.h"
 #include "mainwin/indicators.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 QByteArray rowKey(const DigitRow& row) {
     QByteArray k(10, '0');
@@ -21,20 +24,24 @@ int valueOf(const DigitTriple& x) {
 }
 } // namespace
 
-QByteArray historyKey(const FilterStep& step, const DrawState& history) {
+QByteArray historyKey(const FilterStep& step, const DrawState& history,
+                      const LatestIndicators* indicators) {
+    std::optional<LatestIndicators> computed;
+    const auto latest = [&]() -> const LatestIndicators& {
+        if (indicators) return *indicators;
+        if (!computed) computed = computeIndicators(history);
+        return *computed;
+    };
     switch (step.kind) {
     case StepKind::Digit:
         if (step.source == StepSource::Latest)
-            return rowKey(
-                indicatorPreset(computeIndicators(history), step.row).value_or(DigitRow{}));
+            return rowKey(indicatorPreset(latest(), step.row).value_or(DigitRow{}));
         if (step.source == StepSource::Recommended)
             return rowKey(recommendedDan(history, step.dan));
         return {};
     case StepKind::Sum:
-        if (step.source == StepSource::Latest) {
-            const LatestIndicators ind = computeIndicators(history);
-            return QByteArray::number(ind.sumLow) + '-' + QByteArray::number(ind.sumHigh);
-        }
+        if (step.source == StepSource::Latest)
+            return QByteArray::number(latest().sumLow) + '-' + QByteArray::number(latest().sumHigh);
         return {};
     case StepKind::Pyramid: { // the digits it keeps numbers of
         QByteArray k;
@@ -67,20 +74,17 @@ NumberTable stepTable(const FilterStep& step, const DrawState& history) {
     return t;
 }
 
-CandidateList keptByTable(const CandidateList& list, const NumberTable& table,
-                          const FilterStep& step, const DrawState& history) {
-    CandidateList kept;
-    kept.entries.reserve(list.entries.size());
+void keepByTable(CandidateList& list, const NumberTable& table, const FilterStep& step,
+                 const DrawState& history) {
     std::function<bool(const DigitTriple&)> own; // made only if a two-digit entry needs it
-    for (const DigitTriple& x : list.entries) {
-        if (x.twoStar) {
-            if (!own) own = stepTest(step, history);
-            if (own(x)) kept.entries.push_back(x);
-        } else if (table[std::size_t(valueOf(x))]) {
-            kept.entries.push_back(x);
-        }
-    }
-    return kept;
+    auto& e = list.entries;
+    e.erase(std::remove_if(e.begin(), e.end(),
+                           [&](const DigitTriple& x) {
+                               if (!x.twoStar) return !table[std::size_t(valueOf(x))];
+                               if (!own) own = stepTest(step, history);
+                               return !own(x);
+                           }),
+            e.end());
 }
 
 SchemeReplayer::SchemeReplayer(Scheme scheme)
@@ -90,7 +94,8 @@ SchemeReplayer::SchemeReplayer(Scheme scheme)
     start_ = w.list();
 }
 
-const NumberTable& SchemeReplayer::tableFor(std::size_t i, const DrawState& history) {
+const NumberTable& SchemeReplayer::tableFor(std::size_t i, const DrawState& history,
+                                            const LatestIndicators* indicators) {
     const FilterStep& step = scheme_.steps[i];
     if (step.kind == StepKind::RemoveLast) {
         // All numbers but the last N draws: made afresh, it costs N bits.
@@ -103,7 +108,7 @@ const NumberTable& SchemeReplayer::tableFor(std::size_t i, const DrawState& hist
         return scratch_;
     }
     QHash<QByteArray, NumberTable>& cache = tables_[i];
-    const QByteArray key = historyKey(step, history);
+    const QByteArray key = historyKey(step, history, indicators);
     auto it = cache.constFind(key);
     if (it != cache.constEnd()) return *it;
     ++built_;
@@ -111,8 +116,17 @@ const NumberTable& SchemeReplayer::tableFor(std::size_t i, const DrawState& hist
 }
 
 CandidateList SchemeReplayer::replay(const DrawState& history) {
+    // The latest draw's indicators, once for every step that reads them.
+    std::optional<LatestIndicators> indicators;
+    for (const FilterStep& step : scheme_.steps)
+        if ((step.kind == StepKind::Digit || step.kind == StepKind::Sum) &&
+            step.source == StepSource::Latest) {
+            indicators = computeIndicators(history);
+            break;
+        }
     CandidateList list = start_;
     for (std::size_t i = 0; i < scheme_.steps.size(); ++i)
-        list = keptByTable(list, tableFor(i, history), scheme_.steps[i], history);
+        keepByTable(list, tableFor(i, history, indicators ? &*indicators : nullptr),
+                    scheme_.steps[i], history);
     return list;
 }

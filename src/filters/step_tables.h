@@ -20,15 +20,17 @@ using NumberTable = std::bitset<1000>;
 
 // What of the history a step's test depends on, as a key: two histories with the same key
 // give the step the same test ("" for a step that reads nothing of its history).
-QByteArray historyKey(const FilterStep& step, const DrawState& history);
+// `indicators`: the latest draw's indicators of that history, when the caller has them.
+QByteArray historyKey(const FilterStep& step, const DrawState& history,
+                      const struct LatestIndicators* indicators = nullptr);
 
 // The step's test on the history, for every number.
 NumberTable stepTable(const FilterStep& step, const DrawState& history);
 
-// The candidates of `list` that pass: table lookups for three-digit entries; a two-digit
-// entry (taken over from a box) is given to the step's own test.
-CandidateList keptByTable(const CandidateList& list, const NumberTable& table,
-                          const FilterStep& step, const DrawState& history);
+// Keeps the candidates of `list` that pass: table lookups for three-digit entries; a
+// two-digit entry (taken over from a box) is given to the step's own test.
+void keepByTable(CandidateList& list, const NumberTable& table, const FilterStep& step,
+                 const DrawState& history);
 
 // Replays one scheme on history after history, as replayScheme does, each step through its
 // tables.
@@ -40,7 +42,8 @@ public:
     int tablesBuilt() const { return built_; }
 
 private:
-    const NumberTable& tableFor(std::size_t i, const DrawState& history);
+    const NumberTable& tableFor(std::size_t i, const DrawState& history,
+                                const LatestIndicators* indicators);
 
     Scheme scheme_;
     CandidateList start_;

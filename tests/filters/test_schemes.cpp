@@ -223,6 +223,30 @@ private slots:
                             [](const DigitTriple& x) { return x.text() == u"456"_s; }));
     }
 
+    // The tail against the whole distribution, followed trial by trial, for every k: both
+    // sides of the shortcut (few successes, few failures), tiny tails kept.
+    void chancesAgainstTheWholeDistribution() {
+        std::vector<double> p;
+        for (int i = 0; i < 60; ++i)
+            p.push_back(i % 7 == 0 ? 0.9 : 0.001 + 0.013 * (i % 5)); // a mix, some near 1
+        std::vector<double> dist(p.size() + 1, 0.0);
+        dist[0] = 1;
+        for (std::size_t n = 1; n <= p.size(); ++n) {
+            for (std::size_t j = n; j > 0; --j)
+                dist[j] = dist[j] * (1 - p[n - 1]) + dist[j - 1] * p[n - 1];
+            dist[0] *= 1 - p[n - 1];
+        }
+        for (int k = 0; k <= int(p.size()) + 1; ++k) {
+            double tail = 0;
+            for (std::size_t j = std::size_t(std::max(k, 0)); j < dist.size(); ++j)
+                tail += dist[j];
+            tail = std::min(1.0, tail);
+            const double got = atLeastProbability(p, k);
+            QVERIFY2(std::abs(got - tail) <= 1e-12 * std::max(1e-300, tail) + 1e-15,
+                     qPrintable(u"k = %1: %2 against %3"_s.arg(k).arg(got).arg(tail)));
+        }
+    }
+
     void chances() {
         QCOMPARE(atLeastProbability({0.5, 0.5}, 1), 0.75);
         QCOMPARE(atLeastProbability({0.5, 0.5}, 2), 0.25);
