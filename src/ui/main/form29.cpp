@@ -16,6 +16,7 @@
 #include "platform/platform_services.h"
 #include "sumtail/sum_tail_tables.h"
 #include "ui/main/filter_panel.h"
+#include "ui/main/scheme_dialog.h"
 #include "ui/surfaces/button_table.h"
 #include "ui/surfaces/qt_fonts.h"
 #include "ui/surfaces/qt_grid.h"
@@ -41,7 +42,6 @@
 #include <QLCDNumber>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -256,8 +256,10 @@ QWidget* Form29::buildUpdateFrame() {
     connect(manual, &QPushButton::clicked, this, &Form29::manualUpdate);
     lineList_ = new QComboBox;
     lineList_->setObjectName(u"LineList"_s);
-    connect(lineList_, &QComboBox::currentTextChanged, this, [this](const QString& t) {
-        ctx_.session.setSourceLine(t == u"线路二"_s ? SourceLine::Two : SourceLine::One);
+    // Each entry carries its line; an emptied list means line one.
+    connect(lineList_, &QComboBox::currentIndexChanged, this, [this] {
+        const QVariant line = lineList_->currentData();
+        ctx_.session.setSourceLine(line.isValid() ? SourceLine(line.toInt()) : SourceLine::One);
     });
     front_ = new QRadioButton(u"前三"_s);
     front_->setObjectName(u"FrontThree"_s);
@@ -488,7 +490,8 @@ void Form29::startUp() {
     ctx_.session.load();
     startingUp_ = false;
     lineList_->clear();
-    lineList_->addItems({u"线路一"_s, u"线路二"_s});
+    lineList_->addItem(u"线路一"_s, int(SourceLine::One));
+    lineList_->addItem(u"线路二"_s, int(SourceLine::Two));
     lineList_->setCurrentIndex(0);
     // The version file is fetched anew at every start, in the background.
     ctx_.versionCheck.clearFlag();
@@ -648,110 +651,21 @@ void Form29::applyScheme(const Scheme& s) {
 }
 
 void Form29::loadSchemeAsked() {
-    const SchemeStore store = schemeStore();
-    PlatformServices& p = ctx_.platform;
-    QDialog dlg(this);
-    dlg.setObjectName(u"SchemeDialog"_s);
-    dlg.setWindowTitle(u"载入方案"_s);
-    dlg.setMinimumWidth(420);
-    auto* l = new QVBoxLayout(&dlg);
-    auto* list = new QListWidget;
-    list->setObjectName(u"SchemeList"_s);
-    auto* steps = new QPlainTextEdit;
-    steps->setObjectName(u"SchemeSteps"_s);
-    steps->setReadOnly(true);
-    auto* hint = new QLabel(u"尚无方案，先在主窗口过滤后保存方案"_s);
-    hint->setObjectName(u"NoSchemeHint"_s);
-    hint->setAlignment(Qt::AlignCenter);
-    hint->setMinimumHeight(120);
-    const auto showSteps = [&store, list, steps] {
-        steps->clear();
-        if (!list->currentItem()) return;
-        QString why;
-        const auto s = store.load(list->currentItem()->text(), &why);
-        steps->setPlainText(s ? schemeDescription(*s).join(u'\n') : why);
-    };
-    connect(list, &QListWidget::currentRowChanged, &dlg, showSteps);
-    auto* buttons = new QDialogButtonBox(QDialogButtonBox::Cancel);
-    QPushButton* apply = buttons->addButton(u"应用方案"_s, QDialogButtonBox::AcceptRole);
-    apply->setObjectName(u"ApplySchemeButton"_s);
-    QPushButton* test = buttons->addButton(u"回测..."_s, QDialogButtonBox::ActionRole);
-    test->setObjectName(u"BacktestSchemeButton"_s);
-    QPushButton* rename = buttons->addButton(u"重命名..."_s, QDialogButtonBox::ActionRole);
-    rename->setObjectName(u"RenameSchemeButton"_s);
-    QPushButton* remove = buttons->addButton(u"删除"_s, QDialogButtonBox::ActionRole);
-    remove->setObjectName(u"DeleteSchemeButton"_s);
-    // The list as stored now, with `current` selected when it is there.
-    const auto refill = [&](const QString& current) {
-        list->clear();
-        list->addItems(store.names());
-        const auto found = list->findItems(current, Qt::MatchExactly);
-        list->setCurrentRow(found.isEmpty() ? (list->count() > 0 ? 0 : -1) : list->row(found[0]));
-        const bool any = list->count() > 0;
-        list->setVisible(any);
-        steps->setVisible(any);
-        hint->setVisible(!any);
-        for (QPushButton* b : {apply, test, rename, remove})
-            b->setEnabled(any);
-        showSteps();
-    };
-    connect(buttons, &QDialogButtonBox::accepted, &dlg, &QDialog::accept);
-    connect(buttons, &QDialogButtonBox::rejected, &dlg, &QDialog::reject);
-    QString toTest;
-    connect(test, &QPushButton::clicked, &dlg, [&] {
-        if (list->currentItem()) toTest = list->currentItem()->text();
-        dlg.reject();
-    });
-    connect(remove, &QPushButton::clicked, &dlg, [&] {
-        if (!list->currentItem()) return;
-        const QString name = list->currentItem()->text();
-        if (p.message(u"是否删除方案“%1”？"_s.arg(name), dlg.windowTitle(), MsgButtons::YesNo,
-                      MsgIcon::Question) != MsgResult::Yes)
-            return;
-        QString why;
-        if (!store.remove(name, &why))
-            p.message(why, dlg.windowTitle(), MsgButtons::Ok, MsgIcon::Warning);
-        refill(QString());
-    });
-    connect(rename, &QPushButton::clicked, &dlg, [&] {
-        if (!list->currentItem()) return;
-        const QString from = list->currentItem()->text();
-        QString to;
-        if (schemeNameHook_) {
-            to = schemeNameHook_();
-        } else {
-            bool ok = false;
-            to = QInputDialog::getText(&dlg, u"重命名方案"_s, u"新名称："_s, QLineEdit::Normal,
-                                       from, &ok);
-            if (!ok) return;
-        }
-        QString why;
-        if (!store.rename(from, to, &why)) {
-            p.message(why, dlg.windowTitle(), MsgButtons::Ok, MsgIcon::Warning);
-            return;
-        }
-        refill(to.trimmed());
-    });
-    l->addWidget(
-        new QLabel(u"已保存的方案（%1）："_s.arg(QDir::toNativeSeparators(store.folder()))));
-    l->addWidget(list);
-    l->addWidget(steps, 1);
-    l->addWidget(hint, 1);
-    l->addWidget(buttons);
-    refill(QString());
+    SchemeDialog dlg(schemeStore(), ctx_.platform, schemeNameHook_, this);
     if (schemeDialogHook_)
         schemeDialogHook_(dlg);
     else
         dlg.exec();
-    if (!toTest.isEmpty()) {
-        ctx_.opener.openBacktest(toTest);
+    if (!dlg.toTest().isEmpty()) {
+        ctx_.opener.openBacktest(dlg.toTest());
         return;
     }
-    if (dlg.result() != QDialog::Accepted || !list->currentItem()) return;
+    const QString name = dlg.toApply();
+    if (name.isEmpty()) return;
     QString why;
-    const auto s = store.load(list->currentItem()->text(), &why);
+    const auto s = schemeStore().load(name, &why);
     if (!s) {
-        p.message(why, titleAndVersion(), MsgButtons::Ok, MsgIcon::Warning);
+        ctx_.platform.message(why, titleAndVersion(), MsgButtons::Ok, MsgIcon::Warning);
         return;
     }
     applyScheme(*s);
