@@ -146,6 +146,66 @@ namespace {
 const QString SchemesName = QStringLiteral("schemes");
 }
 
+namespace {
+// The INI file's settings over the defaults; the data folder it names, if any, in `dataDir`.
+void readConfigFile(AppConfig& c, const QString& ini, QString& dataDir) {
+    c.configFile = ini;
+    QSettings s(ini, QSettings::IniFormat);
+    const auto host = [&](const QString& key, HostPort& out) {
+        const QString v = s.value(key).toString();
+        if (!v.trimmed().isEmpty()) out = parseHostPort(v);
+    };
+    host(u"hosts/service"_s, c.serviceHost);
+    host(u"hosts/history"_s, c.historyHost);
+    host(u"hosts/update"_s, c.updateHost);
+    c.webSite = s.value(u"hosts/web"_s, c.webSite).toString();
+    c.vendorPhone = s.value(u"vendor/phone"_s, c.vendorPhone).toString();
+    c.accountName = s.value(u"account/AccountName"_s, c.accountName).toString();
+    c.machineId = s.value(u"account/MachineId"_s, c.machineId).toString();
+    c.exchangeTimeoutMs = s.value(u"network/timeoutMs"_s, c.exchangeTimeoutMs).toInt();
+    c.responseLimit = s.value(u"network/responseLimit"_s, c.responseLimit).toLongLong();
+    dataDir = s.value(u"paths/dataDir"_s).toString();
+    readSource(s, u"3D"_s, c.source3D);
+    readSource(s, u"P3"_s, c.sourceP3);
+    c.caFile = s.value(u"network/caFile"_s).toString();
+}
+
+// The command line's options, which win over the INI file; --data-dir in `dataDir`.
+void applyCommandLine(AppConfig& c, const QStringList& args, QString& dataDir) {
+    const auto opt = [&](const QString& name) { return optionValue(args, name); };
+    if (const QString v = opt(u"--service-host"_s); !v.isEmpty()) c.serviceHost = parseHostPort(v);
+    if (const QString v = opt(u"--history-host"_s); !v.isEmpty()) c.historyHost = parseHostPort(v);
+    if (const QString v = opt(u"--update-host"_s); !v.isEmpty()) c.updateHost = parseHostPort(v);
+    if (const QString v = opt(u"--web-site"_s); !v.isEmpty()) c.webSite = v;
+    if (const QString v = opt(u"--account"_s); !v.isEmpty()) c.accountName = v;
+    if (const QString v = opt(u"--machine-id"_s); !v.isEmpty()) c.machineId = v;
+    if (const QString v = opt(u"--data-dir"_s); !v.isEmpty()) dataDir = v;
+    for (const QString& v : optionValues(args, u"--source"_s)) {
+        const qsizetype eq = v.indexOf(u'=');
+        const QString code = v.left(eq).trimmed();
+        if (eq <= 0) continue;
+        if (code.compare(u"3D"_s, Qt::CaseInsensitive) == 0)
+            setSourceUrl(c.source3D, v.mid(eq + 1));
+        if (code.compare(u"P3"_s, Qt::CaseInsensitive) == 0)
+            setSourceUrl(c.sourceP3, v.mid(eq + 1));
+    }
+    if (const QString v = opt(u"--ca-file"_s); !v.isEmpty()) c.caFile = v;
+}
+
+// The data folder: the one named, else a DATA folder beside the program (a portable
+// install), else the per-user one, which a first start fills from the sample histories.
+QString chooseDataFolder(const QString& named, const ConfigSources& src) {
+    if (!named.isEmpty()) return QDir(named).absolutePath();
+    const QDir app(src.applicationDir);
+    const QStringList entries = app.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& e : entries)
+        if (e.compare(u"DATA"_s, Qt::CaseInsensitive) == 0) return app.filePath(e);
+    const QString user = QDir(src.userDataDir).filePath(u"DATA"_s);
+    if (!QFileInfo::exists(user)) seedDataFolder(user, src.sampleDataDirs);
+    return user;
+}
+} // namespace
+
 AppConfig resolveConfig(const ConfigSources& src) {
     AppConfig c;
     c.serviceHost = parseHostPort(u"127.0.0.1:8321"_s);
@@ -160,68 +220,15 @@ AppConfig resolveConfig(const ConfigSources& src) {
     QString ini = optionValue(src.arguments, u"--config"_s);
     if (ini.isEmpty() && QFileInfo::exists(src.defaultConfigFile)) ini = src.defaultConfigFile;
     QString dataDir;
-    if (!ini.isEmpty() && QFileInfo::exists(ini)) {
-        c.configFile = ini;
-        QSettings s(ini, QSettings::IniFormat);
-        const auto host = [&](const QString& key, HostPort& out) {
-            const QString v = s.value(key).toString();
-            if (!v.trimmed().isEmpty()) out = parseHostPort(v);
-        };
-        host(u"hosts/service"_s, c.serviceHost);
-        host(u"hosts/history"_s, c.historyHost);
-        host(u"hosts/update"_s, c.updateHost);
-        c.webSite = s.value(u"hosts/web"_s, c.webSite).toString();
-        c.vendorPhone = s.value(u"vendor/phone"_s, c.vendorPhone).toString();
-        c.accountName = s.value(u"account/AccountName"_s, c.accountName).toString();
-        c.machineId = s.value(u"account/MachineId"_s, c.machineId).toString();
-        c.exchangeTimeoutMs = s.value(u"network/timeoutMs"_s, c.exchangeTimeoutMs).toInt();
-        c.responseLimit = s.value(u"network/responseLimit"_s, c.responseLimit).toLongLong();
-        dataDir = s.value(u"paths/dataDir"_s).toString();
-        readSource(s, u"3D"_s, c.source3D);
-        readSource(s, u"P3"_s, c.sourceP3);
-        c.caFile = s.value(u"network/caFile"_s).toString();
-    }
-
-    const auto opt = [&](const QString& name) { return optionValue(src.arguments, name); };
-    if (const QString v = opt(u"--service-host"_s); !v.isEmpty()) c.serviceHost = parseHostPort(v);
-    if (const QString v = opt(u"--history-host"_s); !v.isEmpty()) c.historyHost = parseHostPort(v);
-    if (const QString v = opt(u"--update-host"_s); !v.isEmpty()) c.updateHost = parseHostPort(v);
-    if (const QString v = opt(u"--web-site"_s); !v.isEmpty()) c.webSite = v;
-    if (const QString v = opt(u"--account"_s); !v.isEmpty()) c.accountName = v;
-    if (const QString v = opt(u"--machine-id"_s); !v.isEmpty()) c.machineId = v;
-    if (const QString v = opt(u"--data-dir"_s); !v.isEmpty()) dataDir = v;
-    for (const QString& v : optionValues(src.arguments, u"--source"_s)) {
-        const qsizetype eq = v.indexOf(u'=');
-        const QString code = v.left(eq).trimmed();
-        if (eq <= 0) continue;
-        if (code.compare(u"3D"_s, Qt::CaseInsensitive) == 0)
-            setSourceUrl(c.source3D, v.mid(eq + 1));
-        if (code.compare(u"P3"_s, Qt::CaseInsensitive) == 0)
-            setSourceUrl(c.sourceP3, v.mid(eq + 1));
-    }
-    if (const QString v = opt(u"--ca-file"_s); !v.isEmpty()) c.caFile = v;
+    if (!ini.isEmpty() && QFileInfo::exists(ini)) readConfigFile(c, ini, dataDir);
+    applyCommandLine(c, src.arguments, dataDir);
     settleSource(c.source3D);
     settleSource(c.sourceP3);
     if (c.exchangeTimeoutMs <= 0) c.exchangeTimeoutMs = 30000;
     if (c.responseLimit <= 0) c.responseLimit = 16 * 1024 * 1024;
 
-    if (!dataDir.isEmpty()) {
-        c.dataDir = QDir(dataDir).absolutePath();
-    } else {
-        const QDir app(src.applicationDir);
-        QString portable;
-        const QStringList entries = app.entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-        for (const QString& e : entries) {
-            if (e.compare(u"DATA"_s, Qt::CaseInsensitive) == 0) portable = app.filePath(e);
-        }
-        if (!portable.isEmpty()) {
-            c.dataDir = portable;
-        } else {
-            c.dataDir = QDir(src.userDataDir).filePath(u"DATA"_s);
-            if (!QFileInfo::exists(c.dataDir)) seedDataFolder(c.dataDir, src.sampleDataDirs);
-        }
-    }
-    if (const QString v = opt(u"--scheme-dir"_s); !v.isEmpty())
+    c.dataDir = chooseDataFolder(dataDir, src);
+    if (const QString v = optionValue(src.arguments, u"--scheme-dir"_s); !v.isEmpty())
         c.schemeDir = QDir(v).absolutePath();
     else if (!src.userDataDir.isEmpty())
         c.schemeDir = QDir(src.userDataDir).filePath(SchemesName);

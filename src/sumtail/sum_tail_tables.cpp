@@ -186,6 +186,54 @@ QString rateText(double percent) {
     return t + u'%';
 }
 
+namespace {
+// The 统计 table's flags of one draw, worked out when the table is filled; the row's texts
+// are made when it is looked at.
+struct StatRow {
+    double issue;
+    bool issueEmpty;
+    DigitTriple x;
+    bool dan, t024, fall;
+};
+
+StatRow statRow(const DrawState& s, int i) {
+    const DigitTriple x = s.windowTriple(i);
+    const DigitTriple p = s.windowTriple(i - 1); // column 0 is the empty slot: 000
+    const auto tailsP = triple::pairTails(p);
+    const auto tailsX = triple::pairTails(x);
+    const auto has = [](const DigitTriple& d, int v) { return d.h == v || d.t == v || d.u == v; };
+    const bool dan = std::any_of(tailsP.begin(), tailsP.end(), [&](int t) { return has(x, t); });
+    const bool t024 =
+        std::any_of(tailsX.begin(), tailsX.end(), [](int t) { return t == 0 || t == 2 || t == 4; });
+    const bool fall = has(x, p.h) || has(x, p.t) || has(x, p.u);
+    return {s.DrawHistory.value(0, i), s.DrawHistory.isEmpty(0, i), x, dan, t024, fall};
+}
+
+void statCells(const StatRow& r, RowCells& c) {
+    if (!r.issueEmpty) c.text[0] = wholeText(r.issue);
+    c.text[1] = r.x.text();
+    c.text[2] = triple::pairTailsText(r.x);
+    c.format[0] = c.format[1] = c.format[2] = centred();
+    const QString success = u"成功"_s;
+    if (r.dan) {
+        c.text[3] = success;
+        c.format[3] = centred(Red);
+    }
+    if (r.t024) {
+        c.text[4] = success;
+        c.format[4] = centred(Color::rgb(0, 0, 255));
+    }
+    if (r.fall) {
+        c.text[5] = success;
+        c.format[5] = centred(Color::rgb(0, 25, 25));
+    }
+    if (r.dan && r.t024 && r.fall) {
+        c.text[6] = success;
+        c.format[6] = centred(Color::rgb(0, 0, 255));
+    }
+}
+} // namespace
+
 int fillStatistics(Grid& g, const DrawState& s) {
     const int F = s.DrawFirst, L = s.DrawCount;
     g.setVisible(false);
@@ -201,33 +249,13 @@ int fillStatistics(Grid& g, const DrawState& s) {
         g.setCell(0, c, heads[c], centred());
         g.setColWidth(c, 1000);
     }
-    // The flags of each draw now; the rows' texts when they are looked at.
-    struct StatRow {
-        double issue;
-        bool issueEmpty;
-        DigitTriple x;
-        bool dan, t024, fall;
-    };
     auto rows = std::make_shared<std::vector<StatRow>>();
     rows->reserve(std::size_t(std::max(0, L - F + 1)));
     int successes = 0;
     for (int i = F; i <= L; ++i) {
-        const DigitTriple x = s.windowTriple(i);
-        const DigitTriple p = s.windowTriple(i - 1); // column 0 is the empty slot: 000
-        const auto tailsP = triple::pairTails(p);
-        const auto tailsX = triple::pairTails(x);
-        const auto has = [](const DigitTriple& d, int v) {
-            return d.h == v || d.t == v || d.u == v;
-        };
-        const bool dan =
-            std::any_of(tailsP.begin(), tailsP.end(), [&](int t) { return has(x, t); });
-        const bool t024 = std::any_of(tailsX.begin(), tailsX.end(),
-                                      [](int t) { return t == 0 || t == 2 || t == 4; });
-        const bool fall = has(x, p.h) || has(x, p.t) || has(x, p.u);
-        rows->push_back(
-            {s.DrawHistory.value(0, i), s.DrawHistory.isEmpty(0, i), x, dan, t024, fall});
+        const StatRow& r = rows->emplace_back(statRow(s, i));
         // Only draws that have a previous draw count towards the rate.
-        if (dan && t024 && fall && i > F) ++successes;
+        if (r.dan && r.t024 && r.fall && i > F) ++successes;
     }
     // The rate over the draws that have a previous draw; with a single draw it stays empty.
     const QString rate = L - F > 0 ? rateText(100.0 * successes / (L - F)) : QString();
@@ -240,29 +268,7 @@ int fillStatistics(Grid& g, const DrawState& s) {
             return;
         }
         const std::size_t k = std::size_t(i - F);
-        if (k >= rows->size()) return;
-        const StatRow& r = (*rows)[k];
-        if (!r.issueEmpty) c.text[0] = wholeText(r.issue);
-        c.text[1] = r.x.text();
-        c.text[2] = triple::pairTailsText(r.x);
-        c.format[0] = c.format[1] = c.format[2] = centred();
-        const QString success = u"成功"_s;
-        if (r.dan) {
-            c.text[3] = success;
-            c.format[3] = centred(Red);
-        }
-        if (r.t024) {
-            c.text[4] = success;
-            c.format[4] = centred(Color::rgb(0, 0, 255));
-        }
-        if (r.fall) {
-            c.text[5] = success;
-            c.format[5] = centred(Color::rgb(0, 25, 25));
-        }
-        if (r.dan && r.t024 && r.fall) {
-            c.text[6] = success;
-            c.format[6] = centred(Color::rgb(0, 0, 255));
-        }
+        if (k < rows->size()) statCells((*rows)[k], c);
     });
     g.setVisible(true);
     return successes;
