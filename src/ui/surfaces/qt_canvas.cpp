@@ -119,6 +119,7 @@ void QtCanvas::placed() {
 }
 
 void QtCanvas::release() {
+    lastDrawn_ = std::max(lastDrawn_, calls_.size());
     calls_.clear();
     calls_.shrink_to_fit();
     widget_.changed();
@@ -157,12 +158,22 @@ double QtCanvas::measureHeight(double pt, bool bold) const {
 
 void QtCanvas::paint(const CanvasCall& c) {
     if (c.kind == CanvasCall::Kind::Cls) {
+        // A chart drawn again makes about as many calls as the last time: room for them at
+        // once, not by doubling through a dozen moves of every call.
+        lastDrawn_ = std::max(lastDrawn_, calls_.size());
         calls_.clear();
+        calls_.reserve(lastDrawn_);
         background_ = c.color;
     } else {
         calls_.push_back({c, boundsOf(c)});
     }
-    widget_.changed();
+    // One repaint for a whole drawing of thousands of calls: asked for by the first call
+    // after the last paint. A hidden canvas (a chart hides its canvas while it draws) asks
+    // for none: it is painted whole when it is shown.
+    if (!repaintAsked_ && widget_.isVisible()) {
+        widget_.changed();
+        repaintAsked_ = true;
+    }
 }
 
 namespace {
@@ -225,4 +236,5 @@ void CanvasWidget::moved() {
 void CanvasWidget::paintEvent(QPaintEvent* e) {
     QPainter p(this);
     canvas_.render(p, QRectF(e->rect()));
+    canvas_.painted();
 }

@@ -24,6 +24,8 @@ public:
     // Paints the calls that meet `area` (widget pixels).
     void render(QPainter& p, const QRectF& area) const;
     std::size_t callCount() const { return calls_.size(); }
+    // The widget has painted: the next drawing call asks for a repaint again.
+    void painted() { repaintAsked_ = false; }
     // Drops the drawing (the canvas shows its background) until the chart is drawn again.
     void release();
 
@@ -42,6 +44,8 @@ private:
     CanvasWidget& widget_;
     std::vector<Kept> calls_;
     Color background_ = Color::white();
+    bool repaintAsked_ = false;
+    std::size_t lastDrawn_ = 0; // the most calls a drawing of this canvas has made
 };
 
 class CanvasWidget : public QWidget {
