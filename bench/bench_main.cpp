@@ -11,7 +11,7 @@
 #include "filters/digit_filters.h"
 #include "filters/filter_rows.h"
 #include "filters/workspace.h"
-#include "mainwin/indicators.h"
+#include "indicators/indicators.h"
 #include "sumtail/sum_tail_tables.h"
 
 #include <QDir>

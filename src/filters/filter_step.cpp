@@ -4,7 +4,7 @@
 #include "filters/digit_filters.h"
 #include "filters/history_filters.h"
 #include "filters/pattern_filters.h"
-#include "mainwin/indicators.h"
+#include "indicators/indicators.h"
 
 #include <QJsonArray>
 #include <QStringList>

@@ -4,7 +4,7 @@
 #include "filters/filter_rows.h"
 #include "filters/history_filters.h"
 #include "filters/workspace.h"
-#include "mainwin/indicators.h"
+#include "indicators/indicators.h"
 
 #include <algorithm>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "../common/draws.h"
 #include "core/text_number.h"
-#include "mainwin/indicators.h"
+#include "indicators/indicators.h"
 
 #include <QTest>
 

@@ -1,7 +1,7 @@
 #pragma once
 // A row of check boxes named Name_i, captioned by their digit unless told otherwise.
 
-#include "mainwin/indicators.h"
+#include "indicators/indicators.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>

@@ -10,7 +10,7 @@
 
 #include "filters/candidates.h"
 #include "filters/filter_step.h"
-#include "mainwin/indicators.h"
+#include "indicators/indicators.h"
 
 #include <QMap>
 #include <QTabWidget>

@@ -12,7 +12,7 @@
 #include "filters/broken_group.h"
 #include "filters/digit_filters.h"
 #include "filters/filter_rows.h"
-#include "mainwin/indicators.h"
+#include "indicators/indicators.h"
 #include "platform/platform_services.h"
 #include "sumtail/sum_tail_tables.h"
 #include "ui/main/filter_panel.h"

@@ -6,7 +6,7 @@
 #include "filters/candidates.h"
 #include "filters/scheme.h"
 #include "filters/workspace.h"
-#include "mainwin/indicators.h"
+#include "indicators/indicators.h"
 #include "ui/window_context.h"
 
 #include <QMainWindow>

@@ -1,4 +1,4 @@
-#include "mainwin/indicators.h"
+#include "indicators/indicators.h"
 
 #include <memory>
 
