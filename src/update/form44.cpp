@@ -1,5 +1,7 @@
 #include "update/form44.h"
 
+#include <QTimer>
+
 #include "core/session.h"
 #include "core/text_number.h"
 #include "update/history_sources.h"
@@ -7,7 +9,11 @@
 #include "update/update_job.h"
 
 Form44::Form44(Session& session, Updater& updater, const AppConfig& config, QObject* parent)
-    : QObject(parent), session_(session), updater_(updater), config_(config) {
+    : QObject(parent), session_(session), updater_(updater), config_(config),
+      timer_(new QTimer(this)) {
+    timer_->setObjectName(QStringLiteral("BackgroundTimer"));
+    timer_->setInterval(10000);
+    connect(timer_, &QTimer::timeout, this, &Form44::tick);
     setObjectName(QStringLiteral("Form44"));
     connect(&updater_, &Updater::reported, this, &Form44::addLog);
 
@@ -20,6 +26,14 @@ Form44::Form44(Session& session, Updater& updater, const AppConfig& config, QObj
         const HttpExchange& x = exchange_->exchange();
         updater_.showStatus(x.phaseText(), x.bytesText(), x.progress());
     });
+}
+
+void Form44::startTimer() {
+    timer_->start();
+}
+
+void Form44::tick() {
+    if (automatic_) check();
 }
 
 Form44::~Form44() = default;

@@ -12,6 +12,7 @@
 struct AppConfig;
 class Session;
 class SocketExchange;
+class QTimer;
 class Updater;
 
 class Form44 : public QObject {
@@ -24,6 +25,13 @@ public:
     // most once per OfficialCheckInterval after the last update of that lottery.
     void check();
     int checksStarted() const { return started_; }
+    // The timed checks: every ten seconds a tick, which checks while checks are on (the main
+    // window's "自动更新数据").
+    void startTimer();
+    QTimer* timer() const { return timer_; }
+    void tick();
+    void setAutomatic(bool on) { automatic_ = on; }
+    bool automatic() const { return automatic_; }
     // What the checks led to, oldest first (the last 200 lines), with the time of each.
     const QStringList& log() const { return log_; }
     void setOfficialInterval(qint64 ms) { officialIntervalMs_ = ms; }
@@ -45,4 +53,6 @@ private:
     int started_ = 0;
     QStringList log_;
     qint64 officialIntervalMs_ = OfficialCheckInterval;
+    QTimer* timer_;
+    bool automatic_ = true;
 };

@@ -110,10 +110,6 @@ Form29::Form29(const WindowContext& ctx) : QMainWindow(nullptr), ctx_(ctx) {
     setCentralWidget(scrollWhenSmall(central));
     buildStatusBar();
     resize(1100, 780);
-    backgroundTimer_ = new QTimer(this);
-    backgroundTimer_->setObjectName(u"BackgroundTimer"_s);
-    backgroundTimer_->setInterval(10000);
-    connect(backgroundTimer_, &QTimer::timeout, this, &Form29::backgroundTick);
 
     // The main window shows whatever the session has loaded, and the update's progress.
     connect(&ctx_.session, &Session::drawsLoaded, this, &Form29::onDrawsLoaded);
@@ -251,6 +247,10 @@ QWidget* Form29::buildUpdateFrame() {
     autoUpdate_ = new QCheckBox(u"自动更新数据"_s);
     autoUpdate_->setObjectName(u"AutoUpdateCheck"_s);
     autoUpdate_->setChecked(true);
+    // The background check's timer ticks beside the updater; the box turns its checks on
+    // and off.
+    connect(autoUpdate_, &QCheckBox::toggled, this,
+            [this](bool on) { ctx_.backgroundCheck.setAutomatic(on); });
     autoUpdate_->setToolTip(u"软件会记下您上次更新数据的时间在下一时间自动更新"_s);
     auto* manual = namedButton(u"手动更新"_s, u"ManualUpdateButton"_s);
     connect(manual, &QPushButton::clicked, this, &Form29::manualUpdate);
@@ -478,8 +478,12 @@ void Form29::manualUpdate() {
     recomputeSumTails(true);
 }
 
+QTimer* Form29::backgroundTimer() const {
+    return ctx_.backgroundCheck.timer();
+}
+
 void Form29::backgroundTick() {
-    if (autoUpdate_->isChecked()) ctx_.backgroundCheck.check();
+    ctx_.backgroundCheck.tick();
 }
 
 void Form29::startUp() {
@@ -500,7 +504,7 @@ void Form29::startUp() {
     QTimer::singleShot(300, &ctx_.versionCheck, [this] { ctx_.versionCheck.startUpCheck(); });
     csh();
     setCaption();
-    backgroundTimer_->start();
+    ctx_.backgroundCheck.startTimer();
 }
 
 // The lottery and 前三/后三 the user chose last, kept in the settings; the very first start

@@ -48,8 +48,9 @@ public:
     // "手动更新".
     void manualUpdate();
     // One tick of the 10-second timer: a background check when "自动更新数据" is checked.
+    // A tick of the background check, as its timer gives it.
     void backgroundTick();
-    QTimer* backgroundTimer() const { return backgroundTimer_; }
+    QTimer* backgroundTimer() const;
 
     LotteryKind selectedLottery() const;
     // The progress bar under the update frame, in percent.
@@ -127,7 +128,6 @@ private:
     // the next filter narrows what the box shows, not the list behind it.
     bool boxEdited_ = false;
     bool fillingBox_ = false;
-    QTimer* backgroundTimer_ = nullptr;
     QGroupBox* numberFrame_ = nullptr;
     QPlainTextEdit* numberBox_ = nullptr;
     std::array<bool, 10> dueTails_{}; // the last 合尾报警's due tails
