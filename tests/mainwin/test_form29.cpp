@@ -3,6 +3,7 @@
 #include "../common/app_fixture.h"
 #include "../common/clicks.h"
 #include "../common/fake_platform.h"
+#include "../common/window_fixture.h"
 #include "app/sanma_app.h"
 #include "platform/app_setup.h"
 #include "platform/translations.h"
@@ -74,7 +75,7 @@ class TestForm29 : public QObject {
     Q_OBJECT
     QTemporaryDir tmp_;
     FakePlatform platform_;
-    std::unique_ptr<SanmaApp> app_;
+    std::unique_ptr<TestWindows> app_; // the windows on a context of their own, no application
 
     Form29& w() { return app_->form29(); }
     // Texts the tests compare; a missing control reads as a mark naming it.
@@ -105,7 +106,7 @@ private slots:
         AppConfig c;
         c.dataDir = data;
         c.closeChannel = u"sanma-test-form29"_s; // never the user's own program's channel
-        app_ = startedApp(c, platform_);
+        app_ = startedWindows(c, platform_);
         QVERIFY(QTest::qWaitForWindowExposed(&w()));
     }
     void cleanup() { app_.reset(); }
@@ -115,8 +116,9 @@ private slots:
     void filterPagesAfterFirstPaint() {
         const AppConfig c = app_->config();
         app_.reset();
-        app_ = std::make_unique<SanmaApp>(c, platform_);
-        app_->start();
+        app_ = std::make_unique<TestWindows>(c, platform_);
+        app_->form29().show(); // started as the program starts it: the pages come later
+        app_->form29().startUp();
         app_->form29().backgroundTimer()->stop();
         QVERIFY(!w().filterPanel().allPagesBuilt());
         QVERIFY(!w().findChild<QComboBox*>(u"Combo1"_s));
@@ -135,6 +137,54 @@ private slots:
         QCOMPARE(checkedDigits(w(), u"Check9"_s), u"7"_s);
     }
 
+    // The main window opens the other windows by name through its opener, whichever control
+    // the user takes: the opener of this test builds and shows each on the same context.
+    void opensWindowsByName_data() {
+        QTest::addColumn<QString>("control");
+        QTest::addColumn<int>("window");
+        QTest::newRow("技术走势") << u"TrendButton"_s << int(WindowId::Trend);
+        QTest::newRow("技术分布") << u"DistributionButton"_s << int(WindowId::Distribution);
+        QTest::newRow("合尾分布") << u"SumTailButton"_s << int(WindowId::SumTail);
+        QTest::newRow("数据管理") << u"MenuData"_s << int(WindowId::Data);
+        QTest::newRow("投资工具") << u"MenuInvest"_s << int(WindowId::Invest);
+        QTest::newRow("断组工具") << u"MenuBrokenGroup"_s << int(WindowId::BrokenGroup);
+    }
+    void opensWindowsByName() {
+        QFETCH(QString, control);
+        QFETCH(int, window);
+        app_->shown.clear();
+        if (auto* b = w().findChild<QPushButton*>(control))
+            QTest::mouseClick(b, Qt::LeftButton);
+        else
+            NEED(QAction, w(), control)->trigger();
+        QCOMPARE(app_->shown, QList<WindowId>{WindowId(window)});
+        QWidget* opened = nullptr;
+        switch (WindowId(window)) {
+        case WindowId::Trend:
+            opened = &app_->form14();
+            break;
+        case WindowId::Distribution:
+            opened = &app_->form27();
+            break;
+        case WindowId::SumTail:
+            opened = &app_->form6();
+            break;
+        case WindowId::Data:
+            opened = &app_->form19();
+            break;
+        case WindowId::Invest:
+            opened = &app_->form17();
+            break;
+        case WindowId::BrokenGroup:
+            opened = &app_->form45();
+            break;
+        case WindowId::Backtest:
+            opened = &app_->backtestWindow();
+            break;
+        }
+        QVERIFY(opened->isVisible());
+    }
+
     // The next start begins on the lottery and 前三/后三 chosen last.
     void lastChoiceKeptAcrossARestart() {
         clickNamed(w(), u"Lottery_XJSSC"_s);
@@ -142,7 +192,7 @@ private slots:
         clickNamed(w(), u"FrontThree"_s);
         const AppConfig c = app_->config();
         app_.reset();
-        app_ = startedApp(c, platform_);
+        app_ = startedWindows(c, platform_);
         QVERIFY(NEED(QRadioButton, w(), u"Lottery_JXSSC"_s)->isChecked());
         QVERIFY(NEED(QRadioButton, w(), u"FrontThree"_s)->isChecked());
         QCOMPARE(app_->draws().LotteryName, u"江西时时彩"_s);

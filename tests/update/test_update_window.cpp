@@ -6,6 +6,7 @@
 #include "../common/clicks.h"
 #include "../common/fake_platform.h"
 #include "../common/files.h"
+#include "../common/window_fixture.h"
 #include "app/sanma_app.h"
 #include "draw_service.h"
 #include "ui/main/form29.h"
@@ -33,7 +34,7 @@ class TestUpdateWindow : public QObject {
     QTemporaryDir tmp_;
     FakePlatform platform_;
     std::unique_ptr<DrawService> service_;
-    std::unique_ptr<SanmaApp> app_;
+    std::unique_ptr<TestWindows> app_; // the windows on a context of their own, no application
     QString serviceDir_, dataDir_;
 
     Form29& w() { return app_->form29(); }
@@ -58,7 +59,7 @@ private slots:
         c.historyHost = c.serviceHost;
         c.exchangeTimeoutMs = 3000;
         c.closeChannel = u"sanma-test-update-window"_s; // never the user's own program's channel
-        app_ = startedApp(c, platform_);                // ticks are driven by hand here
+        app_ = startedWindows(c, platform_);            // ticks are driven by hand here
     }
     void cleanup() {
         app_.reset();
@@ -301,7 +302,7 @@ private slots:
         c.dataDir = dataDir_;
         c.closeChannel = u"sanma-nohost-test"_s;
         FakePlatform platform;
-        const auto app = startedApp(c, platform);
+        const auto app = startedWindows(c, platform);
         clickNamed(app->form19(), u"StartUpdateButton"_s);
         QCOMPARE(platform.messages.size(), 1);
         QCOMPARE(platform.messages[0].text, u"Please, enter the URL to retrieve."_s);
