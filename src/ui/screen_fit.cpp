@@ -55,6 +55,8 @@ QScrollArea* scrollWhenSmall(QWidget* content) {
     auto* area = new QScrollArea;
     area->setFrameShape(QFrame::NoFrame);
     area->setWidgetResizable(true);
+    // The area itself takes no focus: the window's first control keeps it.
+    area->setFocusPolicy(Qt::NoFocus);
     area->setWidget(content);
     return area;
 }

@@ -13,6 +13,7 @@
 #include "ui/update/form19.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFile>
 #include <QScreen>
 #include <QTemporaryDir>
@@ -77,8 +78,10 @@ private slots:
 int main(int argc, char** argv) {
     // The offscreen platform's screen as the test wants it, and the scale a high-density
     // laptop screen is given.
-    QTemporaryDir dir;
-    const QString config = dir.filePath(u"screen.json"_s);
+    // The file is named relative to the working folder: the platform option is split at
+    // colons, so a Windows path with its drive letter would not reach the platform whole.
+    QTemporaryDir dir(QDir::current().filePath(u"screen-fit-XXXXXX"_s));
+    const QString config = QDir::current().relativeFilePath(dir.filePath(u"screen.json"_s));
     QFile f(config);
     if (!f.open(QIODevice::WriteOnly)) return 1;
     f.write(R"({"windowFrameMargins": true, "screens": [{"name": "laptop", "x": 0, "y": 0,
@@ -93,6 +96,6 @@ int main(int argc, char** argv) {
     int n = int(args.size());
     QApplication app(n, args.data());
     TestScreenFit t;
-    return QTest::qExec(&t, argc, argv);
+    return QTest::qExec(&t, n, args.data()); // what QApplication left of the arguments
 }
 #include "test_screen_fit.moc"

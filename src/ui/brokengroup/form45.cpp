@@ -26,6 +26,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyle>
+#include <QScrollArea>
 #include <QVBoxLayout>
 
 using namespace Qt::StringLiterals;
@@ -86,9 +88,20 @@ Form45::Form45(const WindowContext& ctx) : QWidget(nullptr), ctx_(ctx) {
     right->addWidget(box_, 1);
     right->addWidget(summary_);
 
-    auto* layout = new QHBoxLayout(this);
+    // Smaller than its rows need (a small screen at a large scale), the window scrolls them.
+    auto* body = new QWidget;
+    auto* layout = new QHBoxLayout(body);
+    // The margins a layout of the window itself has.
+    const QStyle* st = style();
+    layout->setContentsMargins(st->pixelMetric(QStyle::PM_LayoutLeftMargin, nullptr, this),
+                               st->pixelMetric(QStyle::PM_LayoutTopMargin, nullptr, this),
+                               st->pixelMetric(QStyle::PM_LayoutRightMargin, nullptr, this),
+                               st->pixelMetric(QStyle::PM_LayoutBottomMargin, nullptr, this));
     layout->addLayout(left);
     layout->addLayout(right, 1);
+    auto* outer = new QVBoxLayout(this);
+    outer->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(scrollWhenSmall(body));
 }
 
 void Form45::buildGroupRows(QGridLayout* grid) {
