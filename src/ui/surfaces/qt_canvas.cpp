@@ -19,11 +19,17 @@ struct ChartFont {
     QFont font;
     QFontMetricsF metrics;
     QHash<QString, double> widths; // a chart writes the same few texts again and again
+    // A text is measured as it is written and again for the part of the canvas it covers:
+    // the last one is kept at hand.
+    QString lastText;
+    double lastWidth = 0;
     double width(const QString& text) {
+        if (!lastText.isNull() && text == lastText) return lastWidth;
         auto it = widths.constFind(text);
-        if (it != widths.constEnd()) return *it;
-        const double w = metrics.horizontalAdvance(text);
-        if (widths.size() < 4096) widths.insert(text, w);
+        const double w = it != widths.constEnd() ? *it : metrics.horizontalAdvance(text);
+        if (it == widths.constEnd() && widths.size() < 4096) widths.insert(text, w);
+        lastText = text;
+        lastWidth = w;
         return w;
     }
 };
@@ -35,14 +41,22 @@ ChartFont& fontFor(double pt, bool bold) {
     // Point sizes are meant at 96 dpi: a pixel size keeps the picture alike on any screen.
     const int px = std::max(1, int(std::lround(pt * 96.0 / 72.0)));
     const int key = px * 2 + (bold ? 1 : 0);
-    if (ChartFont* f = made->value(key)) return *f;
+    // Calls come in runs of one font: the last one asked for is kept at hand.
+    static int lastKey = -1;
+    static ChartFont* last = nullptr;
+    if (key == lastKey) return *last;
+    if (ChartFont* f = made->value(key)) {
+        lastKey = key;
+        last = f;
+        return *f;
+    }
     // 宋体's Latin characters are all half an em wide, blanks included, and the charts'
     // text offsets count on it: without 宋体, a face with the same widths stands in.
     QFont f(u"SimSun"_s);
     f.setFamilies({u"SimSun"_s, u"Noto Sans Mono CJK SC"_s, u"DejaVu Sans Mono"_s});
     f.setPixelSize(px);
     f.setBold(bold);
-    auto* cf = new ChartFont{f, QFontMetricsF(f), {}};
+    auto* cf = new ChartFont{f, QFontMetricsF(f), {}, {}, 0};
     made->insert(key, cf);
     return *cf;
 }
