@@ -23,11 +23,24 @@ struct ChartFont {
     // the last one is kept at hand.
     QString lastText;
     double lastWidth = 0;
+    // Most texts are a few characters (a count, a digit, 大/小): those are looked up by
+    // their characters packed into one number, which hashes at once.
+    QHash<quint64, double> shortWidths;
     double width(const QString& text) {
         if (!lastText.isNull() && text == lastText) return lastWidth;
-        auto it = widths.constFind(text);
-        const double w = it != widths.constEnd() ? *it : metrics.horizontalAdvance(text);
-        if (it == widths.constEnd() && widths.size() < 4096) widths.insert(text, w);
+        double w;
+        if (text.size() <= 3) {
+            quint64 key = quint64(text.size());
+            for (QChar ch : text)
+                key = key << 16 | ch.unicode();
+            auto it = shortWidths.constFind(key);
+            w = it != shortWidths.constEnd() ? *it : metrics.horizontalAdvance(text);
+            if (it == shortWidths.constEnd()) shortWidths.insert(key, w);
+        } else {
+            auto it = widths.constFind(text);
+            w = it != widths.constEnd() ? *it : metrics.horizontalAdvance(text);
+            if (it == widths.constEnd() && widths.size() < 4096) widths.insert(text, w);
+        }
         lastText = text;
         lastWidth = w;
         return w;
@@ -56,7 +69,7 @@ ChartFont& fontFor(double pt, bool bold) {
     f.setFamilies({u"SimSun"_s, u"Noto Sans Mono CJK SC"_s, u"DejaVu Sans Mono"_s});
     f.setPixelSize(px);
     f.setBold(bold);
-    auto* cf = new ChartFont{f, QFontMetricsF(f), {}, {}, 0};
+    auto* cf = new ChartFont{f, QFontMetricsF(f), {}, {}, 0, {}};
     made->insert(key, cf);
     return *cf;
 }
