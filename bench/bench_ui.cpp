@@ -141,7 +141,7 @@ struct Running {
         c.sourceP3 = {};
         app = std::make_unique<SanmaApp>(c, platform);
         app->start();
-        app->form29().backgroundTimer()->stop();
+        app->form44().timer()->stop();
         if (data == Data::Full3D) {
             click(u"Lottery_3D"_s);
         } else {

@@ -19,7 +19,7 @@
 inline std::unique_ptr<SanmaApp> startedApp(const AppConfig& c, FakePlatform& platform) {
     auto app = std::make_unique<SanmaApp>(c, platform);
     app->start();
-    app->form29().backgroundTimer()->stop();
+    app->form44().timer()->stop();
     app->form29().filterPanel().buildAllPages();
     return app;
 }

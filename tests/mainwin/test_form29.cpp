@@ -119,7 +119,7 @@ private slots:
         app_ = std::make_unique<TestWindows>(c, platform_);
         app_->form29().show(); // started as the program starts it: the pages come later
         app_->form29().startUp();
-        app_->form29().backgroundTimer()->stop();
+        app_->form44().timer()->stop();
         QVERIFY(!w().filterPanel().allPagesBuilt());
         QVERIFY(!w().findChild<QComboBox*>(u"Combo1"_s));
         QVERIFY(w().findChild<QCheckBox*>(u"Check6_0"_s)); // the page in front is there

@@ -143,25 +143,25 @@ private slots:
         clickNamed(w(), u"Lottery_3D"_s);
         QTRY_COMPARE(app_->form19().statusText(2), u"Response completed"_s);
         const int requests = service_->requests;
-        w().backgroundTick();
+        app_->form44().tick();
         QCOMPARE(checker.checksStarted(), 0);
         // Back to CQSSC; the box cleared: no request.
         clickNamed(w(), u"Lottery_CQSSC"_s);
         QTRY_COMPARE(service_->requests, requests + 1);
         QTRY_VERIFY(!app_->updater().busy());
         NEED(QCheckBox, w(), u"AutoUpdateCheck"_s)->setChecked(false);
-        w().backgroundTick();
+        app_->form44().tick();
         QCOMPARE(checker.checksStarted(), 0);
         // Checked, the same newest issue: nothing starts.
         NEED(QCheckBox, w(), u"AutoUpdateCheck"_s)->setChecked(true);
-        w().backgroundTick();
+        app_->form44().tick();
         QTRY_COMPARE(checked.size(), 1);
         QCOMPARE(checked[0][0].toDouble(), 20151224120.0);
         QCOMPARE(checked[0][1].toBool(), false);
         // SSL: the service's latest-issue file has no number ("0"): nothing starts.
         clickNamed(w(), u"Lottery_SSL"_s);
         QTRY_VERIFY(!app_->updater().busy());
-        w().backgroundTick();
+        app_->form44().tick();
         QTRY_COMPARE(checked.size(), 2);
         QCOMPARE(checked[1][1].toBool(), false);
         // CQSSC with the newest draws missing: a full update starts and stores them.
@@ -179,7 +179,7 @@ private slots:
         QVERIFY(f.open(QIODevice::WriteOnly)); // the update restored it: shorten again
         f.write(shorter);
         f.close();
-        w().backgroundTick();
+        app_->form44().tick();
         QTRY_COMPARE(checked.size(), 3);
         QCOMPARE(checked[2][1].toBool(), true);
         QTRY_COMPARE(app_->draws().DrawHistory.text(0, app_->draws().DrawCount), u"20151224120"_s);
@@ -193,7 +193,7 @@ private slots:
         QTRY_COMPARE(service_->requests, before + 1); // the request is in and left hanging
         QVERIFY(app_->updater().busy());
         service_->stall = false;
-        w().backgroundTick();
+        app_->form44().tick();
         QTRY_COMPARE(checked.size(), 4);
         QCOMPARE(checked[3][1].toBool(), false);
     }

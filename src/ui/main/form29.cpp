@@ -478,14 +478,6 @@ void Form29::manualUpdate() {
     recomputeSumTails(true);
 }
 
-QTimer* Form29::backgroundTimer() const {
-    return ctx_.backgroundCheck.timer();
-}
-
-void Form29::backgroundTick() {
-    ctx_.backgroundCheck.tick();
-}
-
 void Form29::startUp() {
     restoreLastChoice();
     setCaption();

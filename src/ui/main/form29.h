@@ -48,9 +48,6 @@ public:
     // "手动更新".
     void manualUpdate();
     // One tick of the 10-second timer: a background check when "自动更新数据" is checked.
-    // A tick of the background check, as its timer gives it.
-    void backgroundTick();
-    QTimer* backgroundTimer() const;
 
     LotteryKind selectedLottery() const;
     // The progress bar under the update frame, in percent.
