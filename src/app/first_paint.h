@@ -1,8 +1,9 @@
 #pragma once
 // Ends the program once a window has been painted for the first time (--quit-after-start,
-// for the start-up benchmark): the end of start-up as a user sees it. When the environment carries SANMA_STARTUP_T0 (CLOCK_MONOTONIC
-// nanoseconds taken by whoever started the program), the time from there to the end of the
-// first paint is printed as "painted_ms <ms>", so a benchmark can leave the tear-down out.
+// for the start-up benchmark): the end of start-up as a user sees it. When the environment carries
+// SANMA_STARTUP_T0 (CLOCK_MONOTONIC nanoseconds taken by whoever started the program), the time
+// from there to the end of the first paint is printed as "painted_ms <ms>", so a benchmark can
+// leave the tear-down out.
 
 #include <QCoreApplication>
 #include <QEvent>

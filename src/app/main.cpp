@@ -1,9 +1,9 @@
 // sanma: analysis tool for digit-three lotteries.
 
+#include "app/first_paint.h"
 #include "app/sanma_app.h"
 #include "filters/backtest_command.h"
 #include "platform/app_setup.h"
-#include "app/first_paint.h"
 #include "ui/main/form29.h"
 #include "ui/platform/qt_platform.h"
 #include "update/update_command.h"

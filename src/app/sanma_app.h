@@ -4,6 +4,7 @@
 // created on first use. A window gets a WindowContext, never this object: it reaches other
 // windows only through the WindowOpener this object implements.
 
+#include "app/app_windows.h"
 #include "core/app_title.h"
 #include "core/config.h"
 #include "core/data_files.h"
@@ -50,15 +51,15 @@ public:
     const WindowContext& context() const { return context_; }
 
     // The windows; each is created hidden the first time it is asked for.
-    Form29& form29();
-    Form19& form19();
-    Form17& form17();
-    Form6& form6();
-    Form45& form45();
-    Form14& form14();
-    Form27& form27();
-    bool form6Loaded() const { return !form6_.isNull(); }
-    bool form19Loaded() const { return !form19_.isNull(); }
+    Form29& form29() { return windows_->form29(); }
+    Form19& form19() { return windows_->form19(); }
+    Form17& form17() { return windows_->form17(); }
+    Form6& form6() { return windows_->form6(); }
+    Form45& form45() { return windows_->form45(); }
+    Form14& form14() { return windows_->form14(); }
+    Form27& form27() { return windows_->form27(); }
+    bool form6Loaded() const { return windows_->form6Loaded(); }
+    bool form19Loaded() const { return windows_->form19Loaded(); }
     void show(WindowId id) override;
     // The background checker (never shown), beside the updater it starts.
     Form44& form44() { return backgroundCheck_; }
@@ -66,7 +67,7 @@ public:
     // The saved filter schemes (the per-user scheme folder).
     SchemeStore schemeStore() const { return context_.schemeStore(); }
     // The scheme backtest window.
-    BacktestWindow& backtestWindow();
+    BacktestWindow& backtestWindow() { return windows_->backtestWindow(); }
     void openBacktest(const QString& scheme) override;
 
     // Shows the main window and runs its start-up.
@@ -85,16 +86,8 @@ private:
     std::unique_ptr<VersionCheck> versionCheck_;
     WindowLink link_;
     WindowContext context_;
-    QPointer<Form29> form29_;
-    QPointer<Form19> form19_;
-    QPointer<Form17> form17_;
-    QPointer<Form6> form6_;
-    QPointer<Form45> form45_;
-    QPointer<Form14> form14_;
-    QPointer<Form27> form27_;
-    QPointer<BacktestWindow> backtest_;
+    std::unique_ptr<AppWindows> windows_;
     bool closing_ = false;
     QLocalServer* closeServer_ = nullptr;
     void listenForClose();
-    void deleteOtherWindows();
 };

@@ -1,10 +1,11 @@
 #pragma once
 // Windows on a WindowContext of the test's own, without the application object: a session and
 // an updater over the test's DATA folder, the fake platform, the background and version
-// checks, the link between windows, and an opener that builds each window it is asked for on
-// that same context (and remembers what it was asked). The accessors are named as the
-// application's, so a test reads the same either way.
+// checks, the link between windows, the program's window set on that context, and an opener
+// that shows from it each window it is asked for (and remembers what it was asked). The accessors
+// are named as the application's, so a test reads the same either way.
 
+#include "app/app_windows.h"
 #include "core/session.h"
 #include "fake_platform.h"
 #include "ui/brokengroup/form45.h"
@@ -23,7 +24,6 @@
 #include "upgrade/version_check.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 #include <memory>
 
 class TestWindows : public WindowOpener {
@@ -37,9 +37,7 @@ public:
                    *this,    link_,    backgroundCheck_, versionCheck_} {}
     ~TestWindows() override {
         updater_.cancel();
-        for (QWidget* w : std::initializer_list<QWidget*>{form6_, form45_, form14_, form27_,
-                                                          form17_, form19_, backtest_, form29_})
-            delete w;
+        windows_.reset(); // the windows go while what they were given still stands
     }
 
     const WindowContext& context() const { return context_; }
@@ -49,14 +47,14 @@ public:
     const DrawState& draws() const { return session_.draws(); }
     Form44& form44() { return backgroundCheck_; }
 
-    Form29& form29() { return made(form29_); }
-    Form19& form19() { return made(form19_); }
-    Form17& form17() { return made(form17_); }
-    Form6& form6() { return made(form6_); }
-    Form45& form45() { return made(form45_); }
-    Form14& form14() { return made(form14_); }
-    Form27& form27() { return made(form27_); }
-    BacktestWindow& backtestWindow() { return made(backtest_); }
+    Form29& form29() { return windows_->form29(); }
+    Form19& form19() { return windows_->form19(); }
+    Form17& form17() { return windows_->form17(); }
+    Form6& form6() { return windows_->form6(); }
+    Form45& form45() { return windows_->form45(); }
+    Form14& form14() { return windows_->form14(); }
+    Form27& form27() { return windows_->form27(); }
+    BacktestWindow& backtestWindow() { return windows_->backtestWindow(); }
 
     // The main window shown and started, its timed checks stopped and its filter pages
     // built, as the tests want it.
@@ -74,31 +72,7 @@ public:
 
     void show(WindowId id) override {
         shown.append(id);
-        QWidget* w = nullptr;
-        switch (id) {
-        case WindowId::Data:
-            w = &form19();
-            break;
-        case WindowId::Invest:
-            w = &form17();
-            break;
-        case WindowId::SumTail:
-            w = &form6();
-            break;
-        case WindowId::BrokenGroup:
-            w = &form45();
-            break;
-        case WindowId::Trend:
-            w = &form14();
-            break;
-        case WindowId::Distribution:
-            w = &form27();
-            break;
-        case WindowId::Backtest:
-            w = &backtestWindow();
-            break;
-        }
-        w->show();
+        windows_->window(id).show();
     }
     void openBacktest(const QString& scheme) override {
         backtestsOpened.append(scheme);
@@ -108,11 +82,6 @@ public:
     void closeAll() override { ++closeAllCalls; }
 
 private:
-    template <typename W> W& made(QPointer<W>& slot) {
-        if (!slot) slot = new W(context_);
-        return *slot;
-    }
-
     AppConfig config_;
     FakePlatform& platform_;
     DataFolder folder_;
@@ -122,14 +91,7 @@ private:
     VersionCheck versionCheck_;
     WindowLink link_;
     WindowContext context_;
-    QPointer<Form29> form29_;
-    QPointer<Form19> form19_;
-    QPointer<Form17> form17_;
-    QPointer<Form6> form6_;
-    QPointer<Form45> form45_;
-    QPointer<Form14> form14_;
-    QPointer<Form27> form27_;
-    QPointer<BacktestWindow> backtest_;
+    std::unique_ptr<AppWindows> windows_ = std::make_unique<AppWindows>(context_);
 };
 
 // The windows of a configuration, the main window started.

@@ -156,10 +156,10 @@ void DrawService::release() {
 }
 
 void DrawService::send(QTcpSocket* s, const Reply& r, int page) {
-    const QByteArray head = "HTTP/1.1 " + r.status +
-                            "\r\nContent-Type: text/plain\r\nContent-Length: " +
-                            QByteArray::number(r.body.size()) + "\r\n" + r.headers +
-                            "Connection: close\r\n\r\n";
+    const QByteArray head =
+        "HTTP/1.1 " + r.status +
+        "\r\nContent-Type: text/plain\r\nContent-Length: " + QByteArray::number(r.body.size()) +
+        "\r\n" + r.headers + "Connection: close\r\n\r\n";
     if (holdPagesFrom > 0 && page >= holdPagesFrom) {
         held_.push_back({s, head + r.body});
         emit held(page);
