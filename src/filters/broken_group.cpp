@@ -19,27 +19,30 @@ BrokenDefinition parseBrokenDefinition(const QString& text) {
     }
     for (const QString& line : lines) {
         if (line.isEmpty()) continue;
-        def.lines.push_back(delimiter.isNull() ? QStringList{line} : line.split(delimiter));
+        const QStringList groups = delimiter.isNull() ? QStringList{line} : line.split(delimiter);
+        BrokenLine masks{};
+        for (qsizetype g = 0; g < std::min<qsizetype>(3, groups.size()); ++g)
+            for (QChar c : groups[g])
+                if (const int d = digitOf(c); d >= 0) masks[std::size_t(g)] |= DigitMask(1u << d);
+        def.lines.push_back(masks);
     }
     return def;
 }
 
-int brokenCount(const QStringList& groups, const QString& candidate) {
-    int hit = 0;
-    for (qsizetype g = 0; g < std::min<qsizetype>(3, groups.size()); ++g) {
-        for (QChar c : groups[g])
-            if (candidate.contains(c)) {
-                ++hit;
-                break;
-            }
-    }
-    return 3 - hit;
+DigitMask digitsOf(const DigitTriple& x) {
+    return DigitMask((x.twoStar ? 0u : 1u << x.h) | 1u << x.t | 1u << x.u);
 }
 
-bool duanzu(const BrokenDefinition& def, const BrokenCounts& allowed, const QString& candidate) {
+int brokenCount(const BrokenLine& groups, DigitMask candidate) {
+    return 3 - int((groups[0] & candidate) != 0) - int((groups[1] & candidate) != 0) -
+           int((groups[2] & candidate) != 0);
+}
+
+bool duanzu(const BrokenDefinition& def, const BrokenCounts& allowed, const DigitTriple& x) {
     if (!allowed[0] && !allowed[1] && !allowed[2] && !allowed[3]) return true;
-    for (const QStringList& groups : def.lines)
-        if (!allowed[std::size_t(brokenCount(groups, candidate))]) return false;
+    const DigitMask digits = digitsOf(x);
+    for (const BrokenLine& groups : def.lines)
+        if (!allowed[std::size_t(brokenCount(groups, digits))]) return false;
     return true;
 }
 

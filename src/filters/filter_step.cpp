@@ -141,12 +141,9 @@ Test brokenGroupTest(const FilterStep& step, const DrawState& history) {
         text = recommendBrokenDefinition(history.DrawHistory.digit(3, history.DrawCount),
                                          history.DrawHistory.digit(4, history.DrawCount),
                                          history.DrawHistory.digit(5, history.DrawCount));
-    const BrokenDefinition def = parseBrokenDefinition(text);
-    const BrokenCounts allowed = boxes<4>(step.values);
-    const bool keepAll = definitionKeepsAll(text);
-    return [def, allowed, keepAll](const DigitTriple& x) {
-        return keepAll || duanzu(def, allowed, x.text());
-    };
+    if (definitionKeepsAll(text)) return [](const DigitTriple&) { return true; };
+    return [def = parseBrokenDefinition(text), allowed = boxes<4>(step.values)](
+               const DigitTriple& x) { return duanzu(def, allowed, x); };
 }
 
 // A test that keeps the numbers for which `matches` equals `keep` (保留 / 除去).
@@ -169,7 +166,7 @@ std::function<bool(const DigitTriple&)> stepTest(const FilterStep& step, const D
     case StepKind::Residue:
         return keepOrRemove(boxes<223>(step.values), step.keep, patternMatches);
     case StepKind::Form:
-        return keepOrRemove(step.forms, step.keep, formMatches);
+        return keepOrRemove(formClasses(step.forms), step.keep, formMatches);
     case StepKind::Pair:
         return keepOrRemove(boxes<100>(step.values), step.keep, pairMatches);
     case StepKind::RemoveLast:
@@ -182,7 +179,7 @@ std::function<bool(const DigitTriple&)> stepTest(const FilterStep& step, const D
         };
     }
     case StepKind::DanGroup: {
-        const QString group = step.text.trimmed();
+        const DanGroup group = danGroup(step.text.trimmed());
         const CountRow allowed = boxes<4>(step.values);
         return [group, allowed](const DigitTriple& x) {
             const int n = danGroupCount(group, x);

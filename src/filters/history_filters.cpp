@@ -115,11 +115,17 @@ DigitRow recommendedDan(const DrawState& s, DanRule rule) {
     return bestSet(s, depth, sets);
 }
 
-int danGroupCount(const QString& group, const DigitTriple& x) {
-    int n = 0;
-    for (QChar c : group) {
-        const int d = std::max(0, digitOf(c));
-        n += (d == x.h || d == x.t || d == x.u) ? 1 : 0;
-    }
+DanGroup danGroup(const QString& text) {
+    DanGroup g{};
+    for (QChar c : text)
+        ++g[std::size_t(std::max(0, digitOf(c)))];
+    return g;
+}
+
+int danGroupCount(const DanGroup& group, const DigitTriple& x) {
+    // Each digit once, however often the candidate holds it.
+    int n = group[std::size_t(x.h)];
+    if (x.t != x.h) n += group[std::size_t(x.t)];
+    if (x.u != x.h && x.u != x.t) n += group[std::size_t(x.u)];
     return n;
 }

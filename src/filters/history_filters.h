@@ -30,5 +30,9 @@ std::optional<DanRule> danRuleFromName(const QString& name);
 // The dan-digit row for a recommendation.
 DigitRow recommendedDan(const DrawState& s, DanRule rule);
 
-// How many characters of the group equal one of the candidate's digits (non-digits are 0).
-int danGroupCount(const QString& group, const DigitTriple& x);
+// A dan group as typed ("123456789"), read once: how many of its characters name each digit
+// (a character that is not a digit names 0, so "a5" holds 0 and 5).
+using DanGroup = std::array<int, 10>;
+DanGroup danGroup(const QString& text);
+// How many characters of the group equal one of the candidate's digits.
+int danGroupCount(const DanGroup& group, const DigitTriple& x);

@@ -80,9 +80,12 @@ bool inForm(int d, std::optional<FormClass> f) {
 }
 } // namespace
 
-bool formMatches(const DigitTriple& x, const std::array<QString, 3>& texts) {
-    return inForm(x.h, formClass(texts[0])) && inForm(x.t, formClass(texts[1])) &&
-           inForm(x.u, formClass(texts[2]));
+FormClasses formClasses(const std::array<QString, 3>& texts) {
+    return {formClass(texts[0]), formClass(texts[1]), formClass(texts[2])};
+}
+
+bool formMatches(const DigitTriple& x, const FormClasses& classes) {
+    return inForm(x.h, classes[0]) && inForm(x.t, classes[1]) && inForm(x.u, classes[2]);
 }
 
 bool pairMatches(const DigitTriple& x, const PairBoxes& boxes) {

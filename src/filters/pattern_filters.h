@@ -26,8 +26,12 @@ std::array<int, 27> residuePatterns();
 enum class FormClass { Odd, Even, Big, Small, Prime, Composite };
 std::optional<FormClass> formClass(const QString& text); // nullopt: matches no digit
 const std::array<QString, 6>& formItems();
-// True when all three digits belong to the classes named for their positions.
-bool formMatches(const DigitTriple& x, const std::array<QString, 3>& texts);
+// The classes of the three positions, read once from the combo boxes' texts (nullopt: a text
+// that names no class, and matches no digit).
+using FormClasses = std::array<std::optional<FormClass>, 3>;
+FormClasses formClasses(const std::array<QString, 3>& texts);
+// True when all three digits belong to the classes of their positions.
+bool formMatches(const DigitTriple& x, const FormClasses& classes);
 
 // The pair table: box 10a + b for every a <= b.
 using PairBoxes = std::array<bool, 100>;

@@ -66,7 +66,20 @@ QByteArray historyKey(const FilterStep& step, const DrawState& history,
     return {};
 }
 
+NumberTable withoutLastDraws(int n, const DrawState& history) {
+    NumberTable t;
+    t.set();
+    n = std::min(n, history.DrawCount);
+    for (int k = std::max(1, history.DrawCount - n + 1); n > 0 && k <= history.DrawCount; ++k)
+        t.reset(std::size_t(history.DrawHistory.digit(3, k) * 100 +
+                            history.DrawHistory.digit(4, k) * 10 +
+                            history.DrawHistory.digit(5, k)));
+    return t;
+}
+
 NumberTable stepTable(const FilterStep& step, const DrawState& history) {
+    // N draws against each of 1000 numbers would be N thousand comparisons; N bits do.
+    if (step.kind == StepKind::RemoveLast) return withoutLastDraws(step.n, history);
     const auto test = stepTest(step, history);
     NumberTable t;
     for (int v = 0; v < 1000; ++v)
@@ -87,6 +100,13 @@ void keepByTable(CandidateList& list, const NumberTable& table, const FilterStep
             e.end());
 }
 
+EntryTest tableTest(const FilterStep& step, const DrawState& history) {
+    // A two-digit entry's test is made now: the pass may outlive nothing of the caller's.
+    return [table = stepTable(step, history), own = stepTest(step, history)](const DigitTriple& x) {
+        return x.twoStar ? own(x) : table[std::size_t(valueOf(x))];
+    };
+}
+
 SchemeReplayer::SchemeReplayer(Scheme scheme)
     : scheme_(std::move(scheme)), tables_(scheme_.steps.size()) {
     CandidateWorkspace w;
@@ -98,13 +118,8 @@ const NumberTable& SchemeReplayer::tableFor(std::size_t i, const DrawState& hist
                                             const LatestIndicators* indicators) {
     const FilterStep& step = scheme_.steps[i];
     if (step.kind == StepKind::RemoveLast) {
-        // All numbers but the last N draws: made afresh, it costs N bits.
-        scratch_.set();
-        const int n = std::min(step.n, history.DrawCount);
-        for (int k = std::max(1, history.DrawCount - n + 1); n > 0 && k <= history.DrawCount; ++k)
-            scratch_.reset(std::size_t(history.DrawHistory.digit(3, k) * 100 +
-                                       history.DrawHistory.digit(4, k) * 10 +
-                                       history.DrawHistory.digit(5, k)));
+        // Made afresh: it costs N bits.
+        scratch_ = withoutLastDraws(step.n, history);
         return scratch_;
     }
     QHash<QByteArray, NumberTable>& cache = tables_[i];

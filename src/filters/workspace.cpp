@@ -1,6 +1,7 @@
 #include "filters/workspace.h"
 
 #include "core/text_number.h"
+#include "filters/step_tables.h"
 
 #include <array>
 
@@ -43,8 +44,8 @@ PanelView CandidateWorkspace::run(const FilterStep& step, const DrawState& histo
     const bool readsBox = stepReadsBox(step);
     if (boxEdited && !readsBox) recording_.reset();
     const CandidateList before = list_;
-    PanelView v = filterPass(box, readsBox || boxEdited, stepTest(step, history), caption, saveUndo,
-                             history.nextIssue());
+    PanelView v = filterPass(box, readsBox || boxEdited, tableTest(step, history), caption,
+                             saveUndo, history.nextIssue());
     if (recording_ && !(list_ == before)) recording_->steps.push_back(step);
     return v;
 }
@@ -90,7 +91,7 @@ void CandidateWorkspace::startFrom(const Scheme& s) {
 }
 
 void CandidateWorkspace::narrow(const FilterStep& step, const DrawState& history) {
-    list_ = keptEntries(list_, stepTest(step, history));
+    keepByTable(list_, stepTable(step, history), step, history);
 }
 
 PanelView CandidateWorkspace::applyScheme(const Scheme& s, const DrawState& history) {
@@ -113,5 +114,7 @@ CandidateList replayScheme(const Scheme& s, const DrawState& history) {
 
 CandidateList applyStep(const CandidateList& list, const FilterStep& step,
                         const DrawState& history) {
-    return keptEntries(list, stepTest(step, history));
+    CandidateList kept = list;
+    keepByTable(kept, stepTable(step, history), step, history);
+    return kept;
 }

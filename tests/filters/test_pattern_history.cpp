@@ -25,7 +25,9 @@ int countWhere(const std::function<bool(const DigitTriple&)>& f) {
         n += f(x);
     return n;
 }
+// "037", or "37" for a two-digit entry (its hundreds left at 0, as a box takeover leaves it).
 DigitTriple t(const QString& s) {
+    if (s.size() == 2) return {0, s[0].digitValue(), s[1].digitValue(), true};
     return {s[0].digitValue(), s[1].digitValue(), s[2].digitValue()};
 }
 
@@ -83,8 +85,9 @@ private slots:
     }
     void forms() {
         QFETCH(QStringList, texts);
-        const std::array<QString, 3> a = {texts[0], texts[1], texts[2]};
-        QTEST(countWhere([&](const DigitTriple& x) { return formMatches(x, a); }), "matching");
+        const FormClasses classes = formClasses({texts[0], texts[1], texts[2]});
+        QTEST(countWhere([&](const DigitTriple& x) { return formMatches(x, classes); }),
+              "matching");
     }
 
     void pairTable() {
@@ -172,9 +175,10 @@ private slots:
     }
 
     void danGroups() {
-        QCOMPARE(danGroupCount(u"112"_s, t(u"123"_s)), 3);
-        QCOMPARE(danGroupCount(u"112"_s, t(u"456"_s)), 0);
-        QCOMPARE(danGroupCount(u"a5"_s, t(u"056"_s)), 2); // a letter counts as 0
+        QCOMPARE(danGroupCount(danGroup(u"112"_s), t(u"123"_s)), 3);
+        QCOMPARE(danGroupCount(danGroup(u"112"_s), t(u"456"_s)), 0);
+        QCOMPARE(danGroupCount(danGroup(u"112"_s), t(u"111"_s)), 2); // each digit once
+        QCOMPARE(danGroupCount(danGroup(u"a5"_s), t(u"056"_s)), 2);  // a letter counts as 0
     }
 
     void recommendBroken_data() {
@@ -217,6 +221,9 @@ private slots:
         QTest::newRow("short line, 断0") << u"123-456"_s << u"0"_s << u"140"_s << false;
         QTest::newRow("no delimiter: one group") << u"123"_s << u"2"_s << u"345"_s << true;
         QTest::newRow("empty definition keeps all") << QString() << u"1"_s << u"123"_s << true;
+        // A two-digit entry shows no hundreds: its 0 must not hit the group holding 0.
+        QTest::newRow("two-digit entry") << d << u"1"_s << u"13"_s << true;
+        QTest::newRow("letters name no digit") << u"1a-3b-x"_s << u"1"_s << u"130"_s << true;
     }
     void brokenGroups() {
         QFETCH(QString, definition);
@@ -225,7 +232,7 @@ private slots:
         BrokenCounts counts{};
         for (QChar c : allowed)
             counts[std::size_t(c.digitValue())] = true;
-        QTEST(duanzu(parseBrokenDefinition(definition), counts, candidate), "passes");
+        QTEST(duanzu(parseBrokenDefinition(definition), counts, t(candidate)), "passes");
     }
 
     void definitionWithEmptyGroupKeepsAll() {

@@ -432,6 +432,10 @@ private slots:
             f.source = StepSource::Latest;
             f.values = {1, 2};
         });
+        add(StepKind::Form, [](FilterStep& f) {
+            f.keep = false;
+            f.forms = {u"奇"_s, u"大"_s, u"合"_s};
+        });
         QTest::newRow("every kind") << named(u"全"_s, all);
         Scheme box = named(u"框"_s, {all[2], all[7], all[10]});
         box.startAll = false;
@@ -450,10 +454,20 @@ private slots:
         QVERIFY(h.DrawCount > 5000);
         const int n = h.DrawCount;
         SchemeReplayer replayer(scheme);
+        // The reference: every candidate given to each step's own test in turn.
+        const auto oneByOne = [&] {
+            CandidateWorkspace w;
+            w.startFrom(scheme);
+            CandidateList list = w.list();
+            for (const FilterStep& step : scheme.steps)
+                list = keptEntries(list, stepTest(step, h));
+            return list;
+        };
         for (int count = 1; count <= n; count += 7) {
             h.DrawCount = count;
             const CandidateList fast = replayer.replay(h);
-            const CandidateList slow = replayScheme(scheme, h);
+            const CandidateList slow = oneByOne();
+            QVERIFY(replayScheme(scheme, h) == slow);
             QVERIFY2(
                 fast == slow,
                 qPrintable(
