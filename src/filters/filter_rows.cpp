@@ -11,7 +11,7 @@ std::span<const FilterRowDef> filterRows() {
     using I = LatestIndicators;
     // One line a row, as the panel shows them.
     // clang-format off
-    static const std::array<FilterRowDef, 26> rows = {{
+    static const std::array<FilterRowDef, FilterRowCount> rows = {{
         {R::Hundreds, u"Check6"_s, u"百位"_s, u"定位"_s, P::Hundreds, {}, true, false, nullptr},
         {R::Tens, u"Check7"_s, u"十位"_s, u"定位"_s, P::Tens, {}, true, false, nullptr},
         {R::Units, u"Check8"_s, u"个位"_s, u"定位"_s, P::Units, {}, true, false, nullptr},
@@ -55,6 +55,8 @@ std::span<const FilterRowDef> filterRows() {
         {R::AnyDiff, u"Check27"_s, u"两码差"_s, u"条件4"_s, P::AnyDiff, {}, true, false, nullptr},
         {R::Mean, u"Check30"_s, u"平均值过滤"_s, u"条件5"_s, P::RoundedMean, {}, true, false,
          nullptr},
+        {R::DanGroup1, u"Check28"_s, u"胆组过滤1"_s, u"条件5"_s, {}, {}, true, false, nullptr},
+        {R::DanGroup2, u"Check29"_s, u"胆组过滤2"_s, u"条件5"_s, {}, {}, true, false, nullptr},
     }};
     // clang-format on
     return rows;

@@ -1,9 +1,10 @@
 #pragma once
 // The filter panel's rows of check boxes, in one catalogue: each row's key (its name in scheme
 // files and the widget name of its boxes, "Check6"), its button caption and page, what it
-// tests (a digit property, or how many digits of a class for the count rows), whether its
-// matches are kept, whether it reads the number box, and the latest draw's preset it takes.
-// Inside the program a row is a FilterRow; its key appears only in files and widget names.
+// tests (a digit property, or how many digits of a class for the count rows; the dan groups'
+// rows of match counts test neither), whether its matches are kept, whether it reads the
+// number box, and the latest draw's preset it takes. Inside the program a row is a FilterRow;
+// its key appears only in files and widget names.
 
 #include "filters/digit_filters.h"
 #include "filters/pattern_filters.h"
@@ -40,7 +41,10 @@ enum class FilterRow {
     HuProduct,     // Check26 百个积不等于
     AnyDiff,       // Check27 两码差
     Mean,          // Check30 平均值过滤
+    DanGroup1,     // Check28 胆组过滤1: the match counts kept
+    DanGroup2,     // Check29 胆组过滤2
 };
+inline constexpr std::size_t FilterRowCount = std::size_t(FilterRow::DanGroup2) + 1;
 
 struct FilterRowDef {
     FilterRow row;

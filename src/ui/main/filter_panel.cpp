@@ -93,7 +93,7 @@ void FilterPanel::buildDigitRows(const QString& tab, QGridLayout* l) {
         if (!def.property || def.page != tab) continue;
         const int r = l->rowCount();
         auto* row = new CheckRow(def.key);
-        rows_.insert(def.key, row);
+        rows_[std::size_t(def.row)] = row;
         QPushButton* b = filterButton(def);
         if (def.row == FilterRow::Intersect) b->setToolTip(u"上期和尾落号"_s);
         l->addWidget(b, r, 0);
@@ -122,8 +122,8 @@ void FilterPanel::buildPositionButtons(QGridLayout* l) {
     auto* all = namedButton(u"全选"_s, u"SelectAllPositions"_s);
     auto* none = namedButton(u"全清"_s, u"ClearAllPositions"_s);
     const auto setPositions = [this](bool on) {
-        for (const QString& n : {u"Check6"_s, u"Check7"_s, u"Check8"_s})
-            rows_.value(n)->setAll(on);
+        for (FilterRow r : {FilterRow::Hundreds, FilterRow::Tens, FilterRow::Units})
+            row(r)->setAll(on);
     };
     connect(all, &QPushButton::clicked, this, [setPositions] { setPositions(true); });
     connect(none, &QPushButton::clicked, this, [setPositions] { setPositions(false); });
@@ -166,7 +166,7 @@ void FilterPanel::buildRecommendRow(QGridLayout* l) {
         // The row now holds a recommendation of the history: a step run on it records that.
         danRule_ = AllDanRules[std::size_t(std::clamp(index, 0, int(AllDanRules.size()) - 1))];
         danRuleRow_ = recommendedDan(draws(), *danRule_);
-        rows_.value(rowDef(FilterRow::Dan).key)->setValue(danRuleRow_);
+        row(FilterRow::Dan)->setValue(danRuleRow_);
     });
     auto* row = new QHBoxLayout;
     row->addWidget(new QLabel(u"推荐胆码："_s));
@@ -180,7 +180,7 @@ void FilterPanel::buildCountRows(QGridLayout* l) {
         if (!def.counts) continue;
         const int r = l->rowCount();
         auto* row = new CheckRow(def.key, 4);
-        rows_.insert(def.key, row);
+        rows_[std::size_t(def.row)] = row;
         auto* b = namedButton(def.caption, u"Button_"_s + def.key);
         connect(b, &QPushButton::clicked, this, [this, row, id = def.row] {
             FilterStep step;
@@ -330,8 +330,10 @@ void FilterPanel::buildDiffClearButton(QGridLayout* l) {
     auto* clear = namedButton(u"清空"_s, u"ClearCheck21to27"_s);
     clear->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
     connect(clear, &QPushButton::clicked, this, [this] {
-        for (int i = 21; i <= 27; ++i)
-            rows_.value(u"Check"_s + QString::number(i))->setAll(false);
+        for (FilterRow r :
+             {FilterRow::HtDiff, FilterRow::TuDiff, FilterRow::HuDiff, FilterRow::HtProduct,
+              FilterRow::TuProduct, FilterRow::HuProduct, FilterRow::AnyDiff})
+            row(r)->setAll(false);
     });
     l->addWidget(clear, 0, 2, l->rowCount(), 1);
 }
@@ -375,11 +377,10 @@ void FilterPanel::buildHistoryRows(QGridLayout* l) {
         if (i == 0) text->setToolTip(u"格式:123456789"_s);
         text->setMaximumWidth(110);
         text24_[std::size_t(i)] = text;
-        const QString rowName = i == 0 ? u"Check28"_s : u"Check29"_s;
-        auto* row = new CheckRow(rowName, 4);
-        rows_.insert(rowName, row);
-        auto* b = namedButton(u"胆组过滤"_s + QString::number(i + 1),
-                              u"DanGroup"_s + QString::number(i + 1));
+        const FilterRowDef& def = rowDef(i == 0 ? FilterRow::DanGroup1 : FilterRow::DanGroup2);
+        auto* row = new CheckRow(def.key, 4);
+        rows_[std::size_t(def.row)] = row;
+        auto* b = namedButton(def.caption, u"DanGroup"_s + QString::number(i + 1));
         connect(b, &QPushButton::clicked, this, [this, i] { danGroupFilter(i); });
         auto* line = new QHBoxLayout;
         line->addWidget(text);
@@ -448,9 +449,9 @@ void FilterPanel::applyPresets() {
     if (!indicators_) return;
     const LatestIndicators& ind = *indicators_;
     // The rows built so far that the latest draws preset.
-    for (auto it = rows_.cbegin(); it != rows_.cend(); ++it)
-        if (const auto id = rowFromKey(it.key()))
-            if (const auto preset = indicatorPreset(ind, *id)) it.value()->setValue(*preset);
+    for (const FilterRowDef& def : filterRows())
+        if (CheckRow* built = row(def.row))
+            if (const auto preset = indicatorPreset(ind, def.row)) built->setValue(*preset);
     if (combo1_) {
         combo1_->setCurrentIndex(ind.sumLow);
         combo2_->setCurrentIndex(ind.sumHigh);
@@ -459,7 +460,7 @@ void FilterPanel::applyPresets() {
 
 void FilterPanel::setPairTails(const DigitRow& due) {
     buildAllPages();
-    rows_.value(rowDef(FilterRow::PairTails).key)->setValue(due);
+    row(FilterRow::PairTails)->setValue(due);
 }
 
 void FilterPanel::showSummary(const CandidateList& c) {
@@ -490,15 +491,15 @@ void FilterPanel::runDigitFilter(const FilterRowDef& def) {
     FilterStep step;
     step.kind = StepKind::Digit;
     step.row = def.row;
-    const DigitRow row = rows_.value(def.key)->value();
-    step.values = checkedIndexes(row);
+    const DigitRow values = row(def.row)->value();
+    step.values = checkedIndexes(values);
     // Values that came from the history are recorded as that rule.
-    if (def.row == FilterRow::Dan && danRule_ && row == danRuleRow_) {
+    if (def.row == FilterRow::Dan && danRule_ && values == danRuleRow_) {
         step.source = StepSource::Recommended;
         step.dan = *danRule_;
     } else if (const auto preset =
                    indicators_ ? indicatorPreset(*indicators_, def.row) : std::nullopt;
-               preset && row == *preset) {
+               preset && values == *preset) {
         step.source = StepSource::Latest;
     }
     if (step.source != StepSource::Stored) step.values.clear();
@@ -544,7 +545,7 @@ void FilterPanel::danGroupFilter(int index) {
     step.n = index;
     step.text = text->text();
     step.values =
-        checkedIndexes(rows_.value(index == 0 ? u"Check28"_s : u"Check29"_s)->values<4>());
+        checkedIndexes(row(index == 0 ? FilterRow::DanGroup1 : FilterRow::DanGroup2)->values<4>());
     request(step, PassCaption::IssueBlank);
 }
 

@@ -9,10 +9,10 @@
 // given to rows built later.
 
 #include "filters/candidates.h"
+#include "filters/filter_rows.h"
 #include "filters/filter_step.h"
 #include "indicators/indicators.h"
 
-#include <QMap>
 #include <QTabWidget>
 #include <array>
 #include <optional>
@@ -26,7 +26,6 @@ class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
-struct FilterRowDef;
 struct DrawState;
 class Session;
 
@@ -93,7 +92,9 @@ private:
     const DrawState& draws() const;
     const Session& session_;
     std::vector<Page> pages_;
-    QMap<QString, CheckRow*> rows_;
+    // The rows of check boxes built so far, by their row in the catalogue.
+    CheckRow* row(FilterRow id) const { return rows_[std::size_t(id)]; }
+    std::array<CheckRow*, FilterRowCount> rows_{};
     QComboBox* combo1_ = nullptr;
     QComboBox* combo2_ = nullptr;
     QComboBox* combo3_ = nullptr;
@@ -104,6 +105,7 @@ private:
     QLabel* label7_ = nullptr;
     std::array<QLineEdit*, 2> text24_{};
     QPlainTextEdit* text26_ = nullptr;
+    // "断0".."断3": widgets Check17_4..Check17_7, after the 1路个数 row's boxes 0..3.
     CheckRow* brokenCounts_ = nullptr;
     QLabel* statsLabel_ = nullptr;
     QString summary_;
