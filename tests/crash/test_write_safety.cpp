@@ -58,6 +58,8 @@ class TestWriteSafety : public QObject {
     Run run(const QString& program, const QStringList& args, const QStringList& env = {}) {
         QProcess p;
         QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        // A program cut off mid-write leaves its scratch files; they go with the test's folder.
+        e.insert(u"TMPDIR"_s, tmp_.path());
         for (const QString& kv : env)
             if (!kv.isEmpty()) e.insert(kv.section(u'=', 0, 0), kv.section(u'=', 1));
         p.setProcessEnvironment(e);
