@@ -104,6 +104,109 @@ private slots:
                  qPrintable(QString::number(v.verticalHeader()->width())));
     }
 
+    // The headers keep what they measured, yet size themselves as Qt's own header would, on
+    // the same model, after each change: longer texts on a reload, a bold cell, rows hidden.
+    void headersSizeAsQtsOwnAfterEachChange() {
+        GridView v;
+        Grid& g = v.grid();
+        g.setCols(4);
+        g.setFixedRows(1);
+        g.setFixedCols(1);
+        g.setColWidth(0, 300);
+        const auto fill = [&](int rows, const QString& issue) {
+            g.setRows(rows);
+            for (int r = 1; r < rows; ++r)
+                g.setTextMatrix(r, 0, issue + QString::number(r % 10));
+            for (int c = 1; c < 4; ++c)
+                g.setTextMatrix(0, c, u"第%1列"_s.arg(c));
+            v.gridModel()->refresh();
+        };
+        QHeaderView plainRows(Qt::Vertical), plainCols(Qt::Horizontal);
+        plainRows.setModel(v.gridModel());
+        plainCols.setModel(v.gridModel());
+        const auto same = [&](const char* step) {
+            for (int r = 0; r < v.gridModel()->rowCount(); ++r)
+                plainRows.setSectionHidden(r, v.verticalHeader()->isSectionHidden(r));
+            QVERIFY2(v.verticalHeader()->sizeHint() == plainRows.sizeHint(), step);
+            QVERIFY2(v.horizontalHeader()->sizeHint() == plainCols.sizeHint(), step);
+        };
+        v.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&v));
+        fill(250, u"202501"_s);
+        same("first");
+        const int narrow = v.verticalHeader()->sizeHint().width();
+        fill(250, u"20250101-00"_s); // a reload with longer issues
+        same("longer");
+        QVERIFY(v.verticalHeader()->sizeHint().width() > narrow);
+        const auto bold = [&](int r) {
+            g.setRow(r);
+            g.setCol(0);
+            g.setCellFontBold(true);
+        };
+        bold(120); // a middle row: beyond the first and last hundred
+        v.gridModel()->refresh();
+        same("bold in the middle");
+        bold(240);
+        v.gridModel()->refresh();
+        same("bold at the end");
+        g.setTextMatrix(2, 0, u"20250101-001-长"_s);
+        g.setFixedRows(3); // the view hides the fixed rows below the first
+        v.gridModel()->refresh();
+        QVERIFY(v.verticalHeader()->isSectionHidden(1));
+        same("rows hidden");
+        v.setFont(QFont(v.font().family(), v.font().pointSize() + 6));
+        plainRows.setFont(v.verticalHeader()->font());
+        plainCols.setFont(v.horizontalHeader()->font());
+        same("larger font");
+    }
+
+    // Cells drawn from kept layouts are the cells drawn afresh: after the texts change in
+    // place, after the columns narrow, and after the view's font changes.
+    void keptCellTextsDrawAsNew() {
+        const auto make = [](GridView& v, const QString& suffix, int twips) {
+            v.setFocusPolicy(Qt::NoFocus); // no focus frame on the current cell of either
+            v.resize(560, 240);
+            Grid& g = v.grid();
+            g.setCols(5);
+            g.setRows(8);
+            g.setFixedRows(1);
+            for (int c = 0; c < 5; ++c) {
+                g.setColWidth(c, twips);
+                for (int r = 0; r < 8; ++r)
+                    g.setTextMatrix(r, c, QString::number(r * 5 + c) + suffix);
+            }
+            v.gridModel()->refresh();
+        };
+        const auto image = [](GridView& v) {
+            QCoreApplication::processEvents();
+            return v.viewport()->grab().toImage();
+        };
+        GridView kept;
+        make(kept, u"号"_s, 900);
+        kept.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&kept));
+        image(kept); // every text laid out once
+        make(kept, u"注"_s, 600);
+        GridView fresh;
+        make(fresh, u"注"_s, 600);
+        fresh.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&fresh));
+        QCOMPARE(image(kept), image(fresh));
+        // Columns wide enough for either font: the cells keep their widths, so only the font
+        // tells the kept layouts from new ones.
+        make(kept, u"注"_s, 1500);
+        image(kept);
+        QFont larger = kept.font();
+        larger.setPointSize(larger.pointSize() + 4);
+        kept.setFont(larger);
+        GridView freshLarger;
+        freshLarger.setFont(larger);
+        make(freshLarger, u"注"_s, 1500);
+        freshLarger.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&freshLarger));
+        QCOMPARE(image(kept), image(freshLarger));
+    }
+
     // Two fixed columns: the second (model column 0) stays in view after a sideways scroll.
     void frozenColumnsStayInView() {
         GridView v;

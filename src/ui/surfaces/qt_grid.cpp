@@ -20,6 +20,35 @@ QColor toQColor(Color c) {
 constexpr int TwipsPerPixel = 15;
 } // namespace
 
+struct CellDelegate::Laid {
+    QTextLayout layout;
+    bool fits = true; // one line within the width: else the style elides it
+};
+
+CellDelegate::~CellDelegate() = default;
+
+const CellDelegate::Laid& CellDelegate::laidOut(const Key& key, const QFont& font) const {
+    auto it = laid_.constFind(key);
+    if (it != laid_.constEnd()) return **it;
+    if (laid_.size() > 4000) laid_.clear(); // ever new texts: start again
+    auto laid = std::make_shared<Laid>();
+    QTextLayout& layout = laid->layout;
+    layout.setText(key.text);
+    layout.setFont(font);
+    QTextOption to;
+    to.setWrapMode(QTextOption::ManualWrap);
+    to.setTextDirection(Qt::LayoutDirection(key.direction));
+    to.setAlignment(Qt::Alignment(key.align));
+    layout.setTextOption(to);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(key.width);
+    line.setPosition(QPointF(0, 0));
+    layout.endLayout();
+    laid->fits = line.naturalTextWidth() <= key.width && layout.lineCount() == 1;
+    return **laid_.insert(key, std::move(laid));
+}
+
 void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
                          const QModelIndex& index) const {
     // What initStyleOption would put into a copy of the option, read straight from the model:
@@ -30,8 +59,9 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     }
     const QString text = index.data(Qt::DisplayRole).toString();
     QFont font = option.font;
-    if (const QVariant f = index.data(Qt::FontRole); f.isValid() && !f.isNull())
-        font = qvariant_cast<QFont>(f).resolve(option.font);
+    const QVariant f = index.data(Qt::FontRole);
+    const bool fontGiven = f.isValid() && !f.isNull();
+    if (fontGiven) font = qvariant_cast<QFont>(f).resolve(option.font);
     Qt::Alignment align = option.displayAlignment;
     if (const QVariant a = index.data(Qt::TextAlignmentRole); a.isValid())
         align = a.canConvert<Qt::Alignment>() ? a.value<Qt::Alignment>() : Qt::Alignment(a.toInt());
@@ -39,19 +69,17 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
     const QStyle* style = w ? w->style() : QApplication::style();
     const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
     const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
-    QTextLayout layout(text, font);
+    const Laid* laid = nullptr;
     if (!text.isEmpty()) {
-        QTextOption to;
-        to.setWrapMode(QTextOption::ManualWrap);
-        to.setTextDirection(option.direction);
-        to.setAlignment(QStyle::visualAlignment(option.direction, align));
-        layout.setTextOption(to);
-        layout.beginLayout();
-        QTextLine line = layout.createLine();
-        line.setLineWidth(textRect.width());
-        line.setPosition(QPointF(0, 0));
-        layout.endLayout();
-        if (line.naturalTextWidth() > textRect.width() || layout.lineCount() != 1) {
+        if (!(option.font == laidFont_)) {
+            laid_.clear();
+            laidFont_ = option.font;
+        }
+        laid =
+            &laidOut({text, fontGiven, textRect.width(),
+                      int(QStyle::visualAlignment(option.direction, align)), int(option.direction)},
+                     font);
+        if (!laid->fits) {
             QStyledItemDelegate::paint(p, option, index); // elided, as the style does it
             return;
         }
@@ -65,10 +93,10 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
             p->fillRect(option.rect, brush);
         }
     }
-    if (!text.isEmpty()) {
+    if (laid) {
         QColor colour;
-        if (const QVariant f = index.data(Qt::ForegroundRole); f.canConvert<QBrush>()) {
-            colour = qvariant_cast<QBrush>(f).color();
+        if (const QVariant fg = index.data(Qt::ForegroundRole); fg.canConvert<QBrush>()) {
+            colour = qvariant_cast<QBrush>(fg).color();
         } else {
             QPalette::ColorGroup group =
                 option.state & QStyle::State_Enabled ? QPalette::Normal : QPalette::Disabled;
@@ -77,10 +105,10 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
             colour = option.palette.color(group, QPalette::Text);
         }
         p->setPen(colour);
-        const QRect at =
-            QStyle::alignedRect(Qt::LayoutDirectionAuto, align & Qt::AlignVertical_Mask,
-                                QSize(textRect.width(), int(layout.lineAt(0).height())), textRect);
-        layout.draw(p, QPointF(textRect.x(), at.y()));
+        const QRect at = QStyle::alignedRect(
+            Qt::LayoutDirectionAuto, align & Qt::AlignVertical_Mask,
+            QSize(textRect.width(), int(laid->layout.lineAt(0).height())), textRect);
+        laid->layout.draw(p, QPointF(textRect.x(), at.y()));
     }
     p->restore();
 }
@@ -160,7 +188,72 @@ QVariant GridModel::headerData(int section, Qt::Orientation o, int role) const {
     return cellData(gridRow(section), 0, role);
 }
 
+GridHeader::GridHeader(Qt::Orientation o, QWidget* parent) : QHeaderView(o, parent) {
+    // As the table view's own headers are made.
+    setSectionsClickable(true);
+}
+
+QSize GridHeader::measuredSection(int logical) const {
+    const QAbstractItemModel* m = model();
+    const std::pair<QString, bool> key{
+        m->headerData(logical, orientation()).toString(),
+        m->headerData(logical, orientation(), Qt::FontRole).isValid()};
+    auto it = measured_.constFind(key);
+    if (it == measured_.constEnd()) {
+        if (measured_.size() > 20000) measured_.clear(); // ever new texts: start again
+        it = measured_.insert(key, sectionSizeFromContents(logical));
+    }
+    return *it;
+}
+
+void GridHeader::setModel(QAbstractItemModel* m) {
+    if (model()) disconnect(model(), nullptr, this, nullptr);
+    QHeaderView::setModel(m);
+    hint_ = {};
+    if (!m) return;
+    const auto forget = [this] { hint_ = {}; };
+    connect(m, &QAbstractItemModel::modelReset, this, forget);
+    connect(m, &QAbstractItemModel::layoutChanged, this, forget);
+    connect(m, &QAbstractItemModel::rowsInserted, this, forget);
+    connect(m, &QAbstractItemModel::rowsRemoved, this, forget);
+    connect(m, &QAbstractItemModel::columnsInserted, this, forget);
+    connect(m, &QAbstractItemModel::columnsRemoved, this, forget);
+    connect(m, &QAbstractItemModel::headerDataChanged, this, forget);
+}
+
+QSize GridHeader::sizeHint() const {
+    const int n = count();
+    if (n == 0 || !model()) return QHeaderView::sizeHint();
+    if (hint_.isValid() && hintHidden_ == hiddenSectionCount()) return hint_;
+    QSize hint(0, 0);
+    int i = 0;
+    for (int checked = 0; checked < 100 && i < n; ++i) {
+        if (isSectionHidden(i)) continue;
+        ++checked;
+        hint = hint.expandedTo(measuredSection(i));
+    }
+    i = std::max(i, n - 100);
+    for (int j = n - 1, checked = 0; j >= i && checked < 100; --j) {
+        if (isSectionHidden(j)) continue;
+        ++checked;
+        hint = hint.expandedTo(measuredSection(j));
+    }
+    hint_ = hint;
+    hintHidden_ = hiddenSectionCount();
+    return hint;
+}
+
+void GridHeader::changeEvent(QEvent* e) {
+    if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
+        measured_.clear();
+        hint_ = {};
+    }
+    QHeaderView::changeEvent(e);
+}
+
 GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(grid_, this)) {
+    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
+    setVerticalHeader(new GridHeader(Qt::Vertical, this));
     setModel(model_);
     setItemDelegate(new CellDelegate(this));
     setSelectionMode(QAbstractItemView::NoSelection);
@@ -188,6 +281,16 @@ GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(g
     });
     horizontalHeader()->setVisible(true);
     verticalHeader()->setVisible(false);
+}
+
+GridView::~GridView() {
+    // The model reads the grid, which as a member goes before the view's children do: the
+    // views that show it let go of it first, so nothing reads a grid that is gone.
+    grid_.onChange = nullptr;
+    for (QTableView* overlay : {frozen_, frozenCols_})
+        if (overlay) overlay->setModel(nullptr);
+    setModel(nullptr);
+    delete model_;
 }
 
 void GridView::changeEvent(QEvent* e) {
@@ -266,6 +369,8 @@ void GridView::applyWidths() {
 
 QTableView* GridView::makeOverlay(const QString& suffix) {
     auto* v = new QTableView(this);
+    v->setHorizontalHeader(new GridHeader(Qt::Horizontal, v));
+    v->setVerticalHeader(new GridHeader(Qt::Vertical, v));
     v->setObjectName(objectName() + suffix);
     v->setModel(model_);
     v->setItemDelegate(new CellDelegate(v));

@@ -7,8 +7,10 @@
 
 #include <QAbstractTableModel>
 #include <QHash>
+#include <QHeaderView>
 #include <QStyledItemDelegate>
 #include <QTableView>
+#include <memory>
 #include <vector>
 
 class GridModel : public QAbstractTableModel {
@@ -41,17 +43,59 @@ private:
 // laid out in one line inside the same margins and at the same place. The style lays the text
 // out twice (once to find out whether it must be elided); here it is laid out once, and a text
 // that does not fit (or a selected or focused cell) goes the style's way. Every grid uses it.
+// A text laid out once is kept with what it was laid out for, since a grid paints the same
+// short texts ("1", "2025217") over and over, cell after cell and reload after reload.
 class CellDelegate : public QStyledItemDelegate {
 public:
     using QStyledItemDelegate::QStyledItemDelegate;
+    ~CellDelegate() override;
     void paint(QPainter* p, const QStyleOptionViewItem& option,
                const QModelIndex& index) const override;
+
+private:
+    struct Laid;
+    struct Key {
+        QString text;
+        bool fontGiven;
+        int width;
+        int align;
+        int direction;
+        friend bool operator==(const Key&, const Key&) = default;
+        friend size_t qHash(const Key& k, size_t seed = 0) {
+            return qHashMulti(seed, k.text, k.fontGiven, k.width, k.align, k.direction);
+        }
+    };
+    const Laid& laidOut(const Key& key, const QFont& font) const;
+    mutable QHash<Key, std::shared_ptr<const Laid>> laid_;
+    mutable QFont laidFont_; // the view's font the kept layouts were made in
+};
+
+// A header whose size hint is QHeaderView's own, the largest of its first and last hundred
+// shown sections, with each section's text measured once: a reload resets the model, and the
+// style would measure all two hundred again though it shows mostly the texts it showed before.
+// The hint is kept until the model's rows, columns or headers change, or the number of hidden
+// sections does (the view hides its fixed rows after a reload).
+class GridHeader : public QHeaderView {
+public:
+    explicit GridHeader(Qt::Orientation o, QWidget* parent = nullptr);
+    QSize sizeHint() const override;
+    void setModel(QAbstractItemModel* model) override;
+
+protected:
+    void changeEvent(QEvent* e) override;
+
+private:
+    QSize measuredSection(int logical) const;
+    mutable QHash<std::pair<QString, bool>, QSize> measured_; // by text and font given
+    mutable QSize hint_;                                      // invalid: measure again
+    mutable int hintHidden_ = -1; // the hidden sections it was measured with
 };
 
 class GridView : public QTableView {
     Q_OBJECT
 public:
     explicit GridView(QWidget* parent = nullptr);
+    ~GridView() override;
     Grid& grid() { return grid_; }
     GridModel* gridModel() { return model_; }
     void scrollToLastRow();
