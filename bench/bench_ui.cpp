@@ -16,6 +16,7 @@
 #include "ui/invest/form17.h"
 #include "ui/main/form29.h"
 #include "ui/sumtail/form6.h"
+#include "ui/surfaces/qt_grid.h"
 #include "ui/update/form19.h"
 
 #include <QAbstractButton>
@@ -194,8 +195,13 @@ void timed(benchmark::State& st, const std::function<void()>& prepare,
         counter().trace = qEnvironmentVariableIsSet("SANMA_BENCH_TRACE");
         counter().since.start();
         act();
+        if (counter().trace)
+            std::fprintf(stderr, "-- the click itself: %.2f ms\n",
+                         double(clock.nsecsElapsed()) / 1e6);
         const qint64 ns = untilIdle(clock);
         counter().trace = false;
+        if (qEnvironmentVariableIsSet("SANMA_BENCH_TRACE"))
+            std::fprintf(stderr, "-- until idle: %.2f ms\n", double(ns) / 1e6);
         st.SetIterationTime(double(ns) / 1e9);
         ms.push_back(double(ns) / 1e6);
         if (qEnvironmentVariableIsSet("SANMA_BENCH_RUNS"))
@@ -325,6 +331,22 @@ void MainButton(benchmark::State& st, Data data, const QString& button) {
         });
 }
 
+// One repaint of 技术走势's draw list as it stands (the grid a lottery switch repaints most):
+// what painting the cells costs, apart from everything else a click does.
+void PaintTrendList(benchmark::State& st, Data data) {
+    Running& r = running(data);
+    Form14& w = r.app->form14();
+    w.tabs().setCurrentIndex(0);
+    settle();
+    auto* list = w.findChild<GridView*>(u"MSFlexGrid1"_s);
+    if (!list) {
+        st.SkipWithError("no draw list");
+        return;
+    }
+    timed(
+        st, [] {}, [&] { list->viewport()->repaint(); });
+}
+
 long peakKib() {
     QFile f(u"/proc/self/status"_s);
     if (!f.open(QIODevice::ReadOnly)) return 0;
@@ -416,6 +438,11 @@ void registerAll() {
         reg("OneClick", [d](benchmark::State& s) { MainButton(s, d, u"OneClickButton"_s); });
         reg("ManualUpdate",
             [d](benchmark::State& s) { MainButton(s, d, u"ManualUpdateButton"_s); });
+        benchmark::RegisterBenchmark(("PaintTrendList/" + n).c_str(),
+                                     [d](benchmark::State& s) { PaintTrendList(s, d); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseManualTime()
+            ->Iterations(41);
     }
     // Last: the peak is the process's.
     benchmark::RegisterBenchmark("EveryWindowOpen/3D",

@@ -23,18 +23,21 @@ constexpr int TwipsPerPixel = 15;
 struct CellDelegate::Laid {
     QTextLayout layout;
     bool fits = true; // one line within the width: else the style elides it
+    int height = 0;   // of the line
 };
 
 CellDelegate::~CellDelegate() = default;
 
-const CellDelegate::Laid& CellDelegate::laidOut(const Key& key, const QFont& font) const {
+const CellDelegate::Laid& CellDelegate::laidOut(const Key& key, const QFont& viewFont,
+                                                const QVariant& font) const {
     auto it = laid_.constFind(key);
     if (it != laid_.constEnd()) return **it;
     if (laid_.size() > 4000) laid_.clear(); // ever new texts: start again
     auto laid = std::make_shared<Laid>();
     QTextLayout& layout = laid->layout;
+    layout.setCacheEnabled(true); // keeps the shaped glyphs for drawing it again
     layout.setText(key.text);
-    layout.setFont(font);
+    layout.setFont(key.fontGiven ? qvariant_cast<QFont>(font).resolve(viewFont) : viewFont);
     QTextOption to;
     to.setWrapMode(QTextOption::ManualWrap);
     to.setTextDirection(Qt::LayoutDirection(key.direction));
@@ -46,6 +49,7 @@ const CellDelegate::Laid& CellDelegate::laidOut(const Key& key, const QFont& fon
     line.setPosition(QPointF(0, 0));
     layout.endLayout();
     laid->fits = line.naturalTextWidth() <= key.width && layout.lineCount() == 1;
+    laid->height = int(line.height());
     return **laid_.insert(key, std::move(laid));
 }
 
@@ -58,39 +62,44 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         return;
     }
     const QString text = index.data(Qt::DisplayRole).toString();
-    QFont font = option.font;
-    const QVariant f = index.data(Qt::FontRole);
-    const bool fontGiven = f.isValid() && !f.isNull();
-    if (fontGiven) font = qvariant_cast<QFont>(f).resolve(option.font);
     Qt::Alignment align = option.displayAlignment;
     if (const QVariant a = index.data(Qt::TextAlignmentRole); a.isValid())
         align = a.canConvert<Qt::Alignment>() ? a.value<Qt::Alignment>() : Qt::Alignment(a.toInt());
-    const QWidget* w = option.widget;
-    const QStyle* style = w ? w->style() : QApplication::style();
-    const int margin = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, w) + 1;
-    const QRect textRect = option.rect.adjusted(margin, 0, -margin, 0);
+    if (margin_ < 0 || option.widget != marginFor_) {
+        const QStyle* style = option.widget ? option.widget->style() : QApplication::style();
+        margin_ = style->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, option.widget) + 1;
+        marginFor_ = option.widget;
+    }
+    const QRect textRect = option.rect.adjusted(margin_, 0, -margin_, 0);
     const Laid* laid = nullptr;
     if (!text.isEmpty()) {
         if (!(option.font == laidFont_)) {
             laid_.clear();
             laidFont_ = option.font;
         }
+        const QVariant f = index.data(Qt::FontRole);
         laid =
-            &laidOut({text, fontGiven, textRect.width(),
+            &laidOut({text, f.isValid() && !f.isNull(), textRect.width(),
                       int(QStyle::visualAlignment(option.direction, align)), int(option.direction)},
-                     font);
+                     option.font, f);
         if (!laid->fits) {
             QStyledItemDelegate::paint(p, option, index); // elided, as the style does it
             return;
         }
     }
-    p->save();
-    p->setClipRect(option.rect);
+    // A text that fits the cell cannot spill over it: only a taller line needs the clip.
+    const bool clip = laid && laid->height > textRect.height();
+    if (clip) {
+        p->save();
+        p->setClipRect(option.rect);
+    }
     if (const QVariant b = index.data(Qt::BackgroundRole); b.isValid()) {
         const QBrush brush = qvariant_cast<QBrush>(b);
         if (brush.style() != Qt::NoBrush) {
+            const QPoint origin = p->brushOrigin();
             p->setBrushOrigin(option.rect.topLeft());
             p->fillRect(option.rect, brush);
+            p->setBrushOrigin(origin);
         }
     }
     if (laid) {
@@ -104,13 +113,15 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
                 group = QPalette::Inactive;
             colour = option.palette.color(group, QPalette::Text);
         }
+        const QPen pen = p->pen();
         p->setPen(colour);
-        const QRect at = QStyle::alignedRect(
-            Qt::LayoutDirectionAuto, align & Qt::AlignVertical_Mask,
-            QSize(textRect.width(), int(laid->layout.lineAt(0).height())), textRect);
+        const QRect at =
+            QStyle::alignedRect(Qt::LayoutDirectionAuto, align & Qt::AlignVertical_Mask,
+                                QSize(textRect.width(), laid->height), textRect);
         laid->layout.draw(p, QPointF(textRect.x(), at.y()));
+        p->setPen(pen);
     }
-    p->restore();
+    if (clip) p->restore();
 }
 
 GridModel::GridModel(Grid& grid, QObject* parent) : QAbstractTableModel(parent), grid_(grid) {

@@ -65,9 +65,12 @@ private:
             return qHashMulti(seed, k.text, k.fontGiven, k.width, k.align, k.direction);
         }
     };
-    const Laid& laidOut(const Key& key, const QFont& font) const;
+    // The layout of the key's text, in the view's font or the one the model gives.
+    const Laid& laidOut(const Key& key, const QFont& viewFont, const QVariant& font) const;
     mutable QHash<Key, std::shared_ptr<const Laid>> laid_;
-    mutable QFont laidFont_; // the view's font the kept layouts were made in
+    mutable QFont laidFont_;                     // the view's font the kept layouts were made in
+    mutable int margin_ = -1;                    // the style's text margin in a cell
+    mutable const QWidget* marginFor_ = nullptr; // for this widget
 };
 
 // A header whose size hint is QHeaderView's own, the largest of its first and last hundred
