@@ -250,10 +250,7 @@ void Updater::onFinished() {
     const bool appended = job->outcome() == UpdateJob::Outcome::Appended;
     // The file the job wrote is reloaded only while its lottery is still the selected one.
     if (appended && job->target().kind == session_.lottery()) session_.load();
-    // The vendor service's updates keep their failures to the status panels as they always
-    // have; an official source says in words what it did, in place of its last phase, so a
-    // data window opened later still shows it.
-    if (job->target().official.isSet()) {
+    if (job->tellsOutcome()) {
         showStatus(job->message(), bytes_, progress_);
         emit reported(job->message());
     }

@@ -82,6 +82,8 @@ public:
     const QString& message() const { return message_; }
     // The newest issue in the file once the job is over.
     const QString& newestIssue() const { return newest_; }
+    // Whether its source tells the outcome in words (see UpdateSource::tellsOutcome).
+    bool tellsOutcome() const { return source_->tellsOutcome(); }
 
 signals:
     void statusChanged();

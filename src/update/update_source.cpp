@@ -50,6 +50,7 @@ public:
     const QString& phaseText() const override { return exchange_.exchange().phaseText(); }
     const QString& bytesText() const override { return exchange_.exchange().bytesText(); }
     double progress() const override { return exchange_.exchange().progress(); }
+    bool tellsOutcome() const override { return false; }
 
     SourceWrite write() override {
         const FolderLock lock(target_.dataFile);
@@ -106,6 +107,7 @@ public:
     const QString& phaseText() const override { return fetch_.phaseText(); }
     const QString& bytesText() const override { return fetch_.bytesText(); }
     double progress() const override { return fetch_.progress(); }
+    bool tellsOutcome() const override { return true; }
 
     SourceWrite write() override {
         const OfficialJoin& join = fetch_.join();

@@ -46,6 +46,10 @@ public:
     // folder's lock, after the newest issue the file holds then (another writer may have
     // stored some of the same draws meanwhile).
     virtual SourceWrite write() = 0;
+    // Whether the outcome is told in words in place of the last phase. The vendor service
+    // keeps its failures to the status panels, as its users know them; an official site says
+    // what it did, so a data window opened later still shows it.
+    virtual bool tellsOutcome() const = 0;
 
     // The source for the target: its official site when it has one, else the vendor service.
     static std::unique_ptr<UpdateSource> forTarget(const UpdateTarget& target, FetchLimits limits,
