@@ -31,6 +31,9 @@ private slots:
         QTest::newRow("349") << u"349"_s << u"6h"_s;
         QTest::newRow("777") << u"777"_s << u"B"_s;
         QTest::newRow("159") << u"159"_s << u"6"_s;
+        QTest::newRow("000") << u"000"_s << u"B"_s;
+        QTest::newRow("089: 9 and 0 are not neighbours") << u"089"_s << u"6h"_s;
+        QTest::newRow("998") << u"998"_s << u"3h"_s;
     }
     void classes() {
         QFETCH(QString, draw);

@@ -18,20 +18,53 @@ bool isHalfStraight(const DigitTriple& x) {
     return std::abs(x.h - x.t) == 1 || std::abs(x.h - x.u) == 1 || std::abs(x.t - x.u) == 1;
 }
 
+namespace {
+// The five classes of each number 000-999, worked out once: a history of twenty thousand
+// draws then costs one lookup a draw.
+struct Classes {
+    char groupSix, groupThree, triple, halfStraight, fullStraight;
+};
+const std::array<Classes, 1000>& classTable() {
+    static const std::array<Classes, 1000> table = [] {
+        std::array<Classes, 1000> t{};
+        for (int v = 0; v < 1000; ++v) {
+            const DigitTriple x{v / 100, v / 10 % 10, v % 10};
+            const bool three = x.h == x.t && x.t == x.u;
+            t[std::size_t(v)] = {triple::isGroupSix(x), !three && !triple::isGroupSix(x), three,
+                                 isHalfStraight(x), isFullStraight(x)};
+        }
+        return t;
+    }();
+    return table;
+}
+} // namespace
+
 TrendClassification classify(const DrawState& s) {
     TrendClassification c;
     const auto n = std::size_t(std::max(0, s.DrawCount) + 1);
     for (auto* v : {&c.groupSix, &c.groupThree, &c.triple, &c.halfStraight, &c.fullStraight})
         v->assign(n, 0);
+    const auto& table = classTable();
     for (int k = std::max(1, s.DrawFirst); k <= s.DrawCount; ++k) {
         const DigitTriple x = s.windowTriple(k);
+        // A digit outside 0..9 (a file written by hand) is classed as the number itself is.
+        if (std::min({x.h, x.t, x.u}) < 0 || std::max({x.h, x.t, x.u}) > 9) {
+            const bool three = x.h == x.t && x.t == x.u;
+            const auto i = std::size_t(k);
+            c.triple[i] = three;
+            c.groupSix[i] = triple::isGroupSix(x);
+            c.groupThree[i] = !three && !triple::isGroupSix(x);
+            c.fullStraight[i] = isFullStraight(x);
+            c.halfStraight[i] = isHalfStraight(x);
+            continue;
+        }
+        const Classes& e = table[std::size_t(x.h * 100 + x.t * 10 + x.u)];
         const auto i = std::size_t(k);
-        const bool three = x.h == x.t && x.t == x.u;
-        c.triple[i] = three;
-        c.groupSix[i] = triple::isGroupSix(x);
-        c.groupThree[i] = !three && !triple::isGroupSix(x);
-        c.fullStraight[i] = isFullStraight(x);
-        c.halfStraight[i] = isHalfStraight(x);
+        c.groupSix[i] = e.groupSix;
+        c.groupThree[i] = e.groupThree;
+        c.triple[i] = e.triple;
+        c.halfStraight[i] = e.halfStraight;
+        c.fullStraight[i] = e.fullStraight;
     }
     return c;
 }
