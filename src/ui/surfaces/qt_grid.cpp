@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QEvent>
 #include <QFont>
+#include <QGlyphRun>
 #include <QHash>
 #include <QHeaderView>
 #include <QLabel>
@@ -21,9 +22,9 @@ constexpr int TwipsPerPixel = 15;
 } // namespace
 
 struct CellDelegate::Laid {
-    QTextLayout layout;
-    bool fits = true; // one line within the width: else the style elides it
-    int height = 0;   // of the line
+    QList<QGlyphRun> runs; // the shaped text, placed in its line
+    bool fits = true;      // one line within the width: else the style elides it
+    int height = 0;        // of the line
 };
 
 CellDelegate::~CellDelegate() = default;
@@ -34,8 +35,7 @@ const CellDelegate::Laid& CellDelegate::laidOut(const Key& key, const QFont& vie
     if (it != laid_.constEnd()) return **it;
     if (laid_.size() > 4000) laid_.clear(); // ever new texts: start again
     auto laid = std::make_shared<Laid>();
-    QTextLayout& layout = laid->layout;
-    layout.setCacheEnabled(true); // keeps the shaped glyphs for drawing it again
+    QTextLayout layout;
     layout.setText(key.text);
     layout.setFont(key.fontGiven ? qvariant_cast<QFont>(font).resolve(viewFont) : viewFont);
     QTextOption to;
@@ -50,6 +50,7 @@ const CellDelegate::Laid& CellDelegate::laidOut(const Key& key, const QFont& vie
     layout.endLayout();
     laid->fits = line.naturalTextWidth() <= key.width && layout.lineCount() == 1;
     laid->height = int(line.height());
+    laid->runs = layout.glyphRuns();
     return **laid_.insert(key, std::move(laid));
 }
 
@@ -118,7 +119,8 @@ void CellDelegate::paint(QPainter* p, const QStyleOptionViewItem& option,
         const QRect at =
             QStyle::alignedRect(Qt::LayoutDirectionAuto, align & Qt::AlignVertical_Mask,
                                 QSize(textRect.width(), laid->height), textRect);
-        laid->layout.draw(p, QPointF(textRect.x(), at.y()));
+        for (const QGlyphRun& run : laid->runs)
+            p->drawGlyphRun(QPointF(textRect.x(), at.y()), run);
         p->setPen(pen);
     }
     if (clip) p->restore();
@@ -204,15 +206,41 @@ GridHeader::GridHeader(Qt::Orientation o, QWidget* parent) : QHeaderView(o, pare
     setSectionsClickable(true);
 }
 
+// Section sizes by text, whether the model gives a font, and orientation, in one font and
+// style. The headers of all grids in that font share them (the overlays show the same rows as
+// the view under them); at most a few thousand are kept.
+struct SectionSizes {
+    QFont font;
+    const QStyle* style = nullptr;
+    QHash<std::pair<QString, int>, QSize> sizes; // text, font given * 4 + orientation
+};
+
+namespace {
+std::shared_ptr<SectionSizes> sectionSizesFor(const QFont& font, const QStyle* style) {
+    static std::vector<std::weak_ptr<SectionSizes>> all;
+    std::erase_if(all, [](const std::weak_ptr<SectionSizes>& w) { return w.expired(); });
+    for (const auto& w : all)
+        if (auto s = w.lock(); s->style == style && s->font == font) return s;
+    auto s = std::make_shared<SectionSizes>();
+    s->font = font;
+    s->style = style;
+    all.push_back(s);
+    return s;
+}
+} // namespace
+
 QSize GridHeader::measuredSection(int logical) const {
+    if (!measured_) measured_ = sectionSizesFor(font(), style());
     const QAbstractItemModel* m = model();
-    const std::pair<QString, bool> key{
+    const std::pair<QString, int> key{
         m->headerData(logical, orientation()).toString(),
-        m->headerData(logical, orientation(), Qt::FontRole).isValid()};
-    auto it = measured_.constFind(key);
-    if (it == measured_.constEnd()) {
-        if (measured_.size() > 20000) measured_.clear(); // ever new texts: start again
-        it = measured_.insert(key, sectionSizeFromContents(logical));
+        (m->headerData(logical, orientation(), Qt::FontRole).isValid() ? 4 : 0) +
+            int(orientation())};
+    QHash<std::pair<QString, int>, QSize>& sizes = measured_->sizes;
+    auto it = sizes.constFind(key);
+    if (it == sizes.constEnd()) {
+        if (sizes.size() > 4000) sizes.clear(); // ever new texts: start again
+        it = sizes.insert(key, sectionSizeFromContents(logical));
     }
     return *it;
 }
@@ -256,7 +284,7 @@ QSize GridHeader::sizeHint() const {
 
 void GridHeader::changeEvent(QEvent* e) {
     if (e->type() == QEvent::FontChange || e->type() == QEvent::StyleChange) {
-        measured_.clear();
+        measured_.reset();
         hint_ = {};
     }
     QHeaderView::changeEvent(e);

@@ -76,6 +76,7 @@ private:
 // A header whose size hint is QHeaderView's own, the largest of its first and last hundred
 // shown sections, with each section's text measured once: a reload resets the model, and the
 // style would measure all two hundred again though it shows mostly the texts it showed before.
+// The sizes measured are shared by every grid header in the same font and style.
 // The hint is kept until the model's rows, columns or headers change, or the number of hidden
 // sections does (the view hides its fixed rows after a reload).
 class GridHeader : public QHeaderView {
@@ -89,8 +90,8 @@ protected:
 
 private:
     QSize measuredSection(int logical) const;
-    mutable QHash<std::pair<QString, bool>, QSize> measured_; // by text and font given
-    mutable QSize hint_;                                      // invalid: measure again
+    mutable std::shared_ptr<struct SectionSizes> measured_; // none yet, or after a font change
+    mutable QSize hint_;                                    // invalid: measure again
     mutable int hintHidden_ = -1; // the hidden sections it was measured with
 };
 
