@@ -291,7 +291,6 @@ void GridHeader::changeEvent(QEvent* e) {
 }
 
 GridView::GridView(QWidget* parent) : QTableView(parent), model_(new GridModel(grid_, this)) {
-    setHorizontalHeader(new GridHeader(Qt::Horizontal, this));
     setVerticalHeader(new GridHeader(Qt::Vertical, this));
     setModel(model_);
     setItemDelegate(new CellDelegate(this));
@@ -406,10 +405,10 @@ void GridView::applyWidths() {
     }
 }
 
-QTableView* GridView::makeOverlay(const QString& suffix) {
+QTableView* GridView::makeOverlay(const QString& suffix, bool rowHeader) {
     auto* v = new QTableView(this);
-    v->setHorizontalHeader(new GridHeader(Qt::Horizontal, v));
-    v->setVerticalHeader(new GridHeader(Qt::Vertical, v));
+    // A row header it shows measures its sections as this view's does.
+    if (rowHeader) v->setVerticalHeader(new GridHeader(Qt::Vertical, v));
     v->setObjectName(objectName() + suffix);
     v->setModel(model_);
     v->setItemDelegate(new CellDelegate(v));
@@ -438,7 +437,7 @@ void GridView::layoutFrozen() {
         setRowHidden(r, r < rows);
     frozenRows_ = rows;
     if (rows > 0 && !frozen_) {
-        frozen_ = makeOverlay(u"_Fixed"_s);
+        frozen_ = makeOverlay(u"_Fixed"_s, true);
         frozen_->horizontalHeader()->hide();
         connect(horizontalScrollBar(), &QScrollBar::valueChanged, frozen_->horizontalScrollBar(),
                 &QScrollBar::setValue);
@@ -466,7 +465,7 @@ void GridView::layoutFrozenCols() {
                           : std::max(0, std::min(grid_.fixedCols(), grid_.cols()) - 1);
     frozenColCount_ = count;
     if (count > 0 && !frozenCols_) {
-        frozenCols_ = makeOverlay(u"_FixedCols"_s);
+        frozenCols_ = makeOverlay(u"_FixedCols"_s, false);
         frozenCols_->verticalHeader()->hide();
         connect(verticalScrollBar(), &QScrollBar::valueChanged, frozenCols_->verticalScrollBar(),
                 &QScrollBar::setValue);

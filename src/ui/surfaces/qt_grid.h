@@ -133,7 +133,7 @@ private:
     QTableView* frozenCols_ = nullptr;
     int frozenColCount_ = 0;
     void layoutFrozenCols();
-    QTableView* makeOverlay(const QString& suffix);
+    QTableView* makeOverlay(const QString& suffix, bool rowHeader);
     // The cell of the first fixed row and column, shown over the corner of the headers.
     class QLabel* corner_ = nullptr;
     void placeCorner();
