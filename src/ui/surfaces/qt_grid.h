@@ -73,9 +73,10 @@ private:
     mutable const QWidget* marginFor_ = nullptr; // for this widget
 };
 
-// A header whose size hint is QHeaderView's own, the largest of its first and last hundred
-// shown sections, with each section's text measured once: a reload resets the model, and the
-// style would measure all two hundred again though it shows mostly the texts it showed before.
+// A grid's row header (hundreds of sections; a column header has few). Its size hint is
+// QHeaderView's own, the largest of its first and last hundred shown sections, with each
+// section's text measured once: a reload resets the model, and the style would measure all
+// two hundred again though it shows mostly the texts it showed before.
 // The sizes measured are shared by every grid header in the same font and style.
 // The hint is kept until the model's rows, columns or headers change, or the number of hidden
 // sections does (the view hides its fixed rows after a reload).
