@@ -11,20 +11,16 @@
 #include <QLocalSocket>
 
 SanmaApp::SanmaApp(AppConfig config, PlatformServices& platform)
-    : config_(std::move(config)), platform_(platform), folder_(config_.dataDir), session_(folder_),
-      updater_(session_, config_), backgroundCheck_(session_, updater_, config_),
-      versionCheck_(std::make_unique<VersionCheck>(config_, platform_,
-                                                   QCoreApplication::applicationDirPath())),
-      context_{session_, updater_, platform_,        config_,       folder_,
-               *this,    link_,    backgroundCheck_, *versionCheck_},
-      windows_(std::make_unique<AppWindows>(context_)) {
-    connect(versionCheck_.get(), &VersionCheck::quitRequested, this, [this] { form29().close(); });
+    : services_(std::move(config), platform, *this),
+      windows_(std::make_unique<AppWindows>(services_.context())) {
+    connect(&services_.versionCheck(), &VersionCheck::quitRequested, this,
+            [this] { form29().close(); });
     listenForClose();
 }
 
 void SanmaApp::listenForClose() {
     const QString name =
-        config_.closeChannel.isEmpty() ? mainProgramChannel() : config_.closeChannel;
+        config().closeChannel.isEmpty() ? mainProgramChannel() : config().closeChannel;
     closeServer_ = new QLocalServer(this);
     closeServer_->setSocketOptions(QLocalServer::UserAccessOption);
     if (!closeServer_->listen(name)) {
@@ -56,7 +52,7 @@ void SanmaApp::listenForClose() {
 
 SanmaApp::~SanmaApp() {
     closing_ = true;
-    updater_.cancel();
+    updater().cancel();
     // The windows go (the main one last) while what they were given still stands.
     windows_.reset();
 }
@@ -87,6 +83,6 @@ void SanmaApp::closeAll() {
     if (closing_) return;
     closing_ = true;
     // Every other window closes with the main window.
-    updater_.cancel();
+    updater().cancel();
     windows_->deleteOthers();
 }

@@ -4,18 +4,11 @@
 // created on first use. A window gets a WindowContext, never this object: it reaches other
 // windows only through the WindowOpener this object implements.
 
+#include "app/app_services.h"
 #include "app/app_windows.h"
 #include "core/app_title.h"
-#include "core/config.h"
-#include "core/data_files.h"
 #include "core/draw_state.h"
-#include "core/session.h"
 #include "filters/scheme.h"
-#include "platform/platform_services.h"
-#include "ui/window_context.h"
-#include "ui/window_link.h"
-#include "update/form44.h"
-#include "update/update_job.h"
 
 #include <memory>
 
@@ -25,7 +18,6 @@
 
 class Form29;
 class QLocalServer;
-class VersionCheck;
 class Form19;
 class Form17;
 class Form6;
@@ -40,15 +32,15 @@ public:
     SanmaApp(AppConfig config, PlatformServices& platform);
     ~SanmaApp() override;
 
-    const DrawState& draws() const { return session_.draws(); }
-    Session& session() { return session_; }
-    Updater& updater() { return updater_; }
-    const AppConfig& config() const { return config_; }
-    const DataFolder& folder() const { return folder_; }
-    PlatformServices& platform() { return platform_; }
+    const DrawState& draws() const { return services_.context().session.draws(); }
+    Session& session() { return services_.session(); }
+    Updater& updater() { return services_.updater(); }
+    const AppConfig& config() const { return services_.config(); }
+    const DataFolder& folder() const { return services_.folder(); }
+    PlatformServices& platform() { return services_.platform(); }
     static QString titleAndVersion() { return ::titleAndVersion(); }
     // What every window is given.
-    const WindowContext& context() const { return context_; }
+    const WindowContext& context() const { return services_.context(); }
 
     // The windows; each is created hidden the first time it is asked for.
     Form29& form29() { return windows_->form29(); }
@@ -62,10 +54,10 @@ public:
     bool form19Loaded() const { return windows_->form19Loaded(); }
     void show(WindowId id) override;
     // The background checker (never shown), beside the updater it starts.
-    Form44& form44() { return backgroundCheck_; }
-    WindowLink& link() { return link_; }
+    Form44& form44() { return services_.backgroundCheck(); }
+    WindowLink& link() { return services_.link(); }
     // The saved filter schemes (the per-user scheme folder).
-    SchemeStore schemeStore() const { return context_.schemeStore(); }
+    SchemeStore schemeStore() const { return services_.context().schemeStore(); }
     // The scheme backtest window.
     BacktestWindow& backtestWindow() { return windows_->backtestWindow(); }
     void openBacktest(const QString& scheme) override;
@@ -74,18 +66,10 @@ public:
     void start();
     void closeAll() override;
 
-    VersionCheck& versionCheck() { return *versionCheck_; }
+    VersionCheck& versionCheck() { return services_.versionCheck(); }
 
 private:
-    AppConfig config_;
-    PlatformServices& platform_;
-    DataFolder folder_;
-    Session session_;
-    Updater updater_;
-    Form44 backgroundCheck_;
-    std::unique_ptr<VersionCheck> versionCheck_;
-    WindowLink link_;
-    WindowContext context_;
+    AppServices services_;
     std::unique_ptr<AppWindows> windows_;
     bool closing_ = false;
     QLocalServer* closeServer_ = nullptr;

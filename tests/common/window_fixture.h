@@ -1,12 +1,12 @@
 #pragma once
-// Windows on a WindowContext of the test's own, without the application object: a session and
-// an updater over the test's DATA folder, the fake platform, the background and version
-// checks, the link between windows, the program's window set on that context, and an opener
-// that shows from it each window it is asked for (and remembers what it was asked). The accessors
+// Windows on a WindowContext of the test's own, without the application object: the program's
+// services (AppServices) over the test's DATA folder and the fake platform, the program's
+// window set on that context, and an opener that shows from it each window it is asked for
+// (and remembers what it was asked). The accessors
 // are named as the application's, so a test reads the same either way.
 
+#include "app/app_services.h"
 #include "app/app_windows.h"
-#include "core/session.h"
 #include "fake_platform.h"
 #include "ui/brokengroup/form45.h"
 #include "ui/charts/form14.h"
@@ -17,35 +17,24 @@
 #include "ui/main/form29.h"
 #include "ui/sumtail/form6.h"
 #include "ui/update/form19.h"
-#include "ui/window_context.h"
-#include "ui/window_link.h"
-#include "update/form44.h"
-#include "update/update_job.h"
-#include "upgrade/version_check.h"
 
-#include <QCoreApplication>
 #include <memory>
 
 class TestWindows : public WindowOpener {
 public:
     TestWindows(AppConfig config, FakePlatform& platform)
-        : config_(std::move(config)), platform_(platform), folder_(config_.dataDir),
-          session_(folder_), updater_(session_, config_),
-          backgroundCheck_(session_, updater_, config_),
-          versionCheck_(config_, platform_, QCoreApplication::applicationDirPath()),
-          context_{session_, updater_, platform_,        config_,      folder_,
-                   *this,    link_,    backgroundCheck_, versionCheck_} {}
+        : services_(std::move(config), platform, *this) {}
     ~TestWindows() override {
-        updater_.cancel();
+        updater().cancel();
         windows_.reset(); // the windows go while what they were given still stands
     }
 
-    const WindowContext& context() const { return context_; }
-    Session& session() { return session_; }
-    Updater& updater() { return updater_; }
-    const AppConfig& config() const { return config_; }
-    const DrawState& draws() const { return session_.draws(); }
-    Form44& form44() { return backgroundCheck_; }
+    const WindowContext& context() const { return services_.context(); }
+    Session& session() { return services_.session(); }
+    Updater& updater() { return services_.updater(); }
+    const AppConfig& config() const { return services_.config(); }
+    const DrawState& draws() const { return services_.context().session.draws(); }
+    Form44& form44() { return services_.backgroundCheck(); }
 
     Form29& form29() { return windows_->form29(); }
     Form19& form19() { return windows_->form19(); }
@@ -61,7 +50,7 @@ public:
     void start() {
         form29().show();
         form29().startUp();
-        backgroundCheck_.timer()->stop();
+        form44().timer()->stop();
         form29().filterPanel().buildAllPages();
     }
 
@@ -82,16 +71,8 @@ public:
     void closeAll() override { ++closeAllCalls; }
 
 private:
-    AppConfig config_;
-    FakePlatform& platform_;
-    DataFolder folder_;
-    Session session_;
-    Updater updater_;
-    Form44 backgroundCheck_;
-    VersionCheck versionCheck_;
-    WindowLink link_;
-    WindowContext context_;
-    std::unique_ptr<AppWindows> windows_ = std::make_unique<AppWindows>(context_);
+    AppServices services_;
+    std::unique_ptr<AppWindows> windows_ = std::make_unique<AppWindows>(services_.context());
 };
 
 // The windows of a configuration, the main window started.
