@@ -77,14 +77,21 @@ NumberTable withoutLastDraws(int n, const DrawState& history) {
     return t;
 }
 
-NumberTable stepTable(const FilterStep& step, const DrawState& history) {
-    // N draws against each of 1000 numbers would be N thousand comparisons; N bits do.
+namespace {
+// The table of a step whose test is made: the last N draws as N bits (N draws against each
+// of 1000 numbers would be N thousand comparisons), any other step by its test.
+NumberTable tableOf(const FilterStep& step, const DrawState& history, const EntryTest& test) {
     if (step.kind == StepKind::RemoveLast) return withoutLastDraws(step.n, history);
-    const auto test = stepTest(step, history);
     NumberTable t;
     for (int v = 0; v < 1000; ++v)
         if (test({v / 100, v / 10 % 10, v % 10})) t.set(std::size_t(v));
     return t;
+}
+} // namespace
+
+NumberTable stepTable(const FilterStep& step, const DrawState& history) {
+    return tableOf(step, history,
+                   step.kind == StepKind::RemoveLast ? EntryTest{} : stepTest(step, history));
 }
 
 void keepByTable(CandidateList& list, const NumberTable& table, const FilterStep& step,
@@ -101,8 +108,10 @@ void keepByTable(CandidateList& list, const NumberTable& table, const FilterStep
 }
 
 EntryTest tableTest(const FilterStep& step, const DrawState& history) {
-    // A two-digit entry's test is made now: the pass may outlive nothing of the caller's.
-    return [table = stepTable(step, history), own = stepTest(step, history)](const DigitTriple& x) {
+    // The step's test is made once: the table comes from it, and a two-digit entry is given
+    // to it (the pass may outlive nothing of the caller's).
+    EntryTest own = stepTest(step, history);
+    return [table = tableOf(step, history, own), own](const DigitTriple& x) {
         return x.twoStar ? own(x) : table[std::size_t(valueOf(x))];
     };
 }

@@ -19,20 +19,21 @@ bool isHalfStraight(const DigitTriple& x) {
 }
 
 namespace {
-// The five classes of each number 000-999, worked out once: a history of twenty thousand
-// draws then costs one lookup a draw.
 struct Classes {
     char groupSix, groupThree, triple, halfStraight, fullStraight;
 };
+Classes classesOf(const DigitTriple& x) {
+    const bool three = x.h == x.t && x.t == x.u;
+    return {triple::isGroupSix(x), !three && !triple::isGroupSix(x), three, isHalfStraight(x),
+            isFullStraight(x)};
+}
+// The classes of each number 000-999, worked out once: a history of thousands of draws then
+// costs one lookup a draw.
 const std::array<Classes, 1000>& classTable() {
     static const std::array<Classes, 1000> table = [] {
         std::array<Classes, 1000> t{};
-        for (int v = 0; v < 1000; ++v) {
-            const DigitTriple x{v / 100, v / 10 % 10, v % 10};
-            const bool three = x.h == x.t && x.t == x.u;
-            t[std::size_t(v)] = {triple::isGroupSix(x), !three && !triple::isGroupSix(x), three,
-                                 isHalfStraight(x), isFullStraight(x)};
-        }
+        for (int v = 0; v < 1000; ++v)
+            t[std::size_t(v)] = classesOf({v / 100, v / 10 % 10, v % 10});
         return t;
     }();
     return table;
@@ -48,17 +49,8 @@ TrendClassification classify(const DrawState& s) {
     for (int k = std::max(1, s.DrawFirst); k <= s.DrawCount; ++k) {
         const DigitTriple x = s.windowTriple(k);
         // A digit outside 0..9 (a file written by hand) is classed as the number itself is.
-        if (std::min({x.h, x.t, x.u}) < 0 || std::max({x.h, x.t, x.u}) > 9) {
-            const bool three = x.h == x.t && x.t == x.u;
-            const auto i = std::size_t(k);
-            c.triple[i] = three;
-            c.groupSix[i] = triple::isGroupSix(x);
-            c.groupThree[i] = !three && !triple::isGroupSix(x);
-            c.fullStraight[i] = isFullStraight(x);
-            c.halfStraight[i] = isHalfStraight(x);
-            continue;
-        }
-        const Classes& e = table[std::size_t(x.h * 100 + x.t * 10 + x.u)];
+        const bool digits = std::min({x.h, x.t, x.u}) >= 0 && std::max({x.h, x.t, x.u}) <= 9;
+        const Classes e = digits ? table[std::size_t(x.h * 100 + x.t * 10 + x.u)] : classesOf(x);
         const auto i = std::size_t(k);
         c.groupSix[i] = e.groupSix;
         c.groupThree[i] = e.groupThree;
